@@ -1,0 +1,20 @@
+#pragma once
+// A platform subsystem driven by the engine's frame loop (physics world, renderer, audio,
+// UI). Systems are called in the order they were added.
+
+namespace rollway {
+
+class Object;
+
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void beginFrame() {}               // step 1, after input is read
+    virtual void physicsStep(float /*dt*/) {}  // step 3, after the behaviours' physics step
+    virtual void afterPhysicsStep() {}         // step 3, trigger and contact events
+    virtual void endFrame() {}                 // step 8, drawing and presenting
+    virtual void objectDestroyed(Object&) {}   // an object is about to be freed
+    virtual void sceneChanged() {}             // a scene load has replaced the scene
+};
+
+}  // namespace rollway

@@ -1,0 +1,83 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace rollway {
+
+std::optional<Key> keyFromName(std::string_view name) {
+    std::string n;
+    for (char c : name) n += char(std::tolower(static_cast<unsigned char>(c)));
+    static const std::pair<const char*, Key> names[] = {
+        {"a", Key::A},         {"d", Key::D},       {"w", Key::W},         {"s", Key::S},
+        {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},     {"down", Key::Down},
+        {"space", Key::Space}, {"escape", Key::Escape}, {"enter", Key::Enter}, {"backspace", Key::Backspace},
+    };
+    for (auto& [text, key] : names)
+        if (n == text) return key;
+    return std::nullopt;
+}
+
+void Input::push(InputEvent event) { queued_.push_back(std::move(event)); }
+
+bool Input::keyPressed(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+
+void Input::beginFrame() {
+    pointerDown_ = pointerUp_ = false;
+    keys_.clear();
+    typed_.clear();
+    // Touches that ended last frame are gone; the rest stand still unless an event moves them.
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                   touches_.end());
+    for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+
+    auto touch = [&](int id) -> Touch* {
+        for (auto& t : touches_)
+            if (t.id == id) return &t;
+        return nullptr;
+    };
+    for (const auto& e : queued_) {
+        switch (e.kind) {
+        case InputEvent::Kind::PointerDown:
+            pointerDown_ = true;
+            pointerHeld_ = true;
+            pointerPosition_ = e.position;
+            break;
+        case InputEvent::Kind::PointerMove:
+            pointerPosition_ = e.position;
+            break;
+        case InputEvent::Kind::PointerUp:
+            pointerUp_ = true;
+            pointerHeld_ = false;
+            pointerPosition_ = e.position;
+            break;
+        case InputEvent::Kind::TouchBegan:
+            if (Touch* t = touch(e.touchId)) *t = {e.touchId, TouchPhase::Began, e.position};
+            else touches_.push_back({e.touchId, TouchPhase::Began, e.position});
+            break;
+        case InputEvent::Kind::TouchMoved:
+            if (Touch* t = touch(e.touchId)) {
+                t->position = e.position;
+                if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+            }
+            break;
+        case InputEvent::Kind::TouchEnded:
+        case InputEvent::Kind::TouchCanceled:
+            if (Touch* t = touch(e.touchId)) {
+                t->position = e.position;
+                t->phase = e.kind == InputEvent::Kind::TouchEnded ? TouchPhase::Ended : TouchPhase::Canceled;
+            }
+            break;
+        case InputEvent::Kind::KeyDown:
+            keys_.push_back(e.key);
+            break;
+        case InputEvent::Kind::Text:
+            typed_ += e.text;
+            break;
+        }
+    }
+    queued_.clear();
+}
+
+}  // namespace rollway

@@ -1,0 +1,73 @@
+#pragma once
+// The one way game code reads input: a snapshot per frame, built at the start of the frame
+// from the events the window (or a headless script) queued since the last one. Positions
+// are screen pixels with (0, 0) at the bottom left, as on a phone.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Vec.h"
+
+namespace rollway {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;
+};
+
+enum class Key { A, D, W, S, Left, Right, Up, Down, Space, Escape, Enter, Backspace };
+std::optional<Key> keyFromName(std::string_view name);
+
+struct InputEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, TouchBegan, TouchMoved, TouchEnded, TouchCanceled, KeyDown, Text };
+    Kind kind;
+    Vec2 position;
+    int touchId = 0;
+    Key key = Key::A;
+    std::string text;   // typed characters (Kind::Text)
+};
+
+class Input {
+public:
+    // Any time on the main thread; takes effect in the next frame's snapshot. Several
+    // pointer events in one frame fold into that frame (down and up both seen).
+    void push(InputEvent event);
+    // Engine, step 1 of the frame.
+    void beginFrame();
+
+    // --- this frame's snapshot ---
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return int(touches_.size()); }
+    bool pointerWentDown() const { return pointerDown_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerWentUp() const { return pointerUp_; }
+    Vec2 pointerPosition() const { return pointerPosition_; }
+    bool keyPressed(Key key) const;
+    const std::string& typedText() const { return typed_; }
+    bool keyPressedBackspace() const { return keyPressed(Key::Backspace); }
+
+    // Set by the UI each frame: the primary pointer is over an interactive widget.
+    bool pointerOverUi() const { return pointerOverUi_; }
+    void setPointerOverUi(bool over) { pointerOverUi_ = over; }
+
+    // The screen the positions are measured on (720 x 1280 headless).
+    Vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vec2 s) { screenSize_ = s; }
+
+private:
+    std::vector<InputEvent> queued_;
+    std::vector<Touch> touches_;
+    bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+    Vec2 pointerPosition_;
+    std::vector<Key> keys_;
+    std::string typed_;
+    bool pointerOverUi_ = false;
+    Vec2 screenSize_{720, 1280};
+};
+
+}  // namespace rollway

@@ -1,0 +1,34 @@
+#include "platform/math/Vec.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+namespace rollway {
+namespace {
+glm::quat toGlm(const Quat& q) { return glm::quat(q.w, q.x, q.y, q.z); }
+Quat fromGlm(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+}  // namespace
+
+Quat Quat::fromEuler(Vec3 d) {
+    glm::mat4 m = glm::eulerAngleYXZ(glm::radians(d.y), glm::radians(d.x), glm::radians(d.z));
+    return fromGlm(glm::normalize(glm::quat_cast(m)));
+}
+
+Quat Quat::angleAxis(float degrees, Vec3 axis) {
+    return fromGlm(glm::angleAxis(glm::radians(degrees), glm::normalize(glm::vec3(axis.x, axis.y, axis.z))));
+}
+
+Vec3 Quat::toEuler() const {
+    float y, x, z;
+    glm::extractEulerAngleYXZ(glm::mat4_cast(toGlm(*this)), y, x, z);
+    return {glm::degrees(x), glm::degrees(y), glm::degrees(z)};
+}
+
+Quat Quat::operator*(const Quat& o) const { return fromGlm(toGlm(*this) * toGlm(o)); }
+
+Vec3 Quat::rotate(Vec3 v) const {
+    glm::vec3 r = toGlm(*this) * glm::vec3(v.x, v.y, v.z);
+    return {r.x, r.y, r.z};
+}
+
+}  // namespace rollway

@@ -1,0 +1,72 @@
+#pragma once
+// A behaviour: game logic attached to a scene object. The engine calls its hooks in frame
+// order (see Engine.h); every hook is optional. Hooks of behaviours on inactive or dying
+// objects are not called. All hooks run on the main thread.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/Collision.h"
+#include "platform/scene/ObjectRef.h"
+#include "platform/scene/Routine.h"
+
+namespace rollway {
+
+class Engine;
+class Object;
+struct ClassInfo;
+
+class Behaviour : public std::enable_shared_from_this<Behaviour> {
+public:
+    virtual ~Behaviour() = default;
+
+    // --- lifecycle, in frame order -------------------------------------------------------
+    virtual void created() {}          // once, when the object is first active after building
+    virtual void started() {}          // once, before its first physics step or frame
+    virtual void physicsStep() {}      // every fixed physics step, before the world steps
+    virtual void frame() {}            // every frame
+    virtual void afterFrame() {}       // every frame, after all frame steps and routines
+    virtual void destroyed() {}        // the object is being removed (release platform resources)
+
+    // --- physics events, after each physics step -----------------------------------------
+    virtual void triggerBegin(const Collision&) {}
+    virtual void triggerStay(const Collision&) {}
+    virtual void triggerEnd(const Collision&) {}
+    virtual void contactBegin(const Collision&) {}
+    virtual void contactEnd(const Collision&) {}
+
+    // --- identity -------------------------------------------------------------------------
+    virtual const ClassInfo& classInfo() const = 0;
+    // How a reference to this behaviour prints in the inspector (its object's name).
+    virtual std::string inspect() const;
+
+    ObjectRef gameObject() const { return self_; }
+    Object* object() const { return self_.get(); }
+    bool alive() const { return self_.get() != nullptr; }
+    // The engine that built this behaviour. Valid for as long as that engine runs.
+    Engine& engine() const { return *engine_; }
+
+    // --- timed routines and delayed calls ----------------------------------------------------
+    // Runs `routine` now up to its first wait; it ends with this object. Ignored once dead.
+    void startRoutine(Routine routine);
+    // Calls the named method of this class's table after `seconds` of game time.
+    void invoke(std::string_view method, float seconds);
+    void cancelInvokes();
+
+    // Behaviours whose hooks the engine skips while disabled.
+    bool enabled = true;
+
+private:
+    friend class Engine;
+    friend class Object;
+    ObjectRef self_;
+    Object* owner_ = nullptr;       // valid while registered in the engine's dispatch list
+    Engine* engine_ = nullptr;
+    std::size_t dispatchIndex_ = 0;
+    bool created_ = false;
+    bool started_ = false;
+    bool registered_ = false;   // in the engine's dispatch list
+};
+
+}  // namespace rollway

@@ -1,0 +1,462 @@
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/scene/LoadError.h"
+#include "platform/scene/SceneLibrary.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/ui/UiSystem.h"
+
+namespace rollway {
+
+struct AsyncParse {
+    std::future<ParsedScene> future;
+};
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      random_(config_.seed),
+      input_(std::make_unique<Input>()),
+      library_(std::make_unique<SceneLibrary>(*this, config_.assetDir)) {
+    prefs_ = std::make_unique<PrefsStore>(config_.dataDir);
+    addSystem(std::make_unique<UiSystem>(*this));
+}
+
+Engine::~Engine() {
+    // Behaviours may be kept by static instance fields; none may outlive the engine.
+    ClassRegistry::resetInstances();
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    std::vector<Object*> all;
+    for (auto& o : owned_)
+        if (!o->parent()) all.push_back(o.get());
+    for (Object* o : all) destroyNow(o);
+    systems_.clear();
+    if (prefs_) prefs_->flush();
+}
+
+// --- the frame ------------------------------------------------------------------------------
+
+void Engine::runFrame(float unscaledDelta) {
+    time_.unscaledDeltaTime = unscaledDelta;
+    time_.deltaTime = unscaledDelta * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += unscaledDelta;
+    ++time_.frameCount;
+
+    input_->beginFrame();                                       // 1
+    for (auto& s : systems_) s->beginFrame();
+    actions_.drain();                                           // 2
+    runStarts();                                                // 3
+    runPhysicsSteps();
+    runStarts();                                                // 4
+
+    std::size_t n = dispatch_.size();                           // 5
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = dispatch_[i];
+        if (b && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->frame();
+    }
+    advanceRoutines();
+    advanceDelayedCalls();
+
+    n = dispatch_.size();                                       // 6
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = dispatch_[i];
+        if (b && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->afterFrame();
+    }
+
+    if (!delayedDestroys_.empty()) {                            // 7
+        auto due = std::stable_partition(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                         [&](const DelayedDestroy& d) { return d.due > time_.time + 1e-9; });
+        std::vector<DelayedDestroy> now(due, delayedDestroys_.end());
+        delayedDestroys_.erase(due, delayedDestroys_.end());
+        for (auto& d : now) destroy(d.object);
+    }
+    flushDestroyed();
+    switchScene();
+
+    for (auto& s : systems_) s->endFrame();                     // 8
+}
+
+void Engine::runStarts() {
+    std::size_t n = dispatch_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = dispatch_[i];
+        if (b && b->created_ && !b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) {
+            b->started_ = true;
+            b->started();
+        }
+    }
+}
+
+void Engine::runPhysicsSteps() {
+    physicsAccumulator_ += time_.deltaTime;
+    const double step = time_.fixedDeltaTime;
+    int steps = 0;
+    while (physicsAccumulator_ >= step - 1e-9 && steps < time_.maxStepsPerFrame) {
+        std::size_t n = dispatch_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = dispatch_[i];
+            if (b && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_)
+                b->physicsStep();
+        }
+        for (auto& s : systems_) s->physicsStep(time_.fixedDeltaTime);
+        for (auto& s : systems_) s->afterPhysicsStep();
+        physicsAccumulator_ -= step;
+        ++steps;
+    }
+    // A long stall drops the time it cannot catch up on rather than spiralling.
+    if (steps == time_.maxStepsPerFrame && physicsAccumulator_ > step) physicsAccumulator_ = 0;
+}
+
+// --- objects ----------------------------------------------------------------------------------
+
+Object* Engine::createObject(std::string name, Object* parent) {
+    auto owned = std::make_unique<Object>(*this, std::move(name));
+    Object* o = owned.get();
+    o->scene_ = currentScene_;
+    adopt(std::move(owned));
+    if (parent) o->setParent(parent, false);
+    commitBuilt({o});
+    return o;
+}
+
+void Engine::adopt(std::unique_ptr<Object> object) {
+    object->ownedIndex_ = owned_.size();
+    owned_.push_back(std::move(object));
+}
+
+void Engine::registerBehaviour(Behaviour& b) {
+    if (b.registered_) return;
+    b.registered_ = true;
+    b.dispatchIndex_ = dispatch_.size();
+    dispatch_.push_back(&b);
+}
+
+void Engine::commitBuilt(const std::vector<Object*>& roots) {
+    std::vector<Object*> order;
+    auto collect = [&](auto& self, Object* o) -> void {
+        order.push_back(o);
+        for (Object* c : o->children_) self(self, c);
+    };
+    for (Object* r : roots) collect(collect, r);
+    for (Object* o : order) {
+        o->built_ = true;
+        for (auto& b : o->behaviours_) registerBehaviour(*b);
+    }
+    for (Object* o : order)
+        if (o->activeInHierarchy_ && !o->dying_) objectActivated(*o);
+}
+
+void Engine::objectActivated(Object& object) {
+    auto list = object.behaviours_;  // "created" may add behaviours
+    for (auto& b : list) {
+        if (!b->registered_ || b->created_ || object.dying_ || !object.activeInHierarchy_) continue;
+        b->created_ = true;
+        b->created();
+    }
+}
+
+void Engine::destroy(ObjectRef ref, float delaySeconds) {
+    Object* object = ref.get();
+    if (!object) return;
+    if (delaySeconds > 0) {
+        delayedDestroys_.push_back({ref, time_.time + delaySeconds});
+        return;
+    }
+    if (object->dying_) return;
+    auto mark = [](auto& self, Object* o) -> void {
+        o->dying_ = true;
+        for (Object* c : o->children_) self(self, c);
+    };
+    mark(mark, object);
+    toDestroy_.push_back(object);
+}
+
+void Engine::flushDestroyed() {
+    while (!toDestroy_.empty()) {
+        std::vector<ObjectRef> batch;
+        for (Object* o : toDestroy_) batch.push_back(o->ref());
+        toDestroy_.clear();
+        for (auto& r : batch)
+            if (Object* o = r.get()) destroyNow(o);
+    }
+    if (deadInDispatch_ > 64 && deadInDispatch_ * 2 > dispatch_.size()) compactDispatch();
+}
+
+void Engine::destroyNow(Object* object) {
+    object->dying_ = true;
+    while (!object->children_.empty()) destroyNow(object->children_.back());
+    for (auto& b : object->behaviours_) {
+        if (b->created_) b->destroyed();
+        if (b->registered_) {
+            dispatch_[b->dispatchIndex_] = nullptr;
+            ++deadInDispatch_;
+            b->registered_ = false;
+        }
+        b->owner_ = nullptr;
+    }
+    for (auto& s : systems_) s->objectDestroyed(*object);
+    object->setParent(nullptr, false);
+    std::size_t i = object->ownedIndex_;
+    if (i + 1 != owned_.size()) {
+        std::swap(owned_[i], owned_.back());
+        owned_[i]->ownedIndex_ = i;
+    }
+    owned_.pop_back();  // frees the object; its behaviours live on only where a static instance holds them
+}
+
+void Engine::compactDispatch() {
+    std::size_t w = 0;
+    for (Behaviour* b : dispatch_)
+        if (b) {
+            b->dispatchIndex_ = w;
+            dispatch_[w++] = b;
+        }
+    dispatch_.resize(w);
+    deadInDispatch_ = 0;
+}
+
+Object* Engine::instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, Object* parent) {
+    if (!tmpl) {
+        Log::warning("instantiate: no template given");
+        return nullptr;
+    }
+    Object* root = nullptr;
+    std::vector<std::unique_ptr<Object>> objects;
+    try {
+        objects = library_->build(*tmpl.data(), root);
+    } catch (const LoadError& e) {
+        Log::warning(std::string("instantiate: ") + e.what());
+        return nullptr;
+    }
+    for (auto& o : objects) {
+        o->scene_ = currentScene_;
+        adopt(std::move(o));
+    }
+    if (parent) root->setParent(parent, false);
+    root->setPosition(position);
+    root->setRotation(rotation);
+    commitBuilt({root});
+    return root;
+}
+
+Object* Engine::instantiate(const TemplateRef& tmpl, Object* parent) {
+    if (!tmpl) return instantiate(tmpl, {}, {}, parent);
+    Object* o = instantiate(tmpl, Vec3{}, Quat{}, nullptr);
+    if (o && parent) o->setParent(parent, false);
+    return o;
+}
+
+TemplateRef Engine::loadTemplate(const std::string& name) {
+    try {
+        return library_->templateRef(name);
+    } catch (const LoadError& e) {
+        Log::warning(e.what());
+        return {};
+    }
+}
+
+void Engine::keepAcrossLoads(Object* object) {
+    if (!object) return;
+    object->root()->setSceneRecursive(-1, true);
+}
+
+ObjectRef Engine::findWithTag(std::string_view tag) const {
+    for (const auto& o : owned_)
+        if (o->tag_ == tag && o->activeInHierarchy_ && !o->dying_) return o->ref();
+    return {};
+}
+
+std::vector<ObjectRef> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<const Object*> found;
+    for (const auto& o : owned_)
+        if (o->tag_ == tag && o->activeInHierarchy_ && !o->dying_) found.push_back(o.get());
+    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->serial_ < b->serial_; });
+    std::vector<ObjectRef> out;
+    for (auto* o : found) out.push_back(o->ref());
+    return out;
+}
+
+std::vector<Object*> Engine::roots() const {
+    std::vector<Object*> out;
+    for (const auto& o : owned_)
+        if (!o->parent_) out.push_back(o.get());
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->serial_ < b->serial_; });
+    return out;
+}
+
+Behaviour* Engine::findByClass(const std::string& className) const {
+    for (Behaviour* b : dispatch_)
+        if (b && b->alive() && !b->owner_->dying_ && b->classInfo().name == className) return b;
+    return nullptr;
+}
+
+// --- scenes ----------------------------------------------------------------------------------
+
+void Engine::loadScene(int index) {
+    auto state = std::make_shared<SceneLoad::State>();
+    pendingLoad_ = PendingLoad{index, state, false, nullptr};
+}
+
+SceneLoad Engine::loadSceneAsync(int index) {
+    auto state = std::make_shared<SceneLoad::State>();
+    auto parse = std::make_shared<AsyncParse>();
+    if (index >= 0 && index < sceneCount) {
+        auto file = library_->scenePath(index);
+        parse->future = std::async(std::launch::async, [file] { return SceneLibrary::parse(file); });
+    }
+    pendingLoad_ = PendingLoad{index, state, true, parse};
+    return SceneLoad(state);
+}
+
+bool Engine::loadSceneNow(int index) {
+    pendingLoad_.reset();
+    return buildScene(index, nullptr);
+}
+
+void Engine::switchScene() {
+    if (!pendingLoad_) return;
+    PendingLoad& p = *pendingLoad_;
+    std::optional<ParsedScene> parsed;
+    if (p.async && p.parse && p.parse->future.valid()) {
+        if (p.parse->future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        parsed = p.parse->future.get();
+    }
+    PendingLoad load = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    bool ok = buildScene(load.index, parsed ? &*parsed : nullptr);
+    load.state->failed = !ok;
+    load.state->done = ok;
+}
+
+bool Engine::buildScene(int index, const ParsedScene* parsed) {
+    if (index < 0 || index >= sceneCount) {
+        lastLoadError_ = "scene " + std::to_string(index) + " does not exist";
+        Log::warning("scene load failed: " + lastLoadError_);
+        return false;
+    }
+    ParsedScene local;
+    if (!parsed) {
+        local = SceneLibrary::parse(library_->scenePath(index));
+        parsed = &local;
+    }
+    // Build the new scene completely before touching the old one: a malformed file leaves
+    // the current scene as it was.
+    std::vector<Object*> roots;
+    std::vector<std::unique_ptr<Object>> objects;
+    try {
+        objects = library_->build(*parsed, roots);
+    } catch (const LoadError& e) {
+        lastLoadError_ = e.what();
+        Log::warning(std::string("scene load failed: ") + e.what());
+        return false;
+    }
+    lastLoadError_.clear();
+
+    std::vector<Object*> old;
+    for (const auto& o : owned_)
+        if (!o->parent_ && !o->survivesLoads_) old.push_back(o.get());
+    std::vector<ObjectRef> refs;
+    for (Object* o : old) refs.push_back(o->ref());
+    for (auto& r : refs)
+        if (Object* o = r.get()) destroyNow(o);
+    delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                          [](const DelayedDestroy& d) { return !d.object; }),
+                           delayedDestroys_.end());
+
+    currentScene_ = index;
+    for (auto& o : objects) {
+        o->scene_ = index;
+        adopt(std::move(o));
+    }
+    commitBuilt(roots);
+    for (auto& s : systems_) s->sceneChanged();
+    return true;
+}
+
+// --- routines and delayed calls --------------------------------------------------------------------
+
+void Engine::startRoutine(Behaviour& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    if (!owner.alive() || owner.object()->dying_) {
+        h.destroy();
+        return;
+    }
+    h.promise().engine = this;
+    h.resume();
+    if (h.done()) {
+        h.destroy();
+        return;
+    }
+    routines_.push_back({owner.gameObject(), h});
+}
+
+void Engine::advanceRoutines() {
+    // Routines started during this pass wait for their own first resume point.
+    std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry entry = routines_[i];
+        if (!entry.handle) continue;
+        Object* owner = entry.owner.get();
+        if (!owner || owner->dying_) {
+            entry.handle.destroy();
+            routines_[i].handle = {};
+            continue;
+        }
+        auto& p = entry.handle.promise();
+        bool ready = p.waitingSeconds ? time_.time + 1e-7 >= p.resumeAtTime : time_.frameCount >= p.resumeAtFrame;
+        if (!ready) continue;
+        entry.handle.resume();
+        if (entry.handle.done()) {
+            entry.handle.destroy();
+            routines_[i].handle = {};
+        }
+    }
+    // Routines of objects destroyed later this frame are dropped next frame.
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return !r.handle; }),
+                    routines_.end());
+}
+
+void Engine::invoke(Behaviour& owner, std::string_view method, float seconds) {
+    const MethodInfo* m = owner.classInfo().method(std::string(method));
+    if (!m) {
+        Log::warning("delayed call: " + owner.classInfo().name + " has no method '" + std::string(method) + "'");
+        return;
+    }
+    if (!m->accepts(MethodArg{})) {
+        Log::warning("delayed call: " + owner.classInfo().name + "." + m->name + " needs an argument");
+        return;
+    }
+    delayed_.push_back({owner.weak_from_this(), m, time_.time + seconds});
+}
+
+void Engine::cancelInvokes(Behaviour& owner) {
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [&](const DelayedCall& d) {
+                                      auto b = d.owner.lock();
+                                      return !b || b.get() == &owner;
+                                  }),
+                   delayed_.end());
+}
+
+void Engine::advanceDelayedCalls() {
+    if (delayed_.empty()) return;
+    std::vector<DelayedCall> due;
+    auto keep = std::stable_partition(delayed_.begin(), delayed_.end(),
+                                      [&](const DelayedCall& d) { return d.due > time_.time + 1e-7; });
+    due.assign(keep, delayed_.end());
+    delayed_.erase(keep, delayed_.end());
+    for (auto& d : due) {
+        auto b = d.owner.lock();
+        if (b && b->alive() && !b->object()->dying_) d.method->call(*b, MethodArg{});
+    }
+}
+
+}  // namespace rollway

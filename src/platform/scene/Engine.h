@@ -1,0 +1,195 @@
+#pragma once
+// The engine: owns the scene objects, runs the frame loop, loads scenes and templates, and
+// holds the services game code reaches the machine through.
+//
+// One frame (runFrame):
+//   1. input snapshot; UI pointer handling          5. frame step; then routines and delayed calls
+//   2. main-thread action queue                      6. after-frame step (cameras, probe carrier)
+//   3. fixed physics steps: behaviours, world,       7. deferred destruction; scene switch
+//      trigger/contact events                        8. systems' endFrame (draw; skipped headless)
+//   4. "started" for behaviours not yet started
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/ActionQueue.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Random.h"
+#include "platform/math/Vec.h"
+#include "platform/scene/ClassInfo.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Template.h"
+
+namespace rollway {
+
+class PrefsStore;
+class Input;
+class SceneLibrary;
+struct ParsedScene;
+struct AsyncParse;
+
+// The completion flag of an asynchronous scene load.
+class SceneLoad {
+public:
+    bool isDone() const { return state_ && state_->done; }
+    bool failed() const { return state_ && state_->failed; }
+    struct State { bool done = false; bool failed = false; };
+    explicit SceneLoad(std::shared_ptr<State> s = nullptr) : state_(std::move(s)) {}
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+struct EngineConfig {
+    std::filesystem::path assetDir;          // holds scenes/ and templates/
+    std::filesystem::path dataDir;           // the player's data folder
+    std::optional<std::uint32_t> seed;
+    bool headless = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- the frame --------------------------------------------------------------------------
+    // Runs one frame that covers `unscaledDelta` seconds of real time.
+    void runFrame(float unscaledDelta);
+    GameTime& time() { return time_; }
+    const GameTime& time() const { return time_; }
+
+    // --- objects ------------------------------------------------------------------------------
+    // A new, empty, active object in the current scene (or under `parent`).
+    Object* createObject(std::string name, Object* parent = nullptr);
+    // Deferred: the object and its subtree stop receiving hooks now and go at the end of the frame.
+    void destroy(ObjectRef object, float delaySeconds = 0);
+    // A fresh copy of a template, created and in the scene at once.
+    Object* instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, Object* parent = nullptr);
+    Object* instantiate(const TemplateRef& tmpl, Object* parent = nullptr);
+    // Loads (and caches) a template by name; an empty ref, with the reason logged, if it cannot.
+    TemplateRef loadTemplate(const std::string& name);
+    // The object survives scene loads (with its subtree). Roots only; a child's root is marked.
+    void keepAcrossLoads(Object* object);
+
+    ObjectRef findWithTag(std::string_view tag) const;
+    std::vector<ObjectRef> findAllWithTag(std::string_view tag) const;
+    std::vector<Object*> roots() const;
+    std::size_t objectCount() const { return owned_.size(); }
+    // Every live behaviour of class T, in creation order.
+    template <class T>
+    std::vector<T*> findAll() const {
+        std::vector<T*> out;
+        for (Behaviour* b : dispatch_)
+            if (b && b->alive())
+                if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        return out;
+    }
+    // The first live behaviour of the named class, else null.
+    Behaviour* findByClass(const std::string& className) const;
+
+    // --- scenes -----------------------------------------------------------------------------------
+    // The scene switches at the end of this frame.
+    void loadScene(int index);
+    SceneLoad loadSceneAsync(int index);
+    // Builds a scene at once, outside the frame loop (start-up, tests). False if it is malformed.
+    bool loadSceneNow(int index);
+    int currentScene() const { return currentScene_; }
+    static constexpr int sceneCount = 3;
+    // The error of the last scene load that failed, or empty.
+    const std::string& lastLoadError() const { return lastLoadError_; }
+
+    // --- routines and delayed calls -------------------------------------------------------------------
+    void startRoutine(Behaviour& owner, Routine routine);
+    void invoke(Behaviour& owner, std::string_view method, float seconds);
+    void cancelInvokes(Behaviour& owner);
+    std::size_t routineCount() const { return routines_.size(); }
+
+    // --- services --------------------------------------------------------------------------------------------
+    ActionQueue& actions() { return actions_; }
+    Random& random() { return random_; }
+    Input& input() { return *input_; }
+    PrefsStore& prefs() { return *prefs_; }
+    const EngineConfig& config() const { return config_; }
+
+    // Platform subsystems (physics, UI, drawing, audio), called in the order added.
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systemsByType_[std::type_index(typeid(T))] = system.get();
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        auto it = systemsByType_.find(std::type_index(typeid(T)));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- for Object and the loader ------------------------------------------------------------------
+    void objectActivated(Object& object);   // runs "created" for behaviours not yet created
+    void registerBehaviour(Behaviour& b);
+    void commitBuilt(const std::vector<Object*>& roots);
+    void adopt(std::unique_ptr<Object> object);
+    std::uint64_t nextSerial() { return ++serial_; }
+
+private:
+    struct RoutineEntry { ObjectRef owner; Routine::Handle handle; };
+    struct DelayedCall { std::weak_ptr<Behaviour> owner; const MethodInfo* method; double due; };
+    struct DelayedDestroy { ObjectRef object; double due; };
+    struct PendingLoad {
+        int index;
+        std::shared_ptr<SceneLoad::State> state;
+        bool async;
+        std::shared_ptr<AsyncParse> parse;  // the file being read on a worker thread
+    };
+
+    void runStarts();
+    void runPhysicsSteps();
+    void advanceRoutines();
+    void advanceDelayedCalls();
+    void flushDestroyed();
+    void destroyNow(Object* object);
+    void switchScene();
+    bool buildScene(int index, const ParsedScene* parsed);
+    void compactDispatch();
+
+    EngineConfig config_;
+    GameTime time_;
+    double physicsAccumulator_ = 0;
+    ActionQueue actions_;
+    Random random_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<SceneLibrary> library_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+
+    std::vector<std::unique_ptr<Object>> owned_;
+    std::vector<Behaviour*> dispatch_;          // creation order; null where destroyed
+    std::size_t deadInDispatch_ = 0;
+    std::vector<Object*> toDestroy_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<DelayedCall> delayed_;
+    std::optional<PendingLoad> pendingLoad_;
+    int currentScene_ = -1;
+    std::string lastLoadError_;
+    std::uint64_t serial_ = 0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace rollway

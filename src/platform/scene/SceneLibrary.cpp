@@ -1,0 +1,309 @@
+#include "platform/scene/SceneLibrary.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/ClassInfo.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/LoadError.h"
+#include "platform/scene/Object.h"
+
+namespace rollway {
+
+using Json = nlohmann::json;
+
+struct TemplateData {
+    std::string name;
+    std::filesystem::path file;
+    Json root;
+};
+
+const std::string& TemplateRef::name() const { return data_->name; }
+
+namespace {
+
+const char* const sceneFiles[Engine::sceneCount] = {"splash.json", "menu.json", "game.json"};
+
+bool readJson(const std::filesystem::path& file, Json& out, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        out = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        error = file.string() + ": not valid JSON: " + e.what();
+        return false;
+    }
+    return true;
+}
+
+// Builds the objects of one file (a scene, or one copy of a template). Field values are read
+// after every object of the file exists, so references may point forwards.
+class Builder final : public LoadContext {
+public:
+    Builder(Engine& engine, SceneLibrary& library, std::filesystem::path file)
+        : engine_(engine), library_(library), file_(std::move(file)) {}
+
+    Object* buildObject(const Json& node, Object* parent, const std::string& place) {
+        placeStack_.push_back(place);
+        if (!node.is_object()) fail("expected an object entry, found " + node.dump());
+        Object* object;
+        if (node.contains("template")) {
+            object = buildTemplateCopy(node, parent);
+        } else {
+            static const std::set<std::string> keys = {"name",  "tag",        "active",  "position",
+                                                       "rotation", "scale", "behaviours", "children"};
+            for (const auto& [k, v] : node.items())
+                if (!keys.count(k)) fail("unknown key '" + k + "'");
+            object = newObject(text(node, "name", "Object"), parent);
+            applyCommon(node, *object);
+            if (auto it = node.find("behaviours"); it != node.end()) {
+                if (!it->is_array()) fail("'behaviours' must be a list");
+                for (std::size_t i = 0; i < it->size(); ++i) addBehaviour((*it)[i], *object, i);
+            }
+            if (auto it = node.find("children"); it != node.end()) {
+                if (!it->is_array()) fail("'children' must be a list");
+                for (std::size_t i = 0; i < it->size(); ++i) {
+                    const Json& c = (*it)[i];
+                    buildObject(c, object, "children[" + std::to_string(i) + "] '" + nameOf(c) + "'");
+                }
+            }
+        }
+        placeStack_.pop_back();
+        return object;
+    }
+
+    // Second pass: designer-set field values, now that every object of the file exists.
+    void loadFields() {
+        for (auto& p : pending_) {
+            placeStack_ = p.place;
+            const Json& fields = *p.fields;
+            if (!fields.is_object()) fail("'fields' must be an object");
+            for (const auto& [key, value] : fields.items()) {
+                const FieldInfo* f = p.info->field(key);
+                if (!f || !f->load) fail("class " + p.info->name + " has no field '" + key + "'");
+                placeStack_.push_back("field '" + key + "'");
+                f->load(p.behaviour, DataValue(&value), *this);
+                placeStack_.pop_back();
+            }
+        }
+        pending_.clear();
+    }
+
+    void setRoots(std::vector<Object*> roots) { roots_ = std::move(roots); }
+    std::vector<std::unique_ptr<Object>> takeObjects() { return std::move(objects_); }
+
+    // --- LoadContext ---
+    Object* resolveObject(const std::string& path) override {
+        std::size_t start = 0;
+        Object* at = nullptr;
+        while (start <= path.size()) {
+            std::size_t slash = path.find('/', start);
+            std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            if (!at) {
+                for (Object* r : roots_)
+                    if (r->name() == part) { at = r; break; }
+            } else {
+                at = at->findChild(part);
+            }
+            if (!at) fail("reference '" + path + "' resolves to nothing");
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        if (!at) fail("reference '" + path + "' resolves to nothing");
+        return at;
+    }
+
+    TemplateRef resolveTemplate(const std::string& name) override {
+        try {
+            return library_.templateRef(name);
+        } catch (const LoadError& e) {
+            fail(std::string("template '") + name + "' cannot be used: " + e.what());
+        }
+    }
+
+    [[noreturn]] void fail(const std::string& what) override {
+        std::string where;
+        for (const auto& p : placeStack_) where += (where.empty() ? "" : " > ") + p;
+        throw LoadError(file_.string() + ": " + (where.empty() ? "" : where + ": ") + what);
+    }
+
+private:
+    struct PendingFields {
+        Behaviour* behaviour;
+        const ClassInfo* info;
+        const Json* fields;
+        std::vector<std::string> place;
+    };
+
+    static std::string nameOf(const Json& node) {
+        if (node.is_object()) {
+            if (auto it = node.find("name"); it != node.end() && it->is_string()) return it->get<std::string>();
+            if (auto it = node.find("template"); it != node.end() && it->is_string()) return it->get<std::string>();
+        }
+        return "?";
+    }
+
+    std::string text(const Json& node, const char* key, const char* fallback) {
+        auto it = node.find(key);
+        if (it == node.end()) return fallback;
+        if (!it->is_string()) fail(std::string("'") + key + "' must be a text");
+        return it->get<std::string>();
+    }
+
+    Vec3 vec(const Json& node, const char* key, Vec3 fallback) {
+        auto it = node.find(key);
+        if (it == node.end()) return fallback;
+        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+            !(*it)[2].is_number())
+            fail(std::string("'") + key + "' must be a list of three numbers");
+        return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    }
+
+    void applyCommon(const Json& node, Object& o) {
+        if (node.contains("tag")) o.setTag(text(node, "tag", "Untagged"));
+        if (auto it = node.find("active"); it != node.end()) {
+            if (!it->is_boolean()) fail("'active' must be true or false");
+            o.setActive(it->get<bool>());
+        }
+        if (node.contains("position")) o.setLocalPosition(vec(node, "position", {}));
+        if (node.contains("rotation")) o.setLocalRotation(Quat::fromEuler(vec(node, "rotation", {})));
+        if (node.contains("scale")) o.setLocalScale(vec(node, "scale", Vec3::one()));
+    }
+
+    Object* newObject(std::string name, Object* parent) {
+        auto owned = std::make_unique<Object>(engine_, std::move(name));
+        Object* o = owned.get();
+        objects_.push_back(std::move(owned));
+        if (parent) o->setParent(parent, false);
+        return o;
+    }
+
+    void addBehaviour(const Json& entry, Object& object, std::size_t index) {
+        placeStack_.push_back("behaviours[" + std::to_string(index) + "]");
+        if (!entry.is_object()) fail("expected {\"class\": ..., \"fields\": {...}}");
+        for (const auto& [k, v] : entry.items())
+            if (k != "class" && k != "fields") fail("unknown key '" + k + "'");
+        std::string cls = text(entry, "class", "");
+        const ClassInfo* info = ClassRegistry::find(cls);
+        if (!info) fail("unknown class '" + cls + "'");
+        placeStack_.back() += " " + cls;
+        auto behaviour = info->create();
+        Behaviour* raw = behaviour.get();
+        object.attach(std::move(behaviour));
+        if (auto it = entry.find("fields"); it != entry.end()) pending_.push_back({raw, info, &*it, placeStack_});
+        placeStack_.pop_back();
+    }
+
+    Object* buildTemplateCopy(const Json& node, Object* parent) {
+        static const std::set<std::string> keys = {"template", "name", "tag", "active", "position", "rotation", "scale"};
+        for (const auto& [k, v] : node.items())
+            if (!keys.count(k)) fail("unknown key '" + k + "' on a template copy");
+        TemplateRef tmpl = resolveTemplate(text(node, "template", ""));
+        Object* root = nullptr;
+        std::vector<std::unique_ptr<Object>> copy;
+        try {
+            copy = library_.build(*tmpl.data(), root);
+        } catch (const LoadError& e) {
+            fail(e.what());
+        }
+        for (auto& o : copy) objects_.push_back(std::move(o));
+        if (parent) root->setParent(parent, false);
+        if (node.contains("name")) root->setName(text(node, "name", ""));
+        applyCommon(node, *root);
+        return root;
+    }
+
+    Engine& engine_;
+    SceneLibrary& library_;
+    std::filesystem::path file_;
+    std::vector<std::string> placeStack_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Object*> roots_;
+    std::vector<PendingFields> pending_;
+};
+
+}  // namespace
+
+SceneLibrary::SceneLibrary(Engine& engine, std::filesystem::path assetDir)
+    : engine_(engine), assetDir_(std::move(assetDir)) {}
+
+SceneLibrary::~SceneLibrary() = default;
+
+std::filesystem::path SceneLibrary::scenePath(int index) const {
+    return assetDir_ / "scenes" / sceneFiles[index];
+}
+
+ParsedScene SceneLibrary::parse(const std::filesystem::path& file) {
+    ParsedScene out;
+    out.file = file;
+    auto json = std::make_shared<Json>();
+    if (readJson(file, *json, out.error)) out.json = json;
+    return out;
+}
+
+std::vector<std::unique_ptr<Object>> SceneLibrary::build(const ParsedScene& scene, std::vector<Object*>& roots) {
+    if (!scene.error.empty()) throw LoadError(scene.error);
+    const Json& doc = *static_cast<const Json*>(scene.json.get());
+    Builder b(engine_, *this, scene.file);
+    if (!doc.is_object()) b.fail("expected {\"objects\": [...]}");
+    for (const auto& [k, v] : doc.items())
+        if (k != "objects") b.fail("unknown key '" + k + "'");
+    auto it = doc.find("objects");
+    if (it == doc.end() || !it->is_array()) b.fail("expected {\"objects\": [...]}");
+    roots.clear();
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const Json& node = (*it)[i];
+        std::string label = node.is_object() && node.contains("name") && node["name"].is_string()
+                                ? node["name"].get<std::string>()
+                                : (node.is_object() && node.contains("template") && node["template"].is_string()
+                                       ? node["template"].get<std::string>()
+                                       : "?");
+        roots.push_back(b.buildObject(node, nullptr, "objects[" + std::to_string(i) + "] '" + label + "'"));
+    }
+    b.setRoots(roots);
+    b.loadFields();
+    return b.takeObjects();
+}
+
+std::vector<std::unique_ptr<Object>> SceneLibrary::build(const TemplateData& tmpl, Object*& root) {
+    Builder b(engine_, *this, tmpl.file);
+    root = b.buildObject(tmpl.root, nullptr, "'" + tmpl.name + "'");
+    b.setRoots({root});
+    b.loadFields();
+    return b.takeObjects();
+}
+
+TemplateRef SceneLibrary::templateRef(const std::string& name) {
+    if (auto it = templates_.find(name); it != templates_.end()) return TemplateRef(it->second);
+    bool safe = !name.empty() && name.find("..") == std::string::npos && name.find('\\') == std::string::npos &&
+                name.front() != '/';
+    if (!safe) throw LoadError("template name '" + name + "' is not a plain name");
+    if (loading_.count(name)) throw LoadError("template '" + name + "' contains itself");
+    auto data = std::make_shared<TemplateData>();
+    data->name = name;
+    data->file = assetDir_ / "templates" / (name + ".json");
+    std::string error;
+    if (!readJson(data->file, data->root, error)) throw LoadError(error);
+    // Build one copy and throw it away: a template that cannot be built is refused now,
+    // when the scene that names it loads, not in the middle of a run.
+    loading_.insert(name);
+    try {
+        Object* root = nullptr;
+        build(*data, root);
+    } catch (...) {
+        loading_.erase(name);
+        throw;
+    }
+    loading_.erase(name);
+    templates_[name] = data;
+    return TemplateRef(data);
+}
+
+}  // namespace rollway

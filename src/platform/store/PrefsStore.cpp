@@ -1,0 +1,167 @@
+#include "platform/store/PrefsStore.h"
+
+#include <chrono>
+#include <system_error>
+
+#include <sqlite3.h>
+
+#include "platform/core/Log.h"
+
+namespace rollway {
+namespace {
+
+constexpr const char* schema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " int_value INTEGER,"
+    " text_value TEXT,"
+    " CHECK ((int_value IS NULL) <> (text_value IS NULL)))";
+
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+}  // namespace
+
+PrefsStore::PrefsStore(const std::filesystem::path& dataDir) {
+    if (dataDir.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    file_ = dataDir / "prefs.db";
+    if (open()) return;
+    // Whatever is there cannot be used: keep it for the player, start fresh.
+    moveAside(db_ ? sqlite3_errmsg(db_) : "cannot be opened");
+    closeDb();
+    values_.clear();
+    if (!open()) {
+        Log::warning("preferences store " + file_.string() + " cannot be created; settings and progress "
+                     "will not be kept this time");
+        closeDb();
+        values_.clear();
+    }
+}
+
+PrefsStore::~PrefsStore() {
+    flush();
+    closeDb();
+}
+
+bool PrefsStore::open() {
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(db_, 2000);
+    // The schema check reads the file header: a file that is not a database fails here.
+    if (!exec(db_, schema)) return false;
+    return readAll();
+}
+
+bool PrefsStore::readAll() {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return false;
+    bool healthy = sqlite3_step(st) == SQLITE_ROW &&
+                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+    sqlite3_finalize(st);
+    if (!healthy) return false;
+
+    if (sqlite3_prepare_v2(db_, "SELECT key, int_value, text_value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (sqlite3_column_type(st, 1) == SQLITE_INTEGER)
+            values_[key] = std::int32_t(sqlite3_column_int64(st, 1));
+        else if (sqlite3_column_type(st, 2) == SQLITE_TEXT)
+            values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+void PrefsStore::moveAside(const std::string& reason) {
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch()).count();
+    std::filesystem::path aside = file_;
+    aside += ".corrupt-" + std::to_string(stamp);
+    closeDb();
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::filesystem::path side = file_;
+        side += suffix;
+        std::filesystem::path sideAside = aside;
+        sideAside += suffix;
+        std::error_code ignored;
+        if (std::filesystem::exists(side, ignored)) std::filesystem::rename(side, sideAside, ignored);
+    }
+    if (ec)
+        Log::warning("preferences store " + file_.string() + " is unreadable (" + reason +
+                     ") and could not be moved aside: " + ec.message());
+    else
+        Log::warning("preferences store " + file_.string() + " is unreadable (" + reason + "); kept as " +
+                     aside.string() + " and starting fresh");
+}
+
+void PrefsStore::closeDb() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+std::int32_t PrefsStore::getInt(const std::string& key, std::int32_t fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const auto* v = std::get_if<std::int32_t>(&it->second);
+    return v ? *v : fallback;
+}
+
+std::string PrefsStore::getString(const std::string& key, const std::string& fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : fallback;
+}
+
+void PrefsStore::setInt(const std::string& key, std::int32_t value) {
+    values_[key] = value;
+    dirty_.insert(key);
+}
+
+void PrefsStore::setString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    dirty_.insert(key);
+}
+
+bool PrefsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+bool PrefsStore::flush() {
+    if (!db_ || dirty_.empty()) return true;
+    sqlite3_stmt* st = nullptr;
+    bool ok = exec(db_, "BEGIN IMMEDIATE") &&
+              sqlite3_prepare_v2(db_,
+                                 "INSERT INTO prefs (key, int_value, text_value) VALUES (?1, ?2, ?3) "
+                                 "ON CONFLICT(key) DO UPDATE SET int_value = ?2, text_value = ?3",
+                                 -1, &st, nullptr) == SQLITE_OK;
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        const Value& v = values_.at(*it);
+        sqlite3_bind_text(st, 1, it->c_str(), int(it->size()), SQLITE_TRANSIENT);
+        if (const auto* i = std::get_if<std::int32_t>(&v)) {
+            sqlite3_bind_int64(st, 2, *i);
+            sqlite3_bind_null(st, 3);
+        } else {
+            const auto& s = std::get<std::string>(v);
+            sqlite3_bind_null(st, 2);
+            sqlite3_bind_text(st, 3, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
+        }
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
+    if (st) sqlite3_finalize(st);
+    if (ok) ok = exec(db_, "COMMIT");
+    if (!ok) {
+        Log::warning("preferences store " + file_.string() + ": flush failed: " + sqlite3_errmsg(db_) +
+                     "; changes are kept in memory and written at the next flush");
+        exec(db_, "ROLLBACK");
+        return false;
+    }
+    dirty_.clear();
+    return true;
+}
+
+}  // namespace rollway

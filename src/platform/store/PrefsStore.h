@@ -1,0 +1,54 @@
+#pragma once
+// The preferences store: one SQLite file ("prefs.db") in the player's data folder, holding
+// 32-bit integers and strings under case-sensitive keys. Writes are visible to reads at
+// once; flush() commits every change since the last flush in one transaction, so a crash
+// never leaves a half-written store. A store file that is corrupt or unreadable is moved
+// aside (never deleted) with a clear message, and the game starts with a fresh one.
+// Main thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+
+namespace rollway {
+
+class PrefsStore {
+public:
+    // An empty folder path keeps the store in memory only (tests, a data folder that
+    // cannot be written).
+    explicit PrefsStore(const std::filesystem::path& dataDir);
+    ~PrefsStore();   // flushes
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // A value stored with the other type reads as the default.
+    std::int32_t getInt(const std::string& key, std::int32_t fallback = 0) const;
+    std::string getString(const std::string& key, const std::string& fallback = "") const;
+    void setInt(const std::string& key, std::int32_t value);
+    void setString(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key) const;
+    // Commits all changes since the last flush. False (and logged) if the disk refused.
+    bool flush();
+
+    const std::filesystem::path& file() const { return file_; }
+    bool persistent() const { return db_ != nullptr; }
+
+private:
+    using Value = std::variant<std::int32_t, std::string>;
+    bool open();
+    bool readAll();
+    void moveAside(const std::string& reason);
+    void closeDb();
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, Value> values_;
+    std::set<std::string> dirty_;
+};
+
+}  // namespace rollway

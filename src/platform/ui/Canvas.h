@@ -1,0 +1,17 @@
+#pragma once
+// The root of a UI tree. Its widgets are laid out against the whole screen; canvases
+// later in the scene draw over earlier ones.
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/ClassInfo.h"
+
+namespace rollway {
+
+class Canvas : public Behaviour {
+    ROLLWAY_BEHAVIOUR(Canvas)
+public:
+    int sortOrder = 0;   // higher draws on top
+    static void describe(Describe<Canvas>& d);
+};
+
+}  // namespace rollway
