@@ -25,6 +25,8 @@ std::optional<Key> keyFromName(std::string_view name);
 
 struct InputEvent {
     enum class Kind { PointerDown, PointerMove, PointerUp, TouchBegan, TouchMoved, TouchEnded, TouchCanceled, KeyDown, Text };
+    InputEvent(Kind k, Vec2 p = {}, int touch = 0) : kind(k), position(p), touchId(touch) {}
+
     Kind kind;
     Vec2 position;
     int touchId = 0;

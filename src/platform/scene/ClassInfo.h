@@ -132,6 +132,17 @@ class Describe : public Fields<T> {
 public:
     Describe(ClassInfo& info) : Fields<T>(info.fields), info_(info) {}
 
+    template <class F>
+    Describe& field(const char* name, F T::*member) {
+        Fields<T>::field(name, member);
+        return *this;
+    }
+    template <class F>
+    Describe& shared(const char* name, F* member) {
+        Fields<T>::shared(name, member);
+        return *this;
+    }
+
     template <class R>
     Describe& method(const char* name, R (T::*m)()) {
         info_.methods.push_back({name, [m](Behaviour& b, const MethodArg&) { (static_cast<T&>(b).*m)(); },

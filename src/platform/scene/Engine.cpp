@@ -301,7 +301,7 @@ Behaviour* Engine::findByClass(const std::string& className) const {
 
 void Engine::loadScene(int index) {
     auto state = std::make_shared<SceneLoad::State>();
-    pendingLoad_ = PendingLoad{index, state, false, nullptr};
+    pendingLoad_ = PendingLoad{index, state, false, nullptr, time_.frameCount};
 }
 
 SceneLoad Engine::loadSceneAsync(int index) {
@@ -311,7 +311,7 @@ SceneLoad Engine::loadSceneAsync(int index) {
         auto file = library_->scenePath(index);
         parse->future = std::async(std::launch::async, [file] { return SceneLibrary::parse(file); });
     }
-    pendingLoad_ = PendingLoad{index, state, true, parse};
+    pendingLoad_ = PendingLoad{index, state, true, parse, time_.frameCount};
     return SceneLoad(state);
 }
 
@@ -324,9 +324,12 @@ void Engine::switchScene() {
     if (!pendingLoad_) return;
     PendingLoad& p = *pendingLoad_;
     std::optional<ParsedScene> parsed;
-    if (p.async && p.parse && p.parse->future.valid()) {
-        if (p.parse->future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-        parsed = p.parse->future.get();
+    if (p.async) {
+        // The file is read on a worker thread while the requesting frame runs; the switch
+        // comes at the end of the next frame, whatever the machine's speed, so that every
+        // run of the same input is the same run.
+        if (time_.frameCount <= p.requestFrame) return;
+        if (p.parse && p.parse->future.valid()) parsed = p.parse->future.get();
     }
     PendingLoad load = std::move(*pendingLoad_);
     pendingLoad_.reset();

@@ -155,6 +155,7 @@ private:
         std::shared_ptr<SceneLoad::State> state;
         bool async;
         std::shared_ptr<AsyncParse> parse;  // the file being read on a worker thread
+        std::int64_t requestFrame;
     };
 
     void runStarts();

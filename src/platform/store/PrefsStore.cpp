@@ -130,6 +130,13 @@ void PrefsStore::setString(const std::string& key, const std::string& value) {
 
 bool PrefsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
+std::string PrefsStore::printed(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return "<absent>";
+    if (const auto* i = std::get_if<std::int32_t>(&it->second)) return std::to_string(*i);
+    return std::get<std::string>(it->second);
+}
+
 bool PrefsStore::flush() {
     if (!db_ || dirty_.empty()) return true;
     sqlite3_stmt* st = nullptr;

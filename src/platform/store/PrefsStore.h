@@ -32,6 +32,8 @@ public:
     void setInt(const std::string& key, std::int32_t value);
     void setString(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key) const;
+    // The stored value as text, or "<absent>" (the headless inspector).
+    std::string printed(const std::string& key) const;
     // Commits all changes since the last flush. False (and logged) if the disk refused.
     bool flush();
 

@@ -1,0 +1,35 @@
+#pragma once
+// The command line of `rollway`.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rollway {
+
+struct Options {
+    bool headless = false;
+    std::filesystem::path dataDir;         // resolved: --data-dir, $XDG_DATA_HOME/rollway, ~/.local/share/rollway
+    std::filesystem::path assetDir;
+    std::optional<std::uint32_t> seed;
+    float frameTime = 1.0f / 60.0f;        // headless frame time
+    int frames = -1;                       // headless: frames to run without a script; -1 = until the game quits
+    std::filesystem::path script;
+    int startScene = 0;
+    std::string screenshot;
+    int screenshotFrames = 120;
+    int windowWidth = 540, windowHeight = 960;
+    std::string env;                       // stored as "selected_env" before the game scene loads
+    bool autoplay = false;
+    bool autoplayRevive = false;
+    bool offline = false;
+    bool help = false;
+};
+
+// Parses argv. On a bad flag returns nullopt and sets `error` to a message naming it.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+}  // namespace rollway

@@ -1,0 +1,87 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <map>
+#include <sstream>
+
+namespace rollway {
+namespace {
+
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool isNumber(const std::string& s, bool whole) {
+    if (s.empty()) return false;
+    double d;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, d);
+    if (ec != std::errc() || p != end) return false;
+    return !whole || s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<Script> parseScript(const std::string& text, std::string& error) {
+    // verb -> (min args, max args); -1 = any
+    static const std::map<std::string, std::pair<int, int>> arity = {
+        {"frames", {1, 1}},       {"seconds", {1, 1}},      {"until-log", {1, -1}},  {"expect-log", {1, -1}},
+        {"press", {1, 1}},        {"key", {1, 1}},          {"pointer-down", {2, 2}}, {"pointer-move", {2, 2}},
+        {"pointer-up", {2, 2}},   {"touch-began", {2, 2}},  {"touch-moved", {2, 2}}, {"touch-ended", {2, 2}},
+        {"swipe", {1, 2}},        {"touch-swipe", {1, 2}},  {"print", {1, 1}},       {"expect", {3, -1}},
+        {"network", {1, 1}},
+    };
+    Script script;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = raw;
+        if (auto hash = line.find('#'); hash != std::string::npos && (hash == 0 || line[hash - 1] == ' ' || line[hash - 1] == '\t'))
+            line = line.substr(0, hash);
+        line = trim(line);
+        if (line.empty()) continue;
+        ScriptCommand c;
+        c.line = lineNo;
+        std::istringstream words(line);
+        words >> c.verb;
+        for (std::string w; words >> w;) c.args.push_back(w);
+        c.rest = trim(line.substr(c.verb.size()));
+        auto bad = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNo) + ": " + why + ": " + line;
+            return std::nullopt;
+        };
+        auto it = arity.find(c.verb);
+        if (it == arity.end()) return bad("unknown command '" + c.verb + "'");
+        int n = int(c.args.size());
+        if (n < it->second.first || (it->second.second >= 0 && n > it->second.second))
+            return bad("wrong number of arguments");
+        if ((c.verb == "frames") && !isNumber(c.args[0], true)) return bad("frames needs a whole number");
+        if (c.verb == "seconds" && (!isNumber(c.args[0], false) || std::stod(c.args[0]) < 0))
+            return bad("seconds needs a number");
+        if (c.verb.rfind("pointer-", 0) == 0 || c.verb.rfind("touch-", 0) == 0) {
+            if (c.verb != "touch-swipe" && (!isNumber(c.args[0], false) || !isNumber(c.args[1], false)))
+                return bad("needs X Y in screen pixels");
+        }
+        if (c.verb == "swipe" || c.verb == "touch-swipe") {
+            if (c.args[0] != "left" && c.args[0] != "right") return bad("swipe left or right");
+            if (n == 2 && !isNumber(c.args[1], false)) return bad("swipe length must be a number of pixels");
+        }
+        if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return bad("network on or off");
+        if (c.verb == "expect") {
+            static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
+            bool known = false;
+            for (const char* op : ops) known |= c.args[1] == op;
+            if (!known) return bad("expect EXPR OP VALUE with OP one of == != < <= > >=");
+        }
+        if (c.verb == "press" && c.args[0].find('.') == std::string::npos) return bad("press Class.method");
+        script.commands.push_back(std::move(c));
+    }
+    return script;
+}
+
+}  // namespace rollway

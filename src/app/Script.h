@@ -1,0 +1,29 @@
+#pragma once
+// Headless scripts: one command a line, '#' starts a comment. The project's test interface:
+//   frames N | seconds S | until-log TEXT [N] | expect-log TEXT | press Class.method
+//   key NAME | pointer-down|pointer-move|pointer-up X Y | touch-began|touch-moved|touch-ended X Y
+//   swipe left|right [PIXELS] | touch-swipe left|right [PIXELS]
+//   print EXPR | expect EXPR OP VALUE | network on|off
+// EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, prefs:KEY, scene.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rollway {
+
+struct ScriptCommand {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;   // split on blanks
+    std::string rest;                // everything after the verb, trimmed
+};
+
+struct Script {
+    std::vector<ScriptCommand> commands;
+};
+
+// Parses and checks every line. On error returns nullopt with "line N: ..." in `error`.
+std::optional<Script> parseScript(const std::string& text, std::string& error);
+
+}  // namespace rollway

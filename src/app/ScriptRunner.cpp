@@ -1,0 +1,224 @@
+#include "app/ScriptRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+
+namespace rollway {
+namespace {
+
+std::optional<double> asNumber(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    char* end = nullptr;
+    double d = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size()) return std::nullopt;
+    return d;
+}
+
+// The owner of `Class.field`: the class's static instance, else its first live behaviour.
+const Behaviour* ownerOf(const Engine& engine, const ClassInfo& cls) {
+    if (cls.instance)
+        if (Behaviour* b = cls.instance()) return b;
+    return engine.findByClass(cls.name);
+}
+
+constexpr int swipeFrames = 6;
+
+}  // namespace
+
+bool ScriptRunner::frame() {
+    if (engine_.quitRequested()) return false;
+    engine_.runFrame(frameTime_);
+    return true;
+}
+
+bool ScriptRunner::frames(long n) {
+    for (long i = 0; i < n; ++i)
+        if (!frame()) return false;
+    return true;
+}
+
+std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::string& why) const {
+    if (expr == "scene") return std::to_string(engine_.currentScene());
+    if (expr.rfind("prefs:", 0) == 0) return engine_.prefs().printed(expr.substr(6));
+
+    std::string kind;
+    std::string path = expr;
+    if (auto colon = expr.find(':'); colon != std::string::npos) {
+        kind = expr.substr(0, colon);
+        path = expr.substr(colon + 1);
+        if (kind != "active" && kind != "pos") {
+            why = "unknown expression kind '" + kind + "'";
+            return std::nullopt;
+        }
+    }
+    auto dot = path.find('.');
+    std::string className = path.substr(0, dot);
+    const ClassInfo* cls = ClassRegistry::find(className);
+    if (!cls) {
+        why = "no class '" + className + "'";
+        return std::nullopt;
+    }
+    const Behaviour* owner = ownerOf(engine_, *cls);
+    if (dot == std::string::npos) {
+        if (kind != "pos") {
+            why = "expected Class.field";
+            return std::nullopt;
+        }
+        if (!owner || !owner->alive()) return std::string("<none>");
+        return Codec<Vec3>::print(owner->object()->position());
+    }
+    std::string fieldName = path.substr(dot + 1);
+    const FieldInfo* f = cls->field(fieldName);
+    if (!f) {
+        why = "class " + className + " has no field '" + fieldName + "'";
+        return std::nullopt;
+    }
+    if (!owner) return std::string("<none>");
+    if (kind.empty()) return f->print(owner);
+    if (!f->objectOf) {
+        why = className + "." + fieldName + " is not a reference to a scene object";
+        return std::nullopt;
+    }
+    ObjectRef target = f->objectOf(owner);
+    if (kind == "active") return std::string(target.activeInHierarchy() ? "true" : "false");
+    if (!target) return std::string("<none>");
+    return Codec<Vec3>::print(target.position());
+}
+
+bool ScriptRunner::compare(const ScriptCommand& c, std::string& failure) const {
+    const std::string& expr = c.args[0];
+    const std::string& op = c.args[1];
+    // VALUE is the rest of the line after the operator (texts may hold blanks).
+    std::string expected = c.rest.substr(c.rest.find(op, expr.size()) + op.size());
+    expected.erase(0, expected.find_first_not_of(" \t"));
+    std::string why;
+    auto seen = evaluate(expr, why);
+    if (!seen) {
+        failure = "line " + std::to_string(c.line) + ": expect " + expr + ": " + why;
+        return false;
+    }
+    bool ok;
+    auto a = asNumber(*seen), b = asNumber(expected);
+    if (a && b) {
+        double x = *a, y = *b;
+        ok = op == "==" ? x == y : op == "!=" ? x != y : op == "<" ? x < y : op == "<=" ? x <= y : op == ">" ? x > y : x >= y;
+    } else if (op == "==" || op == "!=") {
+        ok = (*seen == expected) == (op == "==");
+    } else {
+        failure = "line " + std::to_string(c.line) + ": expect " + expr + " " + op + " " + expected +
+                  ": cannot order non-numbers (saw " + *seen + ")";
+        return false;
+    }
+    if (!ok)
+        failure = "line " + std::to_string(c.line) + ": expect " + expr + " " + op + " " + expected + " failed: saw " + *seen;
+    return ok;
+}
+
+bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
+    const std::string& v = c.verb;
+    auto fail = [&](const std::string& why) {
+        failure = "line " + std::to_string(c.line) + ": " + v + " " + c.rest + ": " + why;
+        return false;
+    };
+    auto xy = [&] { return Vec2{float(std::atof(c.args[0].c_str())), float(std::atof(c.args[1].c_str()))}; };
+    Input& in = engine_.input();
+
+    if (v == "frames") {
+        frames(std::atol(c.args[0].c_str()));
+    } else if (v == "seconds") {
+        frames(long(std::ceil(std::atof(c.args[0].c_str()) / frameTime_ - 1e-6)));
+    } else if (v == "until-log" || v == "expect-log") {
+        std::string text = c.rest;
+        long limit = 600;
+        if (v == "until-log" && c.args.size() > 1 &&
+            c.args.back().find_first_not_of("0123456789") == std::string::npos) {
+            limit = std::atol(c.args.back().c_str());
+            text = text.substr(0, text.rfind(c.args.back()));
+            text.erase(text.find_last_not_of(" \t") + 1);
+        }
+        if (v == "expect-log") {
+            if (!Log::containsSince(text, logStart_)) return fail("no such log line was written");
+            return true;
+        }
+        for (long i = 0; !Log::containsSince(text, logStart_); ++i) {
+            if (i >= limit) return fail("not written within " + std::to_string(limit) + " frames");
+            if (!frame()) return fail("the game quit first");
+        }
+    } else if (v == "press") {
+        UiSystem* ui = engine_.system<UiSystem>();
+        ui->layout();
+        auto buttons = ui->clickableButtons(c.args[0]);
+        if (buttons.empty()) return fail("no active, interactable button bound to it is on screen");
+        auto top = std::max_element(buttons.begin(), buttons.end(), [](Button* a, Button* b) {
+            return a->object()->find<UiRect>()->drawOrder < b->object()->find<UiRect>()->drawOrder;
+        });
+        Vec2 at = (*top)->object()->find<UiRect>()->screenRect.centre();
+        in.push({InputEvent::Kind::PointerDown, at});
+        frame();
+        in.push({InputEvent::Kind::PointerUp, at});
+        frame();
+    } else if (v == "key") {
+        auto key = keyFromName(c.args[0]);
+        if (!key) return fail("unknown key");
+        InputEvent e(InputEvent::Kind::KeyDown);
+        e.key = *key;
+        in.push(e);
+        frame();
+    } else if (v == "pointer-down" || v == "pointer-move" || v == "pointer-up") {
+        auto kind = v == "pointer-down" ? InputEvent::Kind::PointerDown
+                    : v == "pointer-move" ? InputEvent::Kind::PointerMove : InputEvent::Kind::PointerUp;
+        in.push({kind, xy()});
+        frame();
+    } else if (v == "touch-began" || v == "touch-moved" || v == "touch-ended") {
+        auto kind = v == "touch-began" ? InputEvent::Kind::TouchBegan
+                    : v == "touch-moved" ? InputEvent::Kind::TouchMoved : InputEvent::Kind::TouchEnded;
+        in.push({kind, xy()});
+        frame();
+    } else if (v == "swipe" || v == "touch-swipe") {
+        // A drag across the middle of the screen over a few frames, as a thumb would.
+        float length = c.args.size() > 1 ? float(std::atof(c.args[1].c_str())) : 200.0f;
+        float dir = c.args[0] == "right" ? 1.0f : -1.0f;
+        Vec2 mid = in.screenSize() * 0.5f;
+        Vec2 from{mid.x - dir * length * 0.5f, mid.y};
+        bool touch = v == "touch-swipe";
+        in.push({touch ? InputEvent::Kind::TouchBegan : InputEvent::Kind::PointerDown, from});
+        frame();
+        for (int i = 1; i <= swipeFrames; ++i) {
+            Vec2 p{from.x + dir * length * float(i) / swipeFrames, mid.y};
+            in.push({touch ? InputEvent::Kind::TouchMoved : InputEvent::Kind::PointerMove, p});
+            frame();
+        }
+        in.push({touch ? InputEvent::Kind::TouchEnded : InputEvent::Kind::PointerUp, {from.x + dir * length, mid.y}});
+        frame();
+    } else if (v == "print") {
+        std::string why;
+        auto value = evaluate(c.args[0], why);
+        if (!value) return fail(why);
+        std::cout << c.args[0] << " = " << *value << std::endl;
+    } else if (v == "expect") {
+        return compare(c, failure);
+    } else if (v == "network") {
+        return fail("the device's network is not wired to scripts yet");
+    }
+    return true;
+}
+
+int ScriptRunner::run(const Script& script, std::string& failure) {
+    logStart_ = Log::history().size();
+    for (const auto& c : script.commands) {
+        if (!execute(c, failure)) return 1;
+    }
+    return 0;
+}
+
+}  // namespace rollway

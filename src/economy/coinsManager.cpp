@@ -1,0 +1,58 @@
+#include "economy/coinsManager.h"
+
+#include "economy/prefsManager.h"
+#include "flow/uiManager.h"
+#include "platform/scene/Engine.h"
+
+namespace rollway {
+
+StaticInstance<coinsManager> coinsManager::instance;
+
+void coinsManager::created() {
+    if (instance.alive()) {
+        engine().destroy(gameObject());
+        return;
+    }
+    instance.set(this);
+    engine().keepAcrossLoads(object());
+}
+
+void coinsManager::addCoins() {
+    levelCoins += 1;
+    if (uiManager* ui = uiManager::Instance.get()) ui->updateInGameCoins(levelCoins);
+}
+
+void coinsManager::updateCoins() {
+    prefsManager::coins += levelCoins;
+    prefsManager::UpdateCoins();
+    levelCoins = 0;
+}
+
+void coinsManager::decreaseCoins(std::int32_t coinsToRemove) {
+    prefsManager::coins -= coinsToRemove;
+    prefsManager::UpdateCoins();
+}
+
+void coinsManager::updateLevelCoins_AfterLevelCompletion() {
+    prefsManager::coins += levelCoins;
+    prefsManager::UpdateCoins();
+    prefsManager::level += 1;
+    prefsManager::UpdateLevels();
+    levelCoins = 0;
+}
+
+void coinsManager::resetLevelCoins() { levelCoins = 0; }
+
+void coinsManager::describe(Describe<coinsManager>& d) {
+    d.instance(&instance)
+        .field("levelCoins", &coinsManager::levelCoins)
+        .method("addCoins", &coinsManager::addCoins)
+        .method("updateCoins", &coinsManager::updateCoins)
+        .method("decreaseCoins", &coinsManager::decreaseCoins)
+        .method("updateLevelCoins_AfterLevelCompletion", &coinsManager::updateLevelCoins_AfterLevelCompletion)
+        .method("resetLevelCoins", &coinsManager::resetLevelCoins);
+}
+
+ROLLWAY_REGISTER(coinsManager)
+
+}  // namespace rollway

@@ -1,0 +1,81 @@
+#include "economy/prefsManager.h"
+
+#include "platform/store/PrefsStore.h"
+
+namespace rollway {
+
+StaticInstance<prefsManager> prefsManager::instance;
+std::int32_t prefsManager::coins = 0;
+std::int32_t prefsManager::level = 1;
+
+PrefsStore* prefsManager::store() {
+    prefsManager* p = instance.get();
+    return p ? &p->engine().prefs() : nullptr;
+}
+
+void prefsManager::created() {
+    if (instance.alive()) {
+        engine().destroy(gameObject());
+        return;
+    }
+    instance.set(this);
+    engine().keepAcrossLoads(object());
+}
+
+void prefsManager::started() {
+    PrefsStore& s = engine().prefs();
+    coins = s.getInt("Coins", 0);
+    level = s.getInt("Levels", level);
+}
+
+void prefsManager::UpdateCoins() {
+    PrefsStore* s = store();
+    if (!s) return;
+    s->setInt("Coins", coins);
+    coins = s->getInt("Coins", 0);
+    s->flush();
+}
+
+void prefsManager::resetCoins() {
+    coins = 0;
+    if (PrefsStore* s = store()) s->setInt("Coins", 0);
+    UpdateCoins();
+}
+
+void prefsManager::UpdateLevels() {
+    PrefsStore* s = store();
+    if (!s) return;
+    s->setInt("Levels", level);
+    level = s->getInt("Levels", 0);
+    s->flush();
+}
+
+void prefsManager::resetLevels() {
+    level = 1;
+    if (PrefsStore* s = store()) s->setInt("Levels", 1);
+    UpdateLevels();
+}
+
+void prefsManager::setBool(const std::string& name, bool booleanState) {
+    if (PrefsStore* s = store()) s->setInt(name, booleanState ? 1 : 0);
+}
+
+bool prefsManager::getBool(const std::string& name) {
+    PrefsStore* s = store();
+    return s && s->getInt(name, 0) == 1;
+}
+
+std::string prefsManager::checkIfBoolExist(const std::string& name) {
+    PrefsStore* s = store();
+    return name + (s && s->hasKey(name) ? " exist." : " not exist.");
+}
+
+void prefsManager::describe(Describe<prefsManager>& d) {
+    d.instance(&instance)
+        .shared("coins", &coins)
+        .shared("level", &level);
+}
+
+ROLLWAY_REGISTER(prefsManager)
+
+}  // namespace rollway

@@ -1,0 +1,216 @@
+#include "flow/uiManager.h"
+
+#include "economy/coinsManager.h"
+#include "flow/gameManager.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace rollway {
+
+StaticInstance<uiManager> uiManager::Instance;
+
+void uiManager::created() {
+    if (Instance.alive()) {
+        engine().destroy(gameObject());
+        return;
+    }
+    Instance.set(this);
+}
+
+void uiManager::started() {
+    if (gameManager* game = gameManager::Instance.get()) game->score = 0;
+    Tutorial_State();
+    deactive_AllPanelsExceptsControls();
+    engine().prefs().setInt("Score", 0);
+}
+
+void uiManager::Tutorial_State() {
+    if (engine().prefs().hasKey("tutorialDone")) {
+        taptostartText.setActive(true);
+        tutorialPanel_Object.setActive(false);
+    } else {
+        tutorialPanel_Object.setActive(true);
+    }
+}
+
+void uiManager::tutorialDone() {
+    taptostartText.setActive(true);
+    engine().prefs().setInt("tutorialDone", 1);
+    tutorialPanel_Object.setActive(false);
+}
+
+void uiManager::StartGame() { can_start_game = true; }
+
+void uiManager::deactive_AllPanelsExceptsControls() {
+    deactive_PauseGamePanel();
+    gameOverPanel.setActive(false);
+    for (const ObjectRef& panel : {quitPanel_inGame, restartWarningPanel_inGame, mainmenuWarningPanel_inGame,
+                                   loadinPanel_inGame, revivePanel_Object, warningPanel_OBject, newRecordImage_Object})
+        panel.setActive(false);
+}
+
+void uiManager::active_PauseGamePanel() {
+    pauseGamePanel.setActive(true);
+    inGamePanel.setActive(false);
+}
+void uiManager::deactive_PauseGamePanel() {
+    pauseGamePanel.setActive(false);
+    inGamePanel.setActive(true);
+}
+void uiManager::active_GameOverPanel() {
+    gameOverPanel.setActive(true);
+    inGamePanel.setActive(false);
+}
+void uiManager::deactive_GameOverPanel() { gameOverPanel.setActive(false); }
+void uiManager::active_BatteryOverGameOverPanel() {
+    BatteryOverGameOverPanel.setActive(true);
+    inGamePanel.setActive(false);
+}
+void uiManager::deactive_BatteryOverGameOverPanel() { BatteryOverGameOverPanel.setActive(false); }
+void uiManager::active_LevelCompletePanel() { inGamePanel.setActive(false); }
+void uiManager::active_inGamePanel() { inGamePanel.setActive(true); }
+void uiManager::deactive_inGamePanel() { inGamePanel.setActive(false); }
+void uiManager::active_gameCanvas() { GameCanvas.setActive(true); }
+void uiManager::active_menuCanvas() { GameCanvas.setActive(false); }
+
+void uiManager::updateInGameCoins(std::int32_t levelCoins) {
+    if (Text* label = inGameCoins_Text.get()) label->text = std::to_string(levelCoins);
+}
+
+void uiManager::active_revivePanel() {
+    if (coinsManager* wallet = coinsManager::instance.get()) wallet->updateCoins();
+    revivePanel_Object.setActive(true);
+    inGamePanel.setActive(false);
+    if (gameManager* game = gameManager::Instance.get()) game->unlockEnvByHighScore();
+}
+
+void uiManager::reviveButton() {}
+
+void uiManager::deactive_revivePanel() {
+    gameManager* game = gameManager::Instance.get();
+    if (game) {
+        if (game->is_newEnvUnlocked) ShowCongoPanel();
+        else if (game->gameOver_reasonBattery) game->active_DeathStateOnBatteryOver();
+        else if (game->gameOver_reasonCollision) game->active_DeathState();
+    }
+    revivePanel_Object.setActive(false);
+    Log::info("revive function");
+}
+
+void uiManager::ShowCongoPanel() {
+    revivePanel_Object.setActive(false);
+    Congratulations_Panel.setActive(true);
+    if (Text* label = congratulationsPanel_EnvName_text.get())
+        if (gameManager* game = gameManager::Instance.get()) label->text = game->unlockedEnvName_string;
+}
+
+void uiManager::HideCongoPanel() {
+    Congratulations_Panel.setActive(false);
+    if (Text* label = congratulationsPanel_EnvName_text.get()) label->text.clear();
+    gameManager* game = gameManager::Instance.get();
+    if (!game) return;
+    game->is_newEnvUnlocked = false;
+    if (game->gameOver_reasonBattery) game->active_DeathStateOnBatteryOver();
+    else if (game->gameOver_reasonCollision) game->active_DeathState();
+}
+
+void uiManager::PauseGame() {
+    if (gameManager* game = gameManager::Instance.get()) game->PauseGame();
+}
+
+void uiManager::retryLevel_OnGameOver() {
+    if (gameManager* game = gameManager::Instance.get()) game->retryLevel(2);
+}
+
+void uiManager::restartLevel() {
+    gameManager* game = gameManager::Instance.get();
+    if (!game) return;
+    game->PauseGame();
+    game->retryLevel(2);
+}
+
+void uiManager::mainMenu() {
+    gameManager* game = gameManager::Instance.get();
+    if (!game) return;
+    game->PauseGame();
+    game->isGameStarted = false;
+    game->retryLevel(1);
+    game->score = 0;
+}
+
+void uiManager::exitGame() {
+    engine().requestQuit();
+    engine().prefs().flush();
+}
+
+void uiManager::toggle(ObjectRef panel, bool& state) {
+    panel.setActive(!state);
+    state = !state;
+}
+
+void uiManager::quitPanel() { toggle(quitPanel_inGame, isquitPanelOpen); }
+void uiManager::restartWarningpanel() { toggle(restartWarningPanel_inGame, isRestartWarningPanelOpen); }
+void uiManager::mainmenuWarningPanel() { toggle(mainmenuWarningPanel_inGame, isMainmenuWarningPanelOpen); }
+
+void uiManager::describe(Describe<uiManager>& d) {
+    d.instance(&Instance)
+        .field("taptostartText", &uiManager::taptostartText)
+        .field("tyre_template", &uiManager::tyre_template)
+        .field("blastFx_template", &uiManager::blastFx_template)
+        .field("speedFx_template", &uiManager::speedFx_template)
+        .field("hitFx_template", &uiManager::hitFx_template)
+        .field("pickupFx_template", &uiManager::pickupFx_template)
+        .field("instantiatePositionZ", &uiManager::instantiatePositionZ)
+        .field("instantiatePositionY", &uiManager::instantiatePositionY)
+        .field("olderTyre_Object", &uiManager::olderTyre_Object)
+        .field("revive_Button", &uiManager::revive_Button)
+        .field("BatteryOverGameOverPanel", &uiManager::BatteryOverGameOverPanel)
+        .field("gameOverPanel", &uiManager::gameOverPanel)
+        .field("pauseGamePanel", &uiManager::pauseGamePanel)
+        .field("quitPanel_inGame", &uiManager::quitPanel_inGame)
+        .field("restartWarningPanel_inGame", &uiManager::restartWarningPanel_inGame)
+        .field("mainmenuWarningPanel_inGame", &uiManager::mainmenuWarningPanel_inGame)
+        .field("loadinPanel_inGame", &uiManager::loadinPanel_inGame)
+        .field("newRecordImage_Object", &uiManager::newRecordImage_Object)
+        .field("HighScoreText_Object", &uiManager::HighScoreText_Object)
+        .field("Congratulations_Panel", &uiManager::Congratulations_Panel)
+        .field("inGamePanel", &uiManager::inGamePanel)
+        .field("GameCanvas", &uiManager::GameCanvas)
+        .field("revivePanel_Object", &uiManager::revivePanel_Object)
+        .field("warningPanel_OBject", &uiManager::warningPanel_OBject)
+        .field("tutorialPanel_Object", &uiManager::tutorialPanel_Object)
+        .field("Score_Text", &uiManager::Score_Text)
+        .field("inGameCoins_Text", &uiManager::inGameCoins_Text)
+        .field("congratulationsPanel_EnvName_text", &uiManager::congratulationsPanel_EnvName_text)
+        .field("can_start_game", &uiManager::can_start_game)
+        .field("rotationZ_needle", &uiManager::rotationZ_needle)
+        .field("isquitPanelOpen", &uiManager::isquitPanelOpen)
+        .field("isRestartWarningPanelOpen", &uiManager::isRestartWarningPanelOpen)
+        .field("isMainmenuWarningPanelOpen", &uiManager::isMainmenuWarningPanelOpen)
+        .method("StartGame", &uiManager::StartGame)
+        .method("tutorialDone", &uiManager::tutorialDone)
+        .method("PauseGame", &uiManager::PauseGame)
+        .method("retryLevel_OnGameOver", &uiManager::retryLevel_OnGameOver)
+        .method("restartLevel", &uiManager::restartLevel)
+        .method("mainMenu", &uiManager::mainMenu)
+        .method("exitGame", &uiManager::exitGame)
+        .method("reviveButton", &uiManager::reviveButton)
+        .method("deactive_revivePanel", &uiManager::deactive_revivePanel)
+        .method("HideCongoPanel", &uiManager::HideCongoPanel)
+        .method("quitPanel", &uiManager::quitPanel)
+        .method("restartWarningpanel", &uiManager::restartWarningpanel)
+        .method("mainmenuWarningPanel", &uiManager::mainmenuWarningPanel)
+        .method("active_gameCanvas", &uiManager::active_gameCanvas)
+        .method("active_menuCanvas", &uiManager::active_menuCanvas)
+        .method("deactive_BatteryOverGameOverPanel", &uiManager::deactive_BatteryOverGameOverPanel)
+        .method("showIntersitial_Ad", &uiManager::showIntersitial_Ad)
+        .method("updateProgressBar", &uiManager::updateProgressBar)
+        .method("deactive_LevelCompletePanel", &uiManager::deactive_LevelCompletePanel);
+}
+
+ROLLWAY_REGISTER(uiManager)
+
+}  // namespace rollway

@@ -1,0 +1,107 @@
+#pragma once
+// The game scene's interface: the panels shown during and after a run, the heads-up
+// display, and the holder through which the rest of the game scene reaches shared
+// references (effect templates, the current tyre, where the run stopped). Most operations
+// are control hooks called by the scene's buttons. One per load of the game scene.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/scene/ClassInfo.h"
+#include "platform/scene/Template.h"
+
+namespace rollway {
+
+class Text;
+class Button;
+
+class uiManager : public Behaviour {
+    ROLLWAY_BEHAVIOUR(uiManager)
+public:
+    static StaticInstance<uiManager> Instance;
+
+    // --- scene references -------------------------------------------------------------------
+    ObjectRef taptostartText;
+    TemplateRef tyre_template;
+    TemplateRef blastFx_template;
+    ObjectRef speedFx_template;            // a scene object despite its name
+    TemplateRef hitFx_template;
+    TemplateRef pickupFx_template;
+    float instantiatePositionZ = 0;        // where the run last stopped
+    float instantiatePositionY = 0;
+    ObjectRef olderTyre_Object;            // the current tyre's root
+    Ref<Button> revive_Button;
+    ObjectRef BatteryOverGameOverPanel;
+    ObjectRef gameOverPanel;
+    ObjectRef pauseGamePanel;
+    ObjectRef quitPanel_inGame;
+    ObjectRef restartWarningPanel_inGame;
+    ObjectRef mainmenuWarningPanel_inGame;
+    ObjectRef loadinPanel_inGame;
+    ObjectRef newRecordImage_Object;
+    ObjectRef HighScoreText_Object;
+    ObjectRef Congratulations_Panel;
+    ObjectRef inGamePanel;
+    ObjectRef GameCanvas;
+    ObjectRef revivePanel_Object;
+    ObjectRef warningPanel_OBject;
+    ObjectRef tutorialPanel_Object;
+    Ref<Text> Score_Text;
+    Ref<Text> inGameCoins_Text;
+    Ref<Text> congratulationsPanel_EnvName_text;
+    bool can_start_game = false;           // the tyre and its camera wait for the tap
+
+    // --- lifecycle ---
+    void created() override;
+    void started() override;
+
+    // --- called by code ---
+    void updateInGameCoins(std::int32_t levelCoins);
+    void active_revivePanel();
+    void deactive_AllPanelsExceptsControls();
+    void active_PauseGamePanel();
+    void deactive_PauseGamePanel();
+    void active_GameOverPanel();
+    void deactive_GameOverPanel();
+    void active_BatteryOverGameOverPanel();
+    void deactive_BatteryOverGameOverPanel();
+    void active_LevelCompletePanel();
+    void active_inGamePanel();
+    void deactive_inGamePanel();
+    void ShowCongoPanel();
+    void Tutorial_State();
+
+    // --- control hooks ---
+    void StartGame();
+    void tutorialDone();
+    void PauseGame();
+    void retryLevel_OnGameOver();
+    void restartLevel();
+    void mainMenu();
+    void exitGame();
+    void reviveButton();
+    void deactive_revivePanel();
+    void HideCongoPanel();
+    void quitPanel();
+    void restartWarningpanel();
+    void mainmenuWarningPanel();
+    void active_gameCanvas();
+    void active_menuCanvas();
+    void showIntersitial_Ad() {}
+    void updateProgressBar(float) {}
+    void deactive_LevelCompletePanel() {}
+
+    bool quitPanelOpen() const { return isquitPanelOpen; }
+
+    static void describe(Describe<uiManager>& d);
+
+private:
+    static void toggle(ObjectRef panel, bool& state);
+
+    float rotationZ_needle = 0;
+    bool isquitPanelOpen = false;
+    bool isRestartWarningPanelOpen = false;
+    bool isMainmenuWarningPanelOpen = false;
+};
+
+}  // namespace rollway
