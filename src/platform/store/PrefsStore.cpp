@@ -69,7 +69,8 @@ bool PrefsStore::readAll() {
         if (sqlite3_column_type(st, 1) == SQLITE_INTEGER)
             values_[key] = std::int32_t(sqlite3_column_int64(st, 1));
         else if (sqlite3_column_type(st, 2) == SQLITE_TEXT)
-            values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+            values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                                       std::size_t(sqlite3_column_bytes(st, 2)));
     }
     sqlite3_finalize(st);
     return rc == SQLITE_DONE;

@@ -1,0 +1,68 @@
+#pragma once
+// The windowed back end: OpenAL (OpenAL Soft). Each voice is one OpenAL source; each clip
+// becomes one OpenAL buffer the first time a voice is given it.
+//
+// A machine with no audio output still plays: when the default device cannot be opened,
+// the sources are mixed by a loopback device that this back end renders in real time and
+// throws away (OpenAL Soft 1.19 offers its null output only when asked for before its first
+// use, so it cannot be the fallback). Nothing here fails or waits on the device.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+
+typedef struct ALCdevice_struct ALCdevice;
+typedef struct ALCcontext_struct ALCcontext;
+
+namespace rollway {
+
+class OpenAlBackend : public AudioBackend {
+public:
+    // Opens the default output (or the silent loopback). Null if OpenAL cannot run at all.
+    // `report` receives the one line that says what was opened.
+    static std::unique_ptr<OpenAlBackend> open(std::string& report);
+    ~OpenAlBackend() override;
+
+    Voice createVoice() override;
+    void destroyVoice(Voice v) override;
+    void setClip(Voice v, std::shared_ptr<const ClipData> clip) override;
+    void setParams(Voice v, float volume, float pitch, bool loop) override;
+    void play(Voice v) override;
+    void pause(Voice v) override;
+    void resume(Voice v) override;
+    void stop(Voice v) override;
+    VoiceState state(Voice v) const override;
+    double position(Voice v) const override;
+    void advance(double realSeconds) override;
+    std::string describe() const override;
+
+    // True when mixing into the discarded loopback (no output device).
+    bool silentOutput() const { return loopback_; }
+
+private:
+    OpenAlBackend() = default;
+    void bind() const;                       // makes this back end's context current
+    unsigned source(Voice v) const;          // 0 when the voice has no OpenAL source
+    unsigned buffer(const std::shared_ptr<const ClipData>& clip);
+
+    struct Buffered { std::shared_ptr<const ClipData> clip; unsigned id; };
+
+    ALCdevice* device_ = nullptr;
+    ALCcontext* context_ = nullptr;
+    std::string deviceName_;
+    bool loopback_ = false;
+    void (*render_)(ALCdevice*, void*, int) = nullptr;   // alcRenderSamplesSOFT
+    int loopbackRate_ = 22050;
+    double loopbackOwed_ = 0;                // frames of real time not yet rendered
+    std::vector<short> scratch_;
+    bool warnedSources_ = false;
+
+    std::unordered_map<Voice, unsigned> sources_;
+    std::unordered_map<const ClipData*, Buffered> buffers_;
+    Voice next_ = 1;
+};
+
+}  // namespace rollway

@@ -1,0 +1,5 @@
+#include "Probe.h"
+
+namespace rollway::test {
+ROLLWAY_REGISTER(Probe)
+}

@@ -1,0 +1,143 @@
+// Scene and template files: building, references, loads that replace the scene, and
+// malformed files that must leave the current scene as it was.
+
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "support/TestWorld.h"
+
+namespace rollway::test {
+namespace {
+
+const char* const sceneWithRefs = R"({"objects": [
+  {"name": "Root", "tag": "Ground", "position": [1, 2, 3], "behaviours": [
+    {"class": "Probe", "fields": {"label": "root", "other": {"object": "Root/Child"},
+                                  "peer": {"object": "Other"}, "copy": {"template": "coin"},
+                                  "numbers": [1, 2, 3]}}],
+   "children": [{"name": "Child", "active": false, "behaviours": [{"class": "Probe", "fields": {"label": "child"}}]}]},
+  {"name": "Other", "behaviours": [{"class": "Probe", "fields": {"label": "other"}}]}
+]})";
+
+const char* const coinTemplate = R"({"name": "Coin", "tag": "coin", "behaviours": [{"class": "Probe", "fields": {"label": "coin", "other": {"object": "Coin/Ping"}}}],
+  "children": [{"name": "Ping"}]})";
+
+class SceneLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal().clear();
+        world.assets().write("templates/coin.json", coinTemplate);
+        world.assets().write("scenes/splash.json", sceneWithRefs);
+        world.assets().write("scenes/menu.json", R"({"objects": [{"name": "Menu", "behaviours": [{"class": "Probe", "fields": {"label": "menu"}}]}]})");
+        world.assets().write("scenes/game.json", R"({"objects": [{"name": "Game"}]})");
+    }
+    TestWorld world;
+};
+
+TEST_F(SceneLoading, BuildsObjectsFieldsAndReferences) {
+    ASSERT_TRUE(world.engine().loadSceneNow(0)) << world.engine().lastLoadError();
+    auto roots = world.engine().roots();
+    ASSERT_EQ(roots.size(), 2u);
+    Object* root = roots[0];
+    EXPECT_EQ(root->tag(), "Ground");
+    EXPECT_EQ(root->position(), (Vec3{1, 2, 3}));
+    Probe* p = root->find<Probe>();
+    EXPECT_EQ(p->label, "root");
+    EXPECT_EQ(p->other.get(), root->child(0));
+    EXPECT_EQ(p->peer.get(), roots[1]->find<Probe>());
+    EXPECT_EQ(p->numbers, (std::vector<std::int32_t>{1, 2, 3}));
+    ASSERT_TRUE(p->copy);
+    // Inactive child: not created until shown.
+    EXPECT_EQ(journal(), (std::vector<std::string>{"root.created", "other.created"}));
+}
+
+TEST_F(SceneLoading, TemplateCopiesAreFreshTreesWithTheirOwnReferences) {
+    ASSERT_TRUE(world.engine().loadSceneNow(0));
+    Probe* p = world.engine().roots()[0]->find<Probe>();
+    Object* a = world.engine().instantiate(p->copy, {0, 0, 5}, {});
+    Object* b = world.engine().instantiate(p->copy, {0, 0, 9}, {});
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->find<Probe>(), b->find<Probe>());
+    EXPECT_EQ(a->find<Probe>()->other.get(), a->child(0));
+    EXPECT_EQ(b->find<Probe>()->other.get(), b->child(0));
+    EXPECT_EQ(b->position().z, 9);
+    EXPECT_EQ(world.engine().findAllWithTag("coin").size(), 2u);
+}
+
+TEST_F(SceneLoading, LoadReplacesTheSceneButKeepsSurvivors) {
+    ASSERT_TRUE(world.engine().loadSceneNow(0));
+    Object* keeper = world.engine().createObject("keeper");
+    Object* child = world.engine().createObject("keeperChild", keeper);
+    world.engine().keepAcrossLoads(child);  // marks its whole tree
+    ObjectRef root = world.engine().roots()[0]->ref();
+    world.engine().loadScene(1);
+    EXPECT_EQ(world.engine().currentScene(), 0);
+    world.frames(1);
+    EXPECT_EQ(world.engine().currentScene(), 1);
+    EXPECT_FALSE(root);
+    EXPECT_TRUE(keeper->ref());
+    EXPECT_TRUE(child->ref());
+    EXPECT_TRUE(world.engine().findByClass("Probe"));
+}
+
+TEST_F(SceneLoading, AsyncLoadCompletesAtTheEndOfTheFollowingFrame) {
+    ASSERT_TRUE(world.engine().loadSceneNow(0));
+    SceneLoad load = world.engine().loadSceneAsync(2);
+    EXPECT_FALSE(load.isDone());
+    EXPECT_EQ(world.engine().currentScene(), 0);
+    world.frames(1);
+    EXPECT_TRUE(load.isDone());
+    EXPECT_EQ(world.engine().currentScene(), 2);
+}
+
+struct Malformed {
+    const char* name;
+    const char* file;
+    const char* message;   // part of the error
+};
+
+class MalformedScene : public SceneLoading, public ::testing::WithParamInterface<Malformed> {};
+
+TEST_P(MalformedScene, StopsTheLoadAndKeepsTheSceneItHad) {
+    ASSERT_TRUE(world.engine().loadSceneNow(1));
+    ObjectRef menu = world.engine().roots()[0]->ref();
+    std::size_t before = world.engine().objectCount();
+    world.assets().write("scenes/game.json", GetParam().file);
+    SceneLoad load = world.engine().loadSceneAsync(2);
+    world.frames(3);
+    EXPECT_FALSE(load.isDone());
+    EXPECT_TRUE(load.failed());
+    EXPECT_EQ(world.engine().currentScene(), 1);
+    EXPECT_TRUE(menu);
+    EXPECT_EQ(world.engine().objectCount(), before);
+    const std::string& error = world.engine().lastLoadError();
+    EXPECT_NE(error.find("game.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MalformedScene,
+    ::testing::Values(
+        Malformed{"BadJson", R"({"objects": [)", "not valid JSON"},
+        Malformed{"NotAList", R"({"objects": 3})", "expected {\"objects\""},
+        Malformed{"UnknownClass", R"({"objects": [{"name": "A", "behaviours": [{"class": "Nope"}]}]})", "unknown class 'Nope'"},
+        Malformed{"UnknownField", R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "fields": {"colour": 1}}]}]})", "objects[0] 'A' > behaviours[0] Probe: class Probe has no field 'colour'"},
+        Malformed{"WrongType", R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "fields": {"count": "ten"}}]}]})", "field 'count': expected a whole number"},
+        Malformed{"DanglingReference", R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "fields": {"other": {"object": "A/Missing"}}}]}]})", "reference 'A/Missing' resolves to nothing"},
+        Malformed{"ReferenceWithoutBehaviour", R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "fields": {"peer": {"object": "B"}}}]}, {"name": "B"}]})", "carries no Probe"},
+        Malformed{"MissingTemplate", R"({"objects": [{"template": "ghost"}]})", "ghost.json: cannot be read"},
+        Malformed{"UnknownKey", R"({"objects": [{"name": "A", "colour": "red"}]})", "unknown key 'colour'"},
+        Malformed{"BadVector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "'position' must be a list of three numbers"},
+        Malformed{"TemplatePathEscape", R"({"objects": [{"template": "../scenes/menu"}]})", "not a plain name"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneLoading, MalformedTemplateIsRefusedWhenFirstNamed) {
+    world.assets().write("templates/broken.json", R"({"name": "B", "behaviours": [{"class": "Probe", "fields": {"peer": {"object": "Nowhere"}}}]})");
+    world.assets().write("templates/loop.json", R"({"name": "L", "children": [{"template": "loop"}]})");
+    EXPECT_FALSE(world.engine().loadTemplate("broken"));
+    EXPECT_FALSE(world.engine().loadTemplate("loop"));
+    EXPECT_TRUE(Log::containsSince("contains itself", 0));
+    EXPECT_EQ(world.engine().instantiate(TemplateRef(), {}, {}), nullptr);
+}
+
+}  // namespace
+}  // namespace rollway::test

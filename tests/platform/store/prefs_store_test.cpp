@@ -1,0 +1,106 @@
+// The preferences store on disk: atomic flushes, types, and recovery from a bad file.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "platform/store/PrefsStore.h"
+#include "support/TestWorld.h"
+
+namespace rollway::test {
+namespace {
+
+TEST(PrefsStore, WritesAreVisibleAtOnceAndReachDiskOnlyWhenFlushed) {
+    TempDir dir;
+    {
+        PrefsStore store(dir.path());
+        store.setInt("Coins", 5);
+        store.setString("selected_env", "snow");
+        EXPECT_EQ(store.getInt("Coins"), 5);
+        EXPECT_TRUE(store.flush());
+        store.setInt("Coins", 9);
+        EXPECT_EQ(store.getInt("Coins"), 9);
+        // A second connection sees only what was committed.
+        PrefsStore reader(dir.path());
+        EXPECT_EQ(reader.getInt("Coins"), 5);
+        EXPECT_EQ(reader.getString("selected_env"), "snow");
+    }
+    PrefsStore after(dir.path());  // the destructor flushed on the way out
+    EXPECT_EQ(after.getInt("Coins"), 9);
+}
+
+TEST(PrefsStore, AValueReadWithTheOtherTypeReadsAsTheDefault) {
+    PrefsStore store({});
+    store.setString("name", "tyre");
+    store.setInt("HighScore", 12);
+    EXPECT_EQ(store.getInt("name", -1), -1);
+    EXPECT_EQ(store.getString("HighScore", "none"), "none");
+    EXPECT_TRUE(store.hasKey("name"));
+    EXPECT_FALSE(store.hasKey("Name"));  // keys are case-sensitive
+    EXPECT_EQ(store.printed("HighScore"), "12");
+    EXPECT_EQ(store.printed("missing"), "<absent>");
+    store.setInt("name", 3);  // the last write decides the type
+    EXPECT_EQ(store.getInt("name"), 3);
+    EXPECT_EQ(store.getString("name"), "");
+}
+
+TEST(PrefsStore, ExtremeIntegersRoundTrip) {
+    TempDir dir;
+    {
+        PrefsStore store(dir.path());
+        store.setInt("min", INT32_MIN);
+        store.setInt("max", INT32_MAX);
+        store.setString("text", std::string("a\0b", 3) + "'; DROP TABLE prefs; --");
+    }
+    PrefsStore store(dir.path());
+    EXPECT_EQ(store.getInt("min"), INT32_MIN);
+    EXPECT_EQ(store.getInt("max"), INT32_MAX);
+    EXPECT_EQ(store.getString("text"), std::string("a\0b", 3) + "'; DROP TABLE prefs; --");
+}
+
+struct BadFile {
+    const char* name;
+    std::string bytes;
+};
+
+class UnreadableStore : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(UnreadableStore, IsMovedAsideAndTheGameStartsFresh) {
+    Log::setEcho(false);
+    TempDir dir;
+    std::ofstream(dir.path() / "prefs.db", std::ios::binary) << GetParam().bytes;
+    std::size_t logStart = Log::history().size();
+    {
+        PrefsStore store(dir.path());
+        EXPECT_TRUE(store.persistent());
+        EXPECT_FALSE(store.hasKey("Coins"));
+        store.setInt("Coins", 3);
+    }
+    EXPECT_TRUE(Log::containsSince("is unreadable", logStart));
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().find("prefs.db.corrupt-") == 0) {
+            ++aside;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::string kept((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(kept, GetParam().bytes);  // the player's old file is kept as it was
+        }
+    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(PrefsStore(dir.path()).getInt("Coins"), 3);
+}
+
+std::string sqliteHeaderThenJunk() {
+    std::string s = "SQLite format 3";
+    s.push_back('\0');
+    s += std::string(4096, '\x5a');
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableStore,
+                         ::testing::Values(BadFile{"Text", "this is not a database"},
+                                           BadFile{"TruncatedHeader", sqliteHeaderThenJunk()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rollway::test
