@@ -1,0 +1,84 @@
+// The real game, headless, on fresh data folders: splash to menu to game and back, and
+// how the runner answers bad scripts, bad flags and bad files.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "scenario/RunGame.h"
+#include "support/TestWorld.h"
+
+namespace rollway::test {
+namespace {
+
+std::string shellArg(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+TEST(FlowScenario, SplashMenuGameMenuOnAFreshDataFolderAndTheBestScoreIsKept) {
+    TempDir data;
+    GameRun first = runGame("--headless --data-dir " + shellArg(data.path()) + " --script " + shellArg(scenarioScript("flow.rws")));
+    EXPECT_EQ(first.status, 0) << first.output;
+
+    TempDir scripts;
+    scripts.write("again.rws", "expect prefs:HighScore == 0\nexpect scene == 0\n");
+    GameRun second = runGame("--headless --data-dir " + shellArg(data.path()) + " --script " + shellArg(scripts.path() / "again.rws"));
+    EXPECT_EQ(second.status, 0) << second.output;
+}
+
+struct ScriptCase {
+    const char* name;
+    const char* script;
+    int status;
+    const char* message;
+};
+
+class ScriptAnswers : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptAnswers, WithTheRightStatusAndLine) {
+    TempDir data;
+    data.write("case.rws", GetParam().script);
+    GameRun run = runGame("--headless --data-dir " + shellArg(data.path() / "data") + " --script " + shellArg(data.path() / "case.rws"));
+    EXPECT_EQ(run.status, GetParam().status) << run.output;
+    EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptAnswers,
+    ::testing::Values(
+        ScriptCase{"FailedCheck", "frames 1\nexpect scene == 2\n", 1, "line 2: expect scene == 2 failed: saw 0"},
+        ScriptCase{"UnknownCommand", "# fine\nfly away\n", 2, "line 2: unknown command 'fly'"},
+        ScriptCase{"BadNumber", "frames many\n", 2, "line 1: frames needs a whole number"},
+        ScriptCase{"BadOperator", "expect scene ~ 1\n", 2, "line 1: expect EXPR OP VALUE"},
+        ScriptCase{"NothingToPress", "press gameManager.tapToStart\n", 1, "line 1: press gameManager.tapToStart: no active, interactable button"},
+        ScriptCase{"UnknownClass", "print Nobody.field\n", 1, "no class 'Nobody'"},
+        ScriptCase{"LogNeverWritten", "until-log never-said 3\n", 1, "not written within 3 frames"},
+        ScriptCase{"PrintAndTextCompare", "print scene\nexpect prefs:selected_env == <absent>\n", 0, "scene = 0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FlowScenario, BadFlagsAreNamed) {
+    for (const char* args : {"--frames -3", "--seed x", "--window 12", "--scene 7", "--warp"}) {
+        GameRun run = runGame(std::string("--headless ") + args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_NE(run.output.find("rollway: "), std::string::npos) << run.output;
+    }
+}
+
+TEST(FlowScenario, AMalformedMenuSceneStopsTheGameCleanlyInTheSplash) {
+    TempDir assets;
+    std::filesystem::copy(ROLLWAY_ASSET_DIR, assets.path(), std::filesystem::copy_options::recursive);
+    assets.write("scenes/menu.json", R"({"objects": [{"name": "Menu", "behaviours": [{"class": "mainMenuManager", "fields": {"HighScore_text": {"object": "Nowhere"}}}]}]})");
+    GameRun run = runGame("--headless --assets " + shellArg(assets.path()) + " --data-dir " + shellArg(assets.path() / "data") + " --frames 200");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("menu.json: objects[0] 'Menu' > behaviours[0] mainMenuManager > field 'HighScore_text': reference 'Nowhere' resolves to nothing"),
+              std::string::npos) << run.output;
+}
+
+TEST(FlowScenario, ACorruptStoreIsMovedAsideAndTheGamePlaysOn) {
+    TempDir data;
+    std::ofstream(data.path() / "prefs.db") << "garbage that is not a database";
+    GameRun run = runGame("--headless --data-dir " + shellArg(data.path()) + " --script " + shellArg(scenarioScript("flow.rws")));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("warning: preferences store"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace rollway::test

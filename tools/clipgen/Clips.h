@@ -1,0 +1,22 @@
+#pragma once
+// The clips the game plays, each made from nothing but arithmetic: the sound effects by
+// name and the two music loops.
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/WavFile.h"
+
+namespace clipgen {
+
+struct Clip {
+    std::string name;           // the file is <name>.wav
+    rollway::PcmSound sound;
+};
+
+// One mono clip per sound effect name.
+std::vector<Clip> makeEffects();
+// "MainMenu" and "Game2": stereo loops whose end runs on into their start.
+std::vector<Clip> makeMusic();
+
+}  // namespace clipgen
