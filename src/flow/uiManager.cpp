@@ -6,7 +6,12 @@
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiAnimator.h"
+#include "platform/ui/WorldText.h"
+
+#include <algorithm>
 
 namespace rollway {
 
@@ -75,6 +80,14 @@ void uiManager::active_inGamePanel() { inGamePanel.setActive(true); }
 void uiManager::deactive_inGamePanel() { inGamePanel.setActive(false); }
 void uiManager::active_gameCanvas() { GameCanvas.setActive(true); }
 void uiManager::active_menuCanvas() { GameCanvas.setActive(false); }
+
+void uiManager::UpdateSpeedBar(float value) {
+    float f = value / 50;
+    if (Image* bar = speedMeter_FillImage.get()) bar->setFillAmount(f);
+    rotationZ_needle = std::clamp(90 - 180 * f, -90.0f, 90.0f);
+    if (Image* needle = speedMeter_NeedleImage.get()) needle->rotation = rotationZ_needle;
+    speedFx_template.setActive(rotationZ_needle < -20);
+}
 
 void uiManager::updateInGameCoins(std::int32_t levelCoins) {
     if (Text* label = inGameCoins_Text.get()) label->text = std::to_string(levelCoins);
@@ -166,6 +179,12 @@ void uiManager::describe(Describe<uiManager>& d) {
         .field("instantiatePositionZ", &uiManager::instantiatePositionZ)
         .field("instantiatePositionY", &uiManager::instantiatePositionY)
         .field("olderTyre_Object", &uiManager::olderTyre_Object)
+        .field("coinCanvas_anim", &uiManager::coinCanvas_anim)
+        .field("speedMeter_FillImage", &uiManager::speedMeter_FillImage)
+        .field("speedMeter_NeedleImage", &uiManager::speedMeter_NeedleImage)
+        .field("whiteNeedle_sprite", &uiManager::whiteNeedle_sprite)
+        .field("redNeedle_sprite", &uiManager::redNeedle_sprite)
+        .field("parkourScore_Text", &uiManager::parkourScore_Text)
         .field("revive_Button", &uiManager::revive_Button)
         .field("BatteryOverGameOverPanel", &uiManager::BatteryOverGameOverPanel)
         .field("gameOverPanel", &uiManager::gameOverPanel)

@@ -14,6 +14,9 @@ namespace rollway {
 
 class Text;
 class Button;
+class Image;
+class WorldText;
+class UiAnimator;
 
 class uiManager : public Behaviour {
     ROLLWAY_BEHAVIOUR(uiManager)
@@ -30,6 +33,7 @@ public:
     float instantiatePositionZ = 0;        // where the run last stopped
     float instantiatePositionY = 0;
     ObjectRef olderTyre_Object;            // the current tyre's root
+    Ref<UiAnimator> coinCanvas_anim;       // the run-coin counter's animation ("pick")
     Ref<Button> revive_Button;
     ObjectRef BatteryOverGameOverPanel;
     ObjectRef gameOverPanel;
@@ -46,7 +50,12 @@ public:
     ObjectRef revivePanel_Object;
     ObjectRef warningPanel_OBject;
     ObjectRef tutorialPanel_Object;
+    Ref<Image> speedMeter_FillImage;
+    Ref<Image> speedMeter_NeedleImage;
+    std::string whiteNeedle_sprite;
+    std::string redNeedle_sprite;
     Ref<Text> Score_Text;
+    Ref<WorldText> parkourScore_Text;
     Ref<Text> inGameCoins_Text;
     Ref<Text> congratulationsPanel_EnvName_text;
     bool can_start_game = false;           // the tyre and its camera wait for the tap
@@ -56,6 +65,7 @@ public:
     void started() override;
 
     // --- called by code ---
+    void UpdateSpeedBar(float value);
     void updateInGameCoins(std::int32_t levelCoins);
     void active_revivePanel();
     void deactive_AllPanelsExceptsControls();
@@ -92,6 +102,7 @@ public:
     void deactive_LevelCompletePanel() {}
 
     bool quitPanelOpen() const { return isquitPanelOpen; }
+    float needleAngle() const { return rotationZ_needle; }
 
     static void describe(Describe<uiManager>& d);
 

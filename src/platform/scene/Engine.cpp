@@ -50,7 +50,7 @@ void Engine::runFrame(float unscaledDelta) {
     ++time_.frameCount;
 
     input_->beginFrame();                                       // 1
-    for (auto& s : systems_) s->beginFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
     actions_.drain();                                           // 2
     runStarts();                                                // 3
     runPhysicsSteps();
@@ -80,7 +80,7 @@ void Engine::runFrame(float unscaledDelta) {
     flushDestroyed();
     switchScene();
 
-    for (auto& s : systems_) s->endFrame();                     // 8
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();                     // 8
 }
 
 void Engine::runStarts() {
@@ -105,8 +105,8 @@ void Engine::runPhysicsSteps() {
             if (b && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_)
                 b->physicsStep();
         }
-        for (auto& s : systems_) s->physicsStep(time_.fixedDeltaTime);
-        for (auto& s : systems_) s->afterPhysicsStep();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(time_.fixedDeltaTime);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterPhysicsStep();
         physicsAccumulator_ -= step;
         ++steps;
     }
@@ -201,7 +201,7 @@ void Engine::destroyNow(Object* object) {
         }
         b->owner_ = nullptr;
     }
-    for (auto& s : systems_) s->objectDestroyed(*object);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->objectDestroyed(*object);
     object->setParent(nullptr, false);
     std::size_t i = object->ownedIndex_;
     if (i + 1 != owned_.size()) {
@@ -379,7 +379,7 @@ bool Engine::buildScene(int index, const ParsedScene* parsed) {
         adopt(std::move(o));
     }
     commitBuilt(roots);
-    for (auto& s : systems_) s->sceneChanged();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneChanged();
     return true;
 }
 
