@@ -59,12 +59,13 @@ public:
         double dt = hz / rate;
         return advance(hz, 2.0 * phase_ - 1.0 - polyBlep(phase_, dt));
     }
+    // A pulse of the given duty cycle, centred on zero (a narrow pulse has no DC offset).
     double square(double hz, double width = 0.5) {
         double dt = hz / rate;
         double v = phase_ < width ? 1.0 : -1.0;
         v += polyBlep(phase_, dt);
         v -= polyBlep(std::fmod(phase_ + 1.0 - width, 1.0), dt);
-        return advance(hz, v);
+        return advance(hz, v - (2 * width - 1));
     }
     double triangle(double hz) {
         double v = phase_ < 0.5 ? 4.0 * phase_ - 1.0 : 3.0 - 4.0 * phase_;
@@ -74,8 +75,8 @@ public:
 
 private:
     double advance(double hz, double value) {
-        phase_ += hz / rate;
-        phase_ -= std::floor(phase_);
+        phase_ += hz / rate;          // hz stays below the sample rate
+        if (phase_ >= 1.0) phase_ -= 1.0;
         return value;
     }
     double phase_;
@@ -105,6 +106,20 @@ inline double strike(double t, double attack, double tau) {
     return std::exp(-(t - attack) / tau);
 }
 
+// An exponential fall computed by one multiplication a sample: 1, then e^(−t/tau).
+class Decay {
+public:
+    explicit Decay(double tau) : k_(std::exp(-1.0 / (tau * rate))) {}
+    double next() {
+        double v = v_;
+        v_ *= k_;
+        return v;
+    }
+
+private:
+    double v_ = 1, k_;
+};
+
 // Fades the last `seconds` of a one-shot to zero.
 inline double tailFade(double t, double length, double seconds) {
     double left = length - t;
@@ -122,9 +137,10 @@ public:
         cutoffHz = std::clamp(cutoffHz, 20.0, rate * 0.45);
         g_ = std::tan(pi * cutoffHz / rate);
         k_ = 1.0 / q;
+        a1_ = 1.0 / (1 + g_ * (g_ + k_));
     }
     void step(double x) {
-        double v1 = (ic1_ + g_ * (x - ic2_)) / (1 + g_ * (g_ + k_));
+        double v1 = (ic1_ + g_ * (x - ic2_)) * a1_;
         double v2 = ic2_ + g_ * v1;
         ic1_ = 2 * v1 - ic1_;
         ic2_ = 2 * v2 - ic2_;
@@ -135,7 +151,7 @@ public:
     double low = 0, band = 0, high = 0;
 
 private:
-    double g_ = 0.1, k_ = 1.4, ic1_ = 0, ic2_ = 0;
+    double g_ = 0.1, k_ = 1.4, a1_ = 1 / (1 + 0.1 * 1.5), ic1_ = 0, ic2_ = 0;
 };
 
 class OnePole {
@@ -162,8 +178,10 @@ struct Buffer {
     void add(std::int64_t i, double v, double pan = 0) {
         std::int64_t n = std::int64_t(frames());
         if (wrap) {
-            i %= n;
-            if (i < 0) i += n;
+            if (i >= n || i < 0) {   // rare: a note running past the end of the loop
+                i %= n;
+                if (i < 0) i += n;
+            }
         } else if (i < 0 || i >= n) {
             return;
         }
@@ -171,9 +189,14 @@ struct Buffer {
             left[std::size_t(i)] += float(v);
             return;
         }
-        double angle = (std::clamp(pan, -1.0, 1.0) + 1) * pi / 4;   // constant power
-        left[std::size_t(i)] += float(v * std::cos(angle) * std::sqrt(2.0));
-        right[std::size_t(i)] += float(v * std::sin(angle) * std::sqrt(2.0));
+        if (pan != pan_) {   // constant power, unity in the centre
+            pan_ = pan;
+            double angle = (std::clamp(pan, -1.0, 1.0) + 1) * pi / 4;
+            gainL_ = std::cos(angle) * std::sqrt(2.0);
+            gainR_ = std::sin(angle) * std::sqrt(2.0);
+        }
+        left[std::size_t(i)] += float(v * gainL_);
+        right[std::size_t(i)] += float(v * gainR_);
     }
     void mixIn(const Buffer& other, double gain) {
         for (std::size_t i = 0; i < frames(); ++i) {
@@ -194,6 +217,9 @@ struct Buffer {
 
     std::vector<float> left, right;
     bool wrap;
+
+private:
+    double pan_ = 0, gainL_ = 1, gainR_ = 1;
 };
 
 }  // namespace clipgen

@@ -26,8 +26,7 @@ class AudioSource;
 class AudioSystem : public EngineSystem {
 public:
     // The engine's audio system, installed (and the device opened) the first time it is asked
-    // for. Calling it for the first time from inside another system's callback is not safe
-    // while the engine walks its systems: install it at start-up.
+    // for, at any point of the frame.
     static AudioSystem& of(Engine& engine);
 
     AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend);

@@ -18,6 +18,18 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
     return fromGlm(glm::angleAxis(glm::radians(degrees), glm::normalize(glm::vec3(axis.x, axis.y, axis.z))));
 }
 
+Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
+    glm::vec3 f(forward.x, forward.y, forward.z);
+    if (glm::length(f) < 1e-6f) return {};
+    f = glm::normalize(f);
+    glm::vec3 u(up.x, up.y, up.z);
+    if (glm::length(glm::cross(u, f)) < 1e-6f) u = glm::vec3(0, 0, 1);  // looking straight up or down
+    glm::vec3 r = glm::normalize(glm::cross(u, f));
+    glm::vec3 trueUp = glm::cross(f, r);
+    glm::mat3 m(r, trueUp, f);
+    return fromGlm(glm::normalize(glm::quat_cast(m)));
+}
+
 Vec3 Quat::toEuler() const {
     float y, x, z;
     glm::extractEulerAngleYXZ(glm::mat4_cast(toGlm(*this)), y, x, z);

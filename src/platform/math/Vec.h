@@ -65,6 +65,8 @@ struct Quat {
     // Euler angles in degrees, applied z, then x, then y (the usual game-engine order).
     static Quat fromEuler(Vec3 degrees);
     static Quat angleAxis(float degrees, Vec3 axis);
+    // The rotation that turns +z toward `forward`, keeping `up` as nearly up as it can.
+    static Quat lookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
     Vec3 toEuler() const;
     Quat operator*(const Quat& o) const;
     Vec3 rotate(Vec3 v) const;

@@ -223,6 +223,17 @@ void Engine::compactDispatch() {
 }
 
 Object* Engine::instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, Object* parent) {
+    return instantiateWith(tmpl, parent, [&](Object& root) {
+        root.setPosition(position);
+        root.setRotation(rotation);
+    });
+}
+
+Object* Engine::instantiate(const TemplateRef& tmpl, Object* parent) {
+    return instantiateWith(tmpl, parent, [](Object&) {});  // at the template's own place
+}
+
+Object* Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place) {
     if (!tmpl) {
         Log::warning("instantiate: no template given");
         return nullptr;
@@ -240,17 +251,9 @@ Object* Engine::instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotatio
         adopt(std::move(o));
     }
     if (parent) root->setParent(parent, false);
-    root->setPosition(position);
-    root->setRotation(rotation);
+    place(*root);
     commitBuilt({root});
     return root;
-}
-
-Object* Engine::instantiate(const TemplateRef& tmpl, Object* parent) {
-    if (!tmpl) return instantiate(tmpl, {}, {}, parent);
-    Object* o = instantiate(tmpl, Vec3{}, Quat{}, nullptr);
-    if (o && parent) o->setParent(parent, false);
-    return o;
 }
 
 TemplateRef Engine::loadTemplate(const std::string& name) {

@@ -167,6 +167,7 @@ private:
     void switchScene();
     bool buildScene(int index, const ParsedScene* parsed);
     void compactDispatch();
+    Object* instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place);
 
     EngineConfig config_;
     GameTime time_;

@@ -1,0 +1,55 @@
+#pragma once
+// Whether the internet can be reached. With the embedded backend it always can; an HTTP
+// backend installs a probe that a background thread runs now and then. `--offline` forces
+// "unreachable" whatever the probe says, and a headless script sets the answer with
+// "network on|off", which then holds until it is set again.
+//
+// reachable() may be read from any thread; the rest is for the main thread.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace rollway {
+
+class Reachability {
+public:
+    Reachability() = default;
+    ~Reachability();   // stops the probe
+    Reachability(const Reachability&) = delete;
+    Reachability& operator=(const Reachability&) = delete;
+
+    bool reachable() const { return !forcedOffline_ && reachable_; }
+
+    // `--offline`: reports unreachable from now on, whatever else says so.
+    void setForcedOffline(bool offline) { forcedOffline_ = offline; }
+    bool forcedOffline() const { return forcedOffline_; }
+
+    // Sets the answer ("network on|off"); the probe no longer changes it.
+    void setReachable(bool reachable);
+
+    // Runs `probe` on a background thread at once and then every `interval`; its result
+    // becomes the answer unless setReachable overrode it. `probe` runs on that thread only:
+    // it must not touch the game, and should time out within a few seconds, since stopping
+    // (and quitting) waits for a probe under way. Replaces any earlier probe.
+    void startProbe(std::function<bool()> probe, std::chrono::milliseconds interval);
+    void stopProbe();
+    // How many times the probe has answered (tests).
+    int probeCount() const { return probes_; }
+
+private:
+    std::atomic<bool> reachable_{true};
+    std::atomic<bool> forcedOffline_{false};
+    std::atomic<bool> overridden_{false};
+    std::atomic<int> probes_{0};
+
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+};
+
+}  // namespace rollway

@@ -1,0 +1,47 @@
+#include "platform/device/Vibration.h"
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+
+namespace rollway {
+
+Vibration::~Vibration() {
+    if (controller_ && SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void Vibration::vibrate() {
+    ++count_;
+    if (rumble()) {
+        Log::info("Device: vibrate (gamepad rumble)");
+        return;
+    }
+    shakeLeft_ = seconds;
+    Log::info("Device: vibrate (screen shake)");
+}
+
+void Vibration::advance(float realSeconds) {
+    if (shakeLeft_ > 0) shakeLeft_ = realSeconds >= shakeLeft_ ? 0 : shakeLeft_ - realSeconds;
+}
+
+bool Vibration::rumble() {
+    if (headless_) return false;
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        if (sdlStarted_ || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+        sdlStarted_ = true;
+    }
+    auto* pad = static_cast<SDL_GameController*>(controller_);
+    if (pad && !SDL_GameControllerGetAttached(pad)) {
+        SDL_GameControllerClose(pad);
+        pad = nullptr;
+    }
+    // The window's event loop keeps SDL's list of joysticks current.
+    for (int i = 0; !pad && i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i)) pad = SDL_GameControllerOpen(i);
+    controller_ = pad;
+    return pad && SDL_GameControllerRumble(pad, 0xC000, 0xC000, Uint32(seconds * 1000)) == 0;
+}
+
+}  // namespace rollway

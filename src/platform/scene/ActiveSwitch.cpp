@@ -1,0 +1,5 @@
+#include "platform/scene/ActiveSwitch.h"
+
+namespace rollway {
+ROLLWAY_REGISTER(ActiveSwitch)
+}

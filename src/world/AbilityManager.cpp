@@ -1,0 +1,230 @@
+#include "world/AbilityManager.h"
+
+#include <algorithm>
+
+#include "economy/coinsManager.h"
+#include "economy/prefsManager.h"
+#include "flow/gameManager.h"
+#include "flow/uiManager.h"
+#include "platform/math/Interpolate.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Image.h"
+#include "tyre/Tyre3.h"
+#include "tyre/followTyre.h"
+#include "tyre/playerFollowTyre.h"
+#include "tyre/raycastDetection.h"
+
+namespace rollway {
+
+StaticInstance<AbilityManager> AbilityManager::instance;
+
+void AbilityManager::created() {
+    if (instance.alive()) {
+        engine().destroy(gameObject());
+        return;
+    }
+    instance.set(this);
+}
+
+void AbilityManager::started() {
+    magnetUI_Object.setActive(false);
+    coin2xUI_Object.setActive(false);
+    fuel_initialAmount = FuelAmount;
+    if (Image* g = fuel_fillImage.get()) g->setFillAmount(FuelAmount / FuelAmount);
+}
+
+void AbilityManager::runPowerUp(bool& running, float& time, ObjectRef indicator, Ref<Image>& gauge) {
+    if (!running) return;
+    if (time > 0) {
+        indicator.setActive(true);
+        time -= engine().time().deltaTime;
+    } else {
+        indicator.setActive(false);
+        time = powerUpSeconds;
+        running = false;
+    }
+    if (Image* g = gauge.get()) g->setFillAmount(time / powerUpSeconds);
+}
+
+void AbilityManager::showFuel() {
+    if (Image* g = fuel_fillImage.get()) g->setFillAmount(fuel_initialAmount > 0 ? FuelAmount / fuel_initialAmount : 0);
+}
+
+void AbilityManager::frame() {
+    Tyre3* t = tyre.get();
+    if (!t || !t->canMove) return;
+    runPowerUp(magnetRunAbility, magnetTime, magnetUI_Object, magnet_fillImage);
+    runPowerUp(coin2xRunAbility, coin2xTime, coin2xUI_Object, coin2x_fillImage);
+    if (!FuelRunning) return;
+    if (FuelAmount > 0 && t->getTyreSpeed() >= 1) {
+        FuelAmount -= engine().time().deltaTime;
+        if (FuelAmount <= lowFuelShare * fuel_initialAmount) lowFuelAlert_Object.setActive(true);
+        showFuel();
+        return;
+    }
+    if (FuelAmount <= 0) {
+        t->canMove = false;
+        uiManager* ui = uiManager::Instance.get();
+        if (ui) ui->speedFx_template.setActive(false);
+        lowFuelAlert_Object.setActive(false);
+        if (ui) ui->active_revivePanel();
+        lowFuelAlert_Object.setActive(false);
+        if (gameManager* game = gameManager::Instance.get()) game->gameOver_reasonBattery = true;
+        if (Object* body = t->object()->child(1); body && ui) {
+            ui->instantiatePositionY = body->position().y;
+            ui->instantiatePositionZ = body->position().z;
+        }
+        FuelAmount = 0;
+        FuelRunning = false;
+    }
+    showFuel();
+}
+
+void AbilityManager::resetMagnetTimer() {
+    magnetUI_Object.setActive(false);
+    magnetRunAbility = false;
+    magnetTime = powerUpSeconds;
+    if (Image* g = magnet_fillImage.get()) g->setFillAmount(1);
+}
+
+void AbilityManager::resetCoin2xTimer() {
+    coin2xUI_Object.setActive(false);
+    coin2xRunAbility = false;
+    coin2xTime = powerUpSeconds;
+    if (Image* g = coin2x_fillImage.get()) g->setFillAmount(1);
+}
+
+void AbilityManager::addMoreFuel() {
+    FuelAmount = std::min(FuelAmount + refillShare * fuel_initialAmount, fuel_initialAmount);
+    lowFuelAlert_Object.setActive(false);
+    showFuel();
+}
+
+void AbilityManager::reviveTyre(bool revive_usingAd) {
+    uiManager* ui = uiManager::Instance.get();
+    gameManager* game = gameManager::Instance.get();
+    if (!ui) return;
+    if (!revive_usingAd) {
+        if (prefsManager::coins < revivePrice) {
+            ui->warningPanel_OBject.setActive(true);
+            return;
+        }
+        if (coinsManager* wallet = coinsManager::instance.get()) wallet->decreaseCoins(revivePrice);
+    }
+    if (game && game->gameOver_reasonBattery) {
+        addMoreFuel();
+        FuelRunning = true;
+        game->gameOver_reasonBattery = false;
+    } else if (game) {
+        game->gameOver_reasonCollision = false;
+    }
+    engine().destroy(ui->olderTyre_Object);
+    float y = ui->instantiatePositionY, z = ui->instantiatePositionZ;
+    Object* blast = engine().instantiate(ui->blastFx_template, {0.3f, y, z}, Quat::identity());
+
+    Object* fresh = ui->tyre_template ? engine().instantiate(ui->tyre_template, nullptr) : nullptr;
+    Tyre3* newTyre = fresh ? fresh->find<Tyre3>() : nullptr;
+    if (!newTyre) return;
+    tyre = Ref<Tyre3>(newTyre);
+    Object* body = fresh->child(1);
+    if (body) body->setPosition({0, y, z - 2});
+
+    ObjectRef probeCarrier = engine().findWithTag("raycast");
+    raycastDetection* probe = probeCarrier ? probeCarrier->find<raycastDetection>() : nullptr;
+    newTyre->rayCast = Ref<raycastDetection>(probe);
+    ObjectRef mainCamera = engine().findWithTag("MainCamera");
+    for (ObjectRef follower : {probeCarrier, mainCamera}) {
+        if (followTyre* f = follower ? follower->find<followTyre>() : nullptr) {
+            f->tyre = Ref<Tyre3>(newTyre);
+            f->tyrePosition = body ? body->ref() : ObjectRef();
+        }
+    }
+    if (mainCamera && body) mainCamera->setPosition(body->position() + Vec3{0, 3, -5});
+    ui->deactive_AllPanelsExceptsControls();
+    if (blast) engine().destroy(blast->ref(), 2.0f);
+    newTyre->freezeRotation_AfterRevive();
+    if (Object* cam = fresh->child(2))
+        if (playerFollowTyre* p = cam->find<playerFollowTyre>()) p->assignedAfterwards = true;
+}
+
+void AbilityManager::describe(Describe<AbilityManager>& d) {
+    d.instance(&instance)
+        .field("tyre", &AbilityManager::tyre)
+        .field("magnetTime", &AbilityManager::magnetTime)
+        .field("magnetRunAbility", &AbilityManager::magnetRunAbility)
+        .field("magnetUI_Object", &AbilityManager::magnetUI_Object)
+        .field("magnet_fillImage", &AbilityManager::magnet_fillImage)
+        .field("coin2xTime", &AbilityManager::coin2xTime)
+        .field("coin2xRunAbility", &AbilityManager::coin2xRunAbility)
+        .field("coin2xUI_Object", &AbilityManager::coin2xUI_Object)
+        .field("coin2x_fillImage", &AbilityManager::coin2x_fillImage)
+        .field("FuelAmount", &AbilityManager::FuelAmount)
+        .field("fuel_initialAmount", &AbilityManager::fuel_initialAmount)
+        .field("FuelRunning", &AbilityManager::FuelRunning)
+        .field("fuel_fillImage", &AbilityManager::fuel_fillImage)
+        .field("lowFuelAlert_Object", &AbilityManager::lowFuelAlert_Object)
+        .method("resetMagnetTimer", &AbilityManager::resetMagnetTimer)
+        .method("resetCoin2xTimer", &AbilityManager::resetCoin2xTimer)
+        .method("addMoreFuel", &AbilityManager::addMoreFuel)
+        .method("reviveTyre", &AbilityManager::reviveTyre);
+}
+
+// --- attraction --------------------------------------------------------------------------------
+
+void attractCoinTowardsTyre::started() {
+    _collider = Ref<BoxCollider>(object()->find<BoxCollider>());
+    if (BoxCollider* box = _collider.get()) originalSize_collider = box->size();
+}
+
+void attractCoinTowardsTyre::frame() {
+    AbilityManager* abilities = AbilityManager::instance.get();
+    if (abilities && abilities->magnetRunAbility && !isStarted) {
+        isStarted = true;
+        startRoutine(resetCollider());
+    }
+}
+
+Routine attractCoinTowardsTyre::resetCollider() {
+    if (BoxCollider* box = _collider.get()) box->setSize({15, 15, 15});
+    co_await WaitSeconds{AbilityManager::powerUpSeconds};
+    if (BoxCollider* box = _collider.get()) box->setSize(originalSize_collider);
+    isStarted = false;
+}
+
+namespace {
+void pullToward(Engine& engine, Object& self, const Collision& c, float speed) {
+    Object* other = c.other.get();
+    if (!other) return;
+    float t = clamp01(speed * engine.time().fixedDeltaTime);
+    self.setPosition(lerp(self.position(), other->position(), t));
+}
+}  // namespace
+
+void attractCoinTowardsTyre::triggerStay(const Collision& c) {
+    if (c.other.tag() != "Tyre") return;
+    Object* other = c.other.get();
+    Tyre3* t = other && other->parent() ? other->parent()->find<Tyre3>() : nullptr;
+    if (t && t->canMove) pullToward(engine(), *object(), c, attractSpeed);
+}
+
+void attractCoinTowardsTyre::describe(Describe<attractCoinTowardsTyre>& d) {
+    d.field("attractSpeed", &attractCoinTowardsTyre::attractSpeed)
+        .field("_collider", &attractCoinTowardsTyre::_collider)
+        .field("originalSize_collider", &attractCoinTowardsTyre::originalSize_collider)
+        .field("isStarted", &attractCoinTowardsTyre::isStarted);
+}
+
+void attractPowersTowardsTyre::triggerStay(const Collision& c) {
+    if (c.other.tag() == "Tyre") pullToward(engine(), *object(), c, attractSpeed);
+}
+
+void attractPowersTowardsTyre::describe(Describe<attractPowersTowardsTyre>& d) {
+    d.field("attractSpeed", &attractPowersTowardsTyre::attractSpeed);
+}
+
+ROLLWAY_REGISTER(AbilityManager)
+ROLLWAY_REGISTER(attractCoinTowardsTyre)
+ROLLWAY_REGISTER(attractPowersTowardsTyre)
+
+}  // namespace rollway

@@ -1,0 +1,316 @@
+// The sound effects, one function per name. Each is short, mono, starts and ends at
+// silence, and is built to be recognised at once: a coin's two-note ping, a power-up's
+// rising arpeggio, a crash's burst of noise.
+
+#include "Clips.h"
+#include "Pcm.h"
+#include "Synth.h"
+
+namespace clipgen {
+namespace {
+
+// A one-shot mono buffer of `seconds`.
+Buffer shot(double seconds) { return Buffer(std::size_t(samplesOf(seconds)), false, false); }
+
+double timeOf(std::size_t i) { return double(i) / rate; }
+
+// A bell: a sine with an inharmonic partial, struck. Added at `start` seconds.
+void bell(Buffer& b, double start, double note, double gain, double tau) {
+    double hz = midiHz(note);
+    Osc a, c;
+    std::int64_t first = samplesOf(start);
+    for (std::int64_t i = 0; i < std::int64_t(b.frames()) - first; ++i) {
+        double t = double(i) / rate;
+        double env = strike(t, 0.002, tau);
+        if (env < 1e-4 && t > 0.01) break;
+        double v = a.sine(hz) + 0.35 * std::exp(-t / (tau * 0.4)) * c.sine(hz * 2.76);
+        b.add(first + i, gain * env * v);
+    }
+}
+
+// A chip-style pulse note with a soft top, as in old arcade games. Returns nothing; adds.
+void pulse(Buffer& b, double start, double length, double note, double gain, double tau, double width = 0.5) {
+    double hz = midiHz(note);
+    Osc o;
+    OnePole lp;
+    lp.set(5500);
+    std::int64_t first = samplesOf(start);
+    std::int64_t n = samplesOf(length);
+    for (std::int64_t i = 0; i < n; ++i) {
+        double t = double(i) / rate;
+        double env = strike(t, 0.002, tau) * tailFade(t, length, 0.01);
+        b.add(first + i, gain * env * lp.low(o.square(hz, width)));
+    }
+}
+
+// --- the effects -------------------------------------------------------------------------------------
+
+// A button press: a dry tick, a bright edge and a little body.
+Buffer uiClick() {
+    Buffer b = shot(0.06);
+    Osc hi, body;
+    Rng noise(11);
+    OnePole hp;
+    hp.set(2500);
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        double t = timeOf(i);
+        double attack = std::min(1.0, t / 0.0004);
+        double v = 0.55 * hi.sine(1750) * std::exp(-t / 0.006) + 0.45 * body.sine(620) * std::exp(-t / 0.011) +
+                   0.5 * hp.high(noise.bipolar()) * std::exp(-t / 0.0022);
+        b.add(std::int64_t(i), attack * v * tailFade(t, 0.06, 0.01));
+    }
+    return b;
+}
+
+// The classic coin: a short high note jumping a fourth up, ringing out.
+Buffer coinPing(double first, double second, double length, double split) {
+    Buffer b = shot(length);
+    Osc o, sparkle;
+    OnePole lp;
+    lp.set(7000);
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        double t = timeOf(i);
+        double hz = midiHz(t < split ? first : second);
+        double env = t < split ? std::min(1.0, t / 0.002) : std::exp(-(t - split) / 0.12);
+        double v = 0.8 * lp.low(o.square(hz)) + 0.25 * sparkle.sine(hz * 2);
+        b.add(std::int64_t(i), env * v * tailFade(t, length, 0.02));
+    }
+    return b;
+}
+
+Buffer coinPickUp() { return coinPing(83, 88, 0.42, 0.075); }   // B5 → E6
+
+// Two coins in quick succession, the second higher: double the money.
+Buffer coin2xPickUp() {
+    Buffer b = shot(0.62);
+    Buffer one = coinPing(83, 88, 0.3, 0.06);
+    Buffer two = coinPing(88, 95, 0.44, 0.06);   // E6 → B6
+    for (std::size_t i = 0; i < one.frames(); ++i) b.add(std::int64_t(i), 0.8 * one.left[i]);
+    std::int64_t at = samplesOf(0.14);
+    for (std::size_t i = 0; i < two.frames(); ++i) b.add(at + std::int64_t(i), two.left[i]);
+    return b;
+}
+
+// "Go!": an upward whoosh of noise and a three-note fanfare call, the last note ringing.
+Buffer tapToStart() {
+    const double length = 0.62;
+    Buffer b = shot(length);
+    Rng noise(23);
+    Svf bp;
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        double t = timeOf(i);
+        if (t > 0.34) break;
+        if (i % 16 == 0) bp.set(400 * std::pow(12.0, t / 0.34), 1.6);
+        bp.step(noise.bipolar());
+        b.add(std::int64_t(i), 0.5 * std::sin(pi * t / 0.34) * bp.band);
+    }
+    pulse(b, 0.10, 0.09, 72, 0.45, 0.2, 0.25);
+    pulse(b, 0.17, 0.09, 79, 0.45, 0.2, 0.25);
+    pulse(b, 0.24, length - 0.24, 84, 0.5, 0.14, 0.25);
+    bell(b, 0.24, 96, 0.25, 0.15);
+    return b;
+}
+
+// A cascade of coins up a pentatonic scale, then a shimmering major chord.
+Buffer rewardClaimed() {
+    const double length = 1.45;
+    Buffer b = shot(length);
+    const double run[] = {84, 86, 88, 91, 93, 96};
+    for (int k = 0; k < 6; ++k) bell(b, 0.07 * k, run[k], 0.35, 0.18);
+    for (double note : {84.0, 88.0, 91.0, 96.0}) bell(b, 0.45, note, 0.3, 0.45);
+    Rng sparkle(5);
+    for (int k = 0; k < 9; ++k) {
+        double at = 0.5 + 0.07 * k + 0.03 * sparkle.uniform();
+        bell(b, at, 96 + 12 * sparkle.uniform(), 0.08, 0.06);
+    }
+    for (std::size_t i = 0; i < b.frames(); ++i) b.left[i] *= float(tailFade(timeOf(i), length, 0.15));
+    return b;
+}
+
+// Falling off the track: a slide whistle sinking two octaves and more, with a rushing wind.
+Buffer respawner() {
+    const double length = 1.05;
+    Buffer b = shot(length);
+    Osc o, vib;
+    Rng noise(31);
+    Svf wind;
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        double t = timeOf(i);
+        double hz = 1400 * std::pow(140.0 / 1400.0, std::min(1.0, t / 0.95));
+        hz *= 1 + 0.03 * vib.sine(9);
+        double env = adsr(t, length - 0.18, 0.02, 0.1, 0.85, 0.18);
+        double v = 0.6 * o.sine(hz) + 0.15 * std::sin(2 * twoPi * o.phase());
+        if (i % 16 == 0) wind.set(3000 * std::pow(0.1, t / length), 0.9);
+        wind.step(noise.bipolar());
+        b.add(std::int64_t(i), env * (v + 0.35 * wind.low));
+    }
+    return b;
+}
+
+// A brass voice: two detuned saws through a filter that opens on each note, with vibrato
+// once the note is held.
+void brass(Buffer& b, double start, double length, double note, double gain) {
+    double hz = midiHz(note);
+    Osc a, c(0.37), vib;
+    Svf lp;
+    std::int64_t first = samplesOf(start);
+    double total = length + 0.2;
+    for (std::int64_t i = 0; i < samplesOf(total); ++i) {
+        double t = double(i) / rate;
+        double env = adsr(t, length, 0.025, 0.12, 0.8, 0.18);
+        if (i % 16 == 0) {
+            double bright = t < 0.04 ? t / 0.04 : 0.55 + 0.45 * std::exp(-(t - 0.04) / 0.15);
+            lp.set(hz * (1.5 + 5.0 * bright * env), 0.9);
+        }
+        double depth = t > 0.2 ? 0.006 * std::min(1.0, (t - 0.2) / 0.3) : 0;
+        double f = hz * (1 + depth * vib.sine(5.5));
+        lp.step(a.saw(f) + c.saw(f * 1.004));
+        b.add(first + i, gain * env * lp.low);
+    }
+}
+
+// The level-clear fanfare: "ta-ta-ta-taaa, ta-taaaa" over a held C major chord and a cymbal.
+Buffer levelClear() {
+    const double length = 2.7;
+    Buffer b = shot(length);
+    struct Note { double note, at, len; };
+    const Note call[] = {{67, 0.00, 0.12}, {72, 0.14, 0.12}, {76, 0.28, 0.12},
+                         {79, 0.42, 0.36}, {76, 0.82, 0.13}, {79, 0.98, 1.35}};
+    for (const Note& n : call) brass(b, n.at, n.len, n.note, 0.5);
+    for (double note : {60.0, 64.0, 67.0}) brass(b, 0.98, 1.35, note, 0.22);
+    brass(b, 0.98, 1.35, 48, 0.25);
+    Rng noise(41);
+    OnePole hp;
+    hp.set(5000);
+    std::int64_t at = samplesOf(0.98);
+    for (std::int64_t i = 0; i + at < std::int64_t(b.frames()); ++i) {
+        double t = double(i) / rate;
+        b.add(at + i, 0.18 * strike(t, 0.003, 0.5) * hp.high(noise.bipolar()));
+    }
+    for (std::size_t i = 0; i < b.frames(); ++i) b.left[i] *= float(tailFade(timeOf(i), length, 0.2));
+    return b;
+}
+
+// A magnet snapping on: an electric hum that swells and rises, then a metallic click.
+Buffer magnetPickUp() {
+    const double length = 0.78;
+    Buffer b = shot(length);
+    Osc carrier, mod, trem;
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        double t = timeOf(i);
+        double hz = 160 * std::pow(3.2, std::min(1.0, t / 0.55));
+        double index = 1 + 3 * (1 - std::min(1.0, t / 0.6));
+        double m = mod.sine(hz * 0.5);
+        double v = std::sin(twoPi * carrier.phase() + index * m);
+        carrier.sine(hz);
+        double wobble = 0.6 + 0.4 * trem.sine(16 + 20 * t);
+        double env = adsr(t, 0.55, 0.04, 0.1, 0.9, 0.12);
+        b.add(std::int64_t(i), 0.55 * env * wobble * v);
+    }
+    bell(b, 0.55, 97, 0.35, 0.05);
+    bell(b, 0.56, 102, 0.2, 0.04);
+    return b;
+}
+
+// A spring: "boing", a pitch that leaps up and wobbles as the spring settles.
+Buffer jumperPickUp() {
+    const double length = 0.62;
+    Buffer b = shot(length);
+    Osc o, thump;
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        double t = timeOf(i);
+        double glide = 170 * std::pow(2.6, std::min(1.0, t / 0.35));
+        double hz = glide * (1 + 0.3 * std::sin(twoPi * 13 * t) * std::exp(-t / 0.18));
+        double env = strike(t, 0.003, 0.22) * tailFade(t, length, 0.04);
+        double v = 0.7 * o.sine(hz) + 0.2 * std::sin(2 * twoPi * o.phase());
+        double low = 0.5 * thump.sine(95 - 40 * std::min(1.0, t / 0.06)) * strike(t, 0.001, 0.04);
+        b.add(std::int64_t(i), env * v + low);
+    }
+    return b;
+}
+
+// Power-up: a fast arpeggio climbing two octaves over a rising charge hum, then a chime.
+Buffer batteryPickUp() {
+    const double length = 0.98;
+    Buffer b = shot(length);
+    const double climb[] = {60, 64, 67, 72, 76, 79, 84, 88};
+    for (int k = 0; k < 8; ++k) pulse(b, 0.05 * k, 0.06, climb[k], 0.32, 0.08, 0.25);
+    Osc hum, trem;
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        double t = timeOf(i);
+        if (t > 0.46) break;
+        double hz = 200 * std::pow(8.0, t / 0.46);
+        double env = std::sin(pi * t / 0.46);
+        b.add(std::int64_t(i), 0.2 * env * (0.7 + 0.3 * trem.sine(30)) * hum.triangle(hz));
+    }
+    bell(b, 0.42, 91, 0.35, 0.22);
+    bell(b, 0.42, 96, 0.4, 0.25);
+    bell(b, 0.42, 100, 0.15, 0.2);
+    for (std::size_t i = 0; i < b.frames(); ++i) b.left[i] *= float(tailFade(timeOf(i), length, 0.1));
+    return b;
+}
+
+// The run is lost: a crash (noise burst, thud, clanking metal), then a sad "wah wah wah
+// waaah" sinking by semitones.
+Buffer levelLost() {
+    const double length = 1.75;
+    Buffer b = shot(length);
+    Rng noise(53);
+    Svf lp;
+    Osc thud;
+    const double metal[] = {317, 823, 1397, 2211};
+    const double decay[] = {0.3, 0.2, 0.14, 0.09};
+    double phase[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        double t = timeOf(i);
+        if (t > 0.9) break;
+        if (i % 16 == 0) lp.set(9000 * std::pow(400.0 / 9000.0, std::min(1.0, t / 0.7)), 0.8);
+        lp.step(noise.bipolar());
+        double crash = lp.low * (1.1 * strike(t, 0.001, 0.16) + 0.3 * strike(t, 0.001, 0.45));
+        double boom = 0.55 * thud.sine(110 * std::pow(0.4, std::min(1.0, t / 0.08))) * strike(t, 0.001, 0.12);
+        double clank = 0;
+        for (int k = 0; k < 4; ++k) {
+            clank += std::sin(twoPi * phase[k]) * std::exp(-t / decay[k]);
+            phase[k] += metal[k] / rate;
+        }
+        double attack = std::min(1.0, t / 0.001);
+        b.add(std::int64_t(i), attack * (crash + boom + 0.12 * clank) * tailFade(t, 0.9, 0.1));
+    }
+    struct Wah { double note, at, len; };
+    const Wah sad[] = {{64, 0.62, 0.22}, {63, 0.86, 0.22}, {62, 1.10, 0.22}, {61, 1.34, 0.36}};
+    for (const Wah& w : sad) {
+        Osc o, vib;
+        Svf f;
+        double hz = midiHz(w.note - 12);
+        std::int64_t first = samplesOf(w.at);
+        for (std::int64_t i = 0; i < samplesOf(w.len + 0.05); ++i) {
+            double t = double(i) / rate;
+            double env = adsr(t, w.len, 0.02, 0.05, 0.85, 0.05);
+            if (i % 16 == 0) f.set(hz * (1.2 + 5 * std::sin(pi * std::min(1.0, t / w.len))), 2.5);
+            double depth = w.len > 0.3 && t > 0.1 ? 0.015 : 0;
+            f.step(o.saw(hz * (1 + depth * vib.sine(6))));
+            b.add(first + i, 0.45 * env * f.low);
+        }
+    }
+    for (std::size_t i = 0; i < b.frames(); ++i) b.left[i] *= float(tailFade(timeOf(i), length, 0.05));
+    return b;
+}
+
+}  // namespace
+
+std::vector<Clip> makeEffects() {
+    struct Maker { const char* name; Buffer (*make)(); double peak; };
+    const Maker makers[] = {
+        {"UiClick", uiClick, 0.6},           {"tapToStart", tapToStart, 0.8},
+        {"rewardClaimed", rewardClaimed, 0.8}, {"respawner", respawner, 0.8},
+        {"LevelClear", levelClear, 0.85},    {"coinPickUp", coinPickUp, 0.7},
+        {"magnetPickUp", magnetPickUp, 0.8}, {"coin2xPickUp", coin2xPickUp, 0.75},
+        {"jumperPickUp", jumperPickUp, 0.8}, {"batteryPickUp", batteryPickUp, 0.8},
+        {"LevelLost", levelLost, 0.85},
+    };
+    std::vector<Clip> out;
+    for (const Maker& m : makers) out.push_back({m.name, toPcm(m.make(), m.peak)});
+    return out;
+}
+
+}  // namespace clipgen

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Writes the game scene and its templates (the tyre, pick-ups, effects and every
+environment's platforms) into assets/. Level design lives here: change it, run
+`tools/scenegen/gen_game.py`, and commit the files it writes together with it."""
+
+import random
+
+import hud
+import pieces
+import platforms
+from build import beh, copy, obj, ref, tmpl, write
+from environments import ENVIRONMENTS
+
+
+def level_groups():
+    """Level 1: five alternative coin and power-up groups on the starting stretch; the level
+    manager shows two of them."""
+    rng = random.Random(7)
+    groups = []
+    for g in range(5):
+        kids = []
+        for j in range(3):
+            lane = rng.choice(platforms.LANES)
+            kids.append(platforms.coin_line(f"Line{j}", lane, 30 + 45 * j + 10 * g, 6))
+        extra = ["magnet", "coin2x", "battery", "magnet", "coin2x"][g]
+        kids.append(copy(extra, "Power", pos=(platforms.lane_x(rng.choice(platforms.LANES)), 1.0, 170 + 5 * g)))
+        groups.append(obj(f"Group{g}", active=False, children=kids))
+    return obj("Levels", beh("LevelManager", levels=[{
+        "Level_Number": ref("Levels/Level1"),
+        "countDownTime_level": 0.0, "useCountDownTimer": False,
+        "coinPowerUpsToRandomize": [ref(f"Levels/Level1/Group{g}") for g in range(5)],
+        "instantiateTyre_Position": ref("Tyre"), "levelComplete_Postion": None}]),
+        children=[obj("Level1", children=groups)])
+
+
+def game_scene(lists):
+    starts = [platforms.starting_platform(env) for env in ENVIRONMENTS]
+    generator = obj("Generator", beh("platform",
+                                     startingPlatforms=[ref(f"Track/Start_{env}") for env in ENVIRONMENTS],
+                                     cityPlatforms=[tmpl(t) for t in lists["city"]],
+                                     desertPlatforms=[tmpl(t) for t in lists["desert"]],
+                                     snowPlatforms=[tmpl(t) for t in lists["snow"]],
+                                     junglePlatforms=[tmpl(t) for t in lists["jungle"]],
+                                     trainPlatforms=[tmpl(t) for t in lists["train"]],
+                                     parent=ref("Track")))
+    probe = obj("Probe", beh("raycastDetection"),
+                beh("followTyre", tyrePosition=ref("Tyre/Body"), difference=[0, 0.2, 0], tyre=ref("Tyre"), _camera=False),
+                beh("yPositionParkour"),
+                tag="raycast", pos=(0, pieces.TYRE_RADIUS + 0.2, 0),
+                children=[obj("Effects"),
+                          obj("ParkourLabel", beh("WorldText", text="", fontSize=64, colour="#ffd23f", bold=True),
+                              pos=(0, 2.4, 1.0), active=False)])
+    camera = obj("MainCamera", beh("Camera", fieldOfView=62, near=0.2, far=320, depth=1),
+                 beh("followTyre", tyrePosition=ref("Tyre/Body"), difference=[0, 3.2, -6.5], tyre=ref("Tyre"), _camera=True),
+                 tag="MainCamera", pos=(0, 3.2 + pieces.TYRE_RADIUS, -6.5), rot=(15, 0, 0))
+    ui_fields = hud.ui_fields()
+    ui_fields.update(tyre_template=tmpl("tyre"), blastFx_template=tmpl("fx_blast"), hitFx_template=tmpl("fx_hit"),
+                     pickupFx_template=tmpl("fx_pickup"))
+    return {"objects": [
+        copy("prefsManager"), copy("gameManager"), copy("coinsManager"),
+        obj("HUD", beh("uiManager", **ui_fields)),
+        obj("Abilities", beh("AbilityManager", tyre=ref("Tyre"), **hud.ability_fields())),
+        generator,
+        obj("Track", children=starts),
+        level_groups(),
+        pieces.tyre(probe="Probe"),
+        probe,
+        camera,
+        obj("SwipeInput", beh("SwipeDetector")),
+        hud.hud_canvas(),
+    ]}
+
+
+def main():
+    pieces.build_all()
+    lists = platforms.build_all()
+    write("scenes/game.json", game_scene(lists))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,107 @@
+"""The tyre, the pick-ups and the effects: templates shared by every environment."""
+
+from build import beh, box, call, copy, mesh, obj, ref, tmpl, write
+
+LANE = 2.0          # lanes at -LANE, 0, +LANE (Tyre3.xValue)
+TYRE_RADIUS = 0.5
+TYRE_WIDTH = 0.42
+
+
+def tyre(probe=None):
+    """Root: Tyre3 and its input classes. Children by index: 0 the lane target, 1 the
+    rolling body, 2 the tyre's own camera. A copy made by a revive brings its own lane
+    target; the scene's first tyre is written inline with its probe set."""
+    body = obj("Body",
+               beh("RigidBody", mass=0.55, drag=0.18, angularDrag=0.05, freezeRotationY=True, freezeRotationZ=True),
+               beh("CylinderCollider", radius=TYRE_RADIUS, height=TYRE_WIDTH, axis="x", friction=0.0),
+               beh("collisionsManager", tyre=ref("Tyre")),
+               beh("leftright_follower", leftRightMover=ref("Tyre/LaneTarget")),
+               tag="Tyre", pos=(0, TYRE_RADIUS + 0.02, 0),
+               children=[obj("Wheel", beh("wheelSpin", radius=TYRE_RADIUS), children=[
+                   obj("Rubber", mesh("torus", "#1c1c22", thickness=0.42, segments=28),
+                       rot=(0, 0, 90), scale=(2 * TYRE_RADIUS, TYRE_WIDTH * 1.6, 2 * TYRE_RADIUS)),
+                   obj("Hub", mesh("cylinder", "#c9ced6"), rot=(0, 0, 90),
+                       scale=(0.55, TYRE_WIDTH * 0.8, 0.55)),
+                   obj("Cap", mesh("cylinder", "#ffd23f", emissive=0.2), rot=(0, 0, 90),
+                       scale=(0.2, TYRE_WIDTH * 0.95, 0.2)),
+                   obj("Spoke", mesh("box", "#8a919c"), scale=(TYRE_WIDTH * 0.7, 0.7, 0.08)),
+                   obj("SpokeB", mesh("box", "#8a919c"), scale=(TYRE_WIDTH * 0.7, 0.08, 0.7)),
+               ])])
+    camera = obj("TyreCamera",
+                 beh("Camera", fieldOfView=60, near=0.2, far=400, depth=0),
+                 beh("playerFollowTyre", tyrePosition=ref("Tyre/Body"), difference_start=[0, 2.2, -5.5],
+                     difference_Afterwards=[0, 3.2, -6.5], tyre=ref("Tyre")),
+                 pos=(0, 2.7, -5.5), rot=(14, 0, 0))
+    fields = dict(startForce=120.0, xValue=LANE, leftRight_mover=ref("Tyre/LaneTarget"))
+    if probe:
+        fields["rayCast"] = ref(probe)
+    return obj("Tyre",
+               beh("Tyre3", **fields),
+               beh("swipeLanes_LeftRight"),
+               children=[obj("LaneTarget", pos=(0, TYRE_RADIUS, 0)), body, camera])
+
+
+def pickup(name, tag, sprite_colour, look, attract="attractPowersTowardsTyre", trigger=1.6):
+    """A pick-up: an attraction volume on the root and the tagged trigger on a child."""
+    root = obj(name.capitalize(),
+               box((trigger, trigger, trigger), trigger=True),
+               beh(attract, attractSpeed=9.0),
+               children=[obj("Pickup", box((0.9, 0.9, 0.9), trigger=True), tag=tag, children=look)])
+    write(f"templates/{name}.json", root)
+
+
+def pickups():
+    gold = "#ffc933"
+    coin_look = [obj("Face", mesh("cylinder", gold, emissive=0.35), rot=(0, 0, 90), scale=(0.7, 0.12, 0.7)),
+                 obj("Rim", mesh("torus", "#e0a100", emissive=0.2, thickness=0.2), rot=(0, 0, 90),
+                     scale=(0.78, 0.2, 0.78))]
+    pickup("coin", "coin", gold, coin_look, attract="attractCoinTowardsTyre", trigger=1.2)
+    magnet_look = [obj("U", mesh("torus", "#e5383b", emissive=0.3, thickness=0.35), rot=(90, 0, 0),
+                       scale=(0.9, 0.4, 0.9)),
+                   obj("TipL", mesh("box", "#e8e8e8", emissive=0.3), pos=(-0.32, -0.3, 0), scale=(0.2, 0.25, 0.2)),
+                   obj("TipR", mesh("box", "#e8e8e8", emissive=0.3), pos=(0.32, -0.3, 0), scale=(0.2, 0.25, 0.2))]
+    pickup("magnet", "magnet", "#e5383b", magnet_look)
+    coin2x_look = [obj("Back", mesh("cylinder", "#7b2ff7", emissive=0.35), rot=(90, 0, 0), scale=(0.9, 0.1, 0.9)),
+                   obj("CoinA", mesh("cylinder", gold, emissive=0.4), pos=(-0.15, 0, -0.08), rot=(90, 0, 0),
+                       scale=(0.45, 0.08, 0.45)),
+                   obj("CoinB", mesh("cylinder", gold, emissive=0.4), pos=(0.15, 0, -0.1), rot=(90, 0, 0),
+                       scale=(0.45, 0.08, 0.45))]
+    pickup("coin2x", "coin2x", "#7b2ff7", coin2x_look)
+    battery_look = [obj("Cell", mesh("box", "#2ec27e", emissive=0.35), scale=(0.5, 0.8, 0.3)),
+                    obj("Terminal", mesh("box", "#d9d9d9", emissive=0.2), pos=(0, 0.48, 0), scale=(0.22, 0.14, 0.18)),
+                    obj("Bolt", mesh("box", "#fff36b", emissive=0.6), pos=(0, 0, -0.16), rot=(0, 0, 30),
+                        scale=(0.1, 0.5, 0.02))]
+    pickup("battery", "battery", "#2ec27e", battery_look)
+    # A jumper is a pad on the road; its own trigger goes when it is used.
+    jumper = obj("Jumper", children=[
+        obj("Pad", mesh("box", "#00b4d8", emissive=0.4), pos=(0, 0.05, 0), scale=(1.4, 0.1, 1.4)),
+        obj("Arrow", mesh("wedge", "#caf0f8", emissive=0.5), pos=(0, 0.2, 0), scale=(0.6, 0.2, 0.6)),
+        obj("Trigger", box((1.4, 1.2, 1.4), trigger=True), pos=(0, 0.6, 0), tag="jumper"),
+    ])
+    write("templates/jumper.json", jumper)
+
+
+def effect(name, colour, size, seconds):
+    """A short burst that grows, fades and removes itself."""
+    root = obj(name,
+               beh("UiAnimator", playOnShow="burst",
+                   clips=[{"trigger": "burst", "tweens": [
+                       {"kind": "scale", "scaleFrom": 0.3, "scaleTo": 1.6, "duration": seconds, "ease": "outQuad"}]}]),
+               beh("Timer", seconds=seconds, onElapsed=[call("destroyObject.destroyNow", target=name)]),
+               beh("destroyObject"),
+               children=[obj("Core", mesh("sphere", colour, emissive=1.0), scale=(size, size, size)),
+                         obj("Ring", mesh("torus", colour, emissive=0.8, thickness=0.15),
+                             scale=(size * 1.6, size * 0.3, size * 1.6))])
+    write(f"templates/{name}.json", root)
+
+
+def effects():
+    effect("fx_pickup", "#fff3b0", 0.5, 0.35)
+    effect("fx_hit", "#ff6b35", 1.2, 0.6)
+    effect("fx_blast", "#8ecae6", 2.2, 0.9)
+
+
+def build_all():
+    write("templates/tyre.json", tyre())
+    pickups()
+    effects()
