@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
@@ -208,7 +209,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
     } else if (v == "expect") {
         return compare(c, failure);
     } else if (v == "network") {
-        return fail("the device's network is not wired to scripts yet");
+        Device::of(engine_).network().setReachable(c.args[0] == "on");
     }
     return true;
 }

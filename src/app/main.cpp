@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "app/WindowedRun.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/device/Device.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 
@@ -28,13 +33,24 @@ int main(int argc, char** argv) {
     config.assetDir = options->assetDir;
     config.dataDir = options->dataDir;
     config.seed = options->seed;
-    config.headless = options->headless || true;  // the window lands with the drawing layer
+    config.headless = options->headless;
     Engine engine(config);
+    // The platform's systems join before the first frame, in frame order.
+    PhysicsWorld::of(engine);
+    Device::of(engine).network().setForcedOffline(options->offline);
+    AudioSystem::of(engine);
     if (!options->env.empty()) engine.prefs().setString("selected_env", options->env);
+    if (options->autoplay) Autoplay::install(engine, options->autoplayRevive);
 
     if (!engine.loadSceneNow(options->startScene)) {
         std::cerr << "rollway: " << engine.lastLoadError() << "\n";
         return 1;
     }
-    return runHeadless(engine, *options);
+    if (options->headless) return runHeadless(engine, *options);
+    WindowOptions window;
+    window.width = options->windowWidth;
+    window.height = options->windowHeight;
+    window.screenshot = options->screenshot;
+    window.frames = options->screenshotFrames;
+    return runWindowed(engine, window);
 }

@@ -24,6 +24,8 @@ def level_groups():
             kids.append(platforms.coin_line(f"Line{j}", lane, 30 + 45 * j + 10 * g, 6))
         extra = ["magnet", "coin2x", "battery", "magnet", "coin2x"][g]
         kids.append(copy(extra, "Power", pos=(platforms.lane_x(rng.choice(platforms.LANES)), 1.0, 170 + 5 * g)))
+        if extra != "battery":
+            kids.append(copy("battery", "Battery", pos=(platforms.lane_x(rng.choice(platforms.LANES)), 1.0, 120 + 7 * g)))
         groups.append(obj(f"Group{g}", active=False, children=kids))
     return obj("Levels", beh("LevelManager", levels=[{
         "Level_Number": ref("Levels/Level1"),

@@ -189,6 +189,11 @@ def platform_template(env, k, seed):
         # Coins reward the free lane just before a row.
         if rng.random() < 0.6:
             kids.append(coin_line(f"Reward{i}", free, z - 22, 6))
+    # A battery in the free lane of a row in the first half keeps a careful run going.
+    early = [r for r in rows if r[0] < length * 0.5]
+    if early:
+        z, blocked, free = early[len(early) // 2]
+        kids.append(copy("battery", "Battery", pos=(lane_x(free), 1.0, z)))
     # Patches sit between rows, where every lane is open.
     gaps = [(a[0], b[0]) for a, b in zip(rows, rows[1:]) if b[0] - a[0] > 40]
     for j, (a, b) in enumerate(gaps[:2]):
@@ -243,6 +248,10 @@ def starting_platform(env, level_groups_z=None):
         i += 1
     kids.append(obj("Recycle", box((2 * ROAD_HALF + 2, 8, 2), trigger=True), pos=(0, 2, span + 24),
                     tag="recyclePlatform_Collider"))
+    # A battery in every lane before the first generated platform: the first charge never
+    # reaches that far.
+    for lane in LANES:
+        kids.append(copy("battery", f"Battery{lane:+d}", pos=(lane_x(lane), 1.0, span - 60 + 8 * lane)))
     from environments import lighting
     return obj(f"Start_{env}", lighting(env), pos=(0, 0, start), active=False, children=kids)
 

@@ -1,0 +1,138 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "economy/prefsManager.h"
+#include "flow/uiManager.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+#include "tyre/Tyre3.h"
+#include "world/AbilityManager.h"
+
+namespace rollway {
+
+namespace {
+constexpr float horizon = 55;      // how far ahead the bot looks
+constexpr float safeAhead = 34;    // clear road it wants in its lane
+}  // namespace
+
+Autoplay& Autoplay::install(Engine& engine, bool revive) {
+    if (Autoplay* a = engine.system<Autoplay>()) return *a;
+    return engine.addSystem(std::make_unique<Autoplay>(engine, revive));
+}
+
+bool Autoplay::press(const std::string& hook) {
+    UiSystem* ui = engine_.system<UiSystem>();
+    auto buttons = ui->clickableButtons(hook);
+    if (buttons.empty()) return false;
+    Vec2 at = buttons.front()->object()->find<UiRect>()->screenRect.centre();
+    // Down now, up next frame: the click lands as a player's would.
+    engine_.input().push(InputEvent(InputEvent::Kind::PointerDown, at));
+    releasePending_ = true;
+    releaseAt_ = at;
+    cooldown_ = 20;
+    return true;
+}
+
+float Autoplay::clearance(int lane, Vec3 body, float reach) const {
+    PhysicsWorld& physics = PhysicsWorld::of(engine_);
+    Tyre3* tyre = Tyre3::instance.get();
+    float x = float(lane) * (tyre ? tyre->xValue : 2.0f);
+    float clear = reach;
+    if (auto hit = physics.raycast({x, body.y, body.z + 0.8f}, Vec3::forward(), reach))
+        if (hit->object.tag() == "gameOver") clear = hit->distance;
+    // Holes: no ground under the lane a little way down.
+    for (float ahead = 2; ahead < std::min(clear, reach); ahead += 2.5f) {
+        auto ground = physics.raycast({x, 1.5f, body.z + ahead}, -Vec3::up(), 4.0f);
+        if (!ground || ground->object.tag() != "Ground") return ahead;
+    }
+    return clear;
+}
+
+bool Autoplay::batteryAhead(int lane, Vec3 body) const {
+    Tyre3* tyre = Tyre3::instance.get();
+    float x = float(lane) * (tyre ? tyre->xValue : 2.0f);
+    for (float ahead = 6; ahead < 40; ahead += 3) {
+        for (const ObjectRef& o : PhysicsWorld::of(engine_).overlapSphere({x, 1.0f, body.z + ahead}, 1.4f))
+            if (o.tag() == "battery") return true;
+    }
+    return false;
+}
+
+void Autoplay::steer(Tyre3& tyre) {
+    Object* body = tyre.object()->child(1);
+    if (!body || !tyre.canMove) return;
+    int lane = tyre.laneLeft ? -1 : tyre.laneRight ? 1 : 0;
+    // Wait until the body has glided into its lane before the next change.
+    if (std::fabs(body->position().x - float(lane) * tyre.xValue) > 0.35f) return;
+    Vec3 at = body->position();
+    AbilityManager* abilities = AbilityManager::instance.get();
+    bool hungry = abilities && abilities->FuelAmount < 0.85f * abilities->fuel_initialAmount;
+    // A lane change takes about 0.4 s: the lane moved into must stay clear that long.
+    float needed = tyre.speed() * 0.45f + 3.0f;
+    float clear[3], score[3];
+    for (int l = -1; l <= 1; ++l) {
+        clear[l + 1] = clearance(l, at, horizon);
+        score[l + 1] = clear[l + 1] >= safeAhead ? horizon : clear[l + 1];
+        if (hungry && clear[l + 1] >= needed + 6 && batteryAhead(l, at)) score[l + 1] += 25;
+        score[l + 1] -= 2.0f * float(std::abs(l - lane));  // stay put unless it pays
+    }
+    int best = lane;
+    for (int l = -1; l <= 1; ++l)
+        if (score[l + 1] > score[best + 1] + 3) best = l;
+    // One lane at a time, and never into something right beside the tyre.
+    if (best != lane) {
+        int next = lane + (best > lane ? 1 : -1);
+        if (clear[next + 1] < needed) best = lane;
+        else best = next;
+    }
+    if (best == lane) return;
+    InputEvent key(InputEvent::Kind::KeyDown);
+    key.key = best < lane ? Key::A : Key::D;
+    engine_.input().push(key);
+    cooldown_ = 3;
+}
+
+void Autoplay::beginFrame() {
+    // Runs after the input snapshot of this frame: what it pushes lands next frame.
+    if (releasePending_) {
+        engine_.input().push(InputEvent(InputEvent::Kind::PointerUp, releaseAt_));
+        releasePending_ = false;
+        return;
+    }
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    switch (engine_.currentScene()) {
+    case 1:
+        press("gameManager.tapToStart");
+        return;
+    case 2:
+        break;
+    default:
+        return;
+    }
+    if (press("uiManager.tutorialDone") || press("uiManager.StartGame")) return;
+    uiManager* ui = uiManager::Instance.get();
+    if (ui && ui->revivePanel_Object.activeInHierarchy()) {
+        if (revive_ && prefsManager::coins >= AbilityManager::revivePrice && press("AbilityManager.reviveTyre")) return;
+        press("uiManager.deactive_revivePanel");
+        return;
+    }
+    if (press("uiManager.HideCongoPanel")) return;
+    if (press("uiManager.retryLevel_OnGameOver")) {
+        ++runs_;
+        Log::info("autoplay: run " + std::to_string(runs_) + " over");
+        return;
+    }
+    if (Tyre3* tyre = Tyre3::instance.get()) steer(*tyre);
+}
+
+}  // namespace rollway

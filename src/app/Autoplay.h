@@ -1,0 +1,43 @@
+#pragma once
+// The self-playing bot (--autoplay): clicks through the menu and the tutorial, then reads
+// the track ahead of the tyre with ray casts and overlap queries and steers with the A and
+// D keys to dodge obstacles and holes and to take batteries when the battery runs low. At
+// the revive panel it revives with coins when asked to (and it can pay), else declines;
+// from the game-over panel it starts the next run. It proves the content can be played and
+// drives soak runs and benchmarks.
+
+#include <string>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/math/Vec.h"
+
+namespace rollway {
+
+class Engine;
+class Tyre3;
+
+class Autoplay : public EngineSystem {
+public:
+    Autoplay(Engine& engine, bool revive) : engine_(engine), revive_(revive) {}
+    static Autoplay& install(Engine& engine, bool revive);
+
+    void beginFrame() override;
+
+    // Metres of clear road ahead in a lane (-1, 0, 1), up to `horizon`.
+    float clearance(int lane, Vec3 body, float horizon) const;
+    bool batteryAhead(int lane, Vec3 body) const;
+    int runs() const { return runs_; }
+
+private:
+    bool press(const std::string& hook);
+    void steer(Tyre3& tyre);
+
+    Engine& engine_;
+    bool revive_;
+    int cooldown_ = 0;        // frames to wait before the next click or lane change
+    bool releasePending_ = false;
+    Vec2 releaseAt_;
+    int runs_ = 0;
+};
+
+}  // namespace rollway

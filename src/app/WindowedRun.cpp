@@ -1,0 +1,71 @@
+#include "app/WindowedRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/window/Window.h"
+
+namespace rollway {
+
+int runWindowed(Engine& engine, const WindowOptions& options) {
+    WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    // ROLLWAY_VSYNC=0 switches vsync off (to watch the frame pacing).
+    const char* vsync = std::getenv("ROLLWAY_VSYNC");
+    config.vsync = !(vsync && std::string(vsync) == "0") && options.screenshot.empty();
+    std::string error;
+    auto window = Window::open(config, error);
+    if (!window) {
+        std::cerr << "rollway: " << error << "\n";
+        return 1;
+    }
+    Window& w = *window;
+    Renderer& renderer = engine.addSystem(std::make_unique<Renderer>(engine, std::move(window)));
+    Input& input = engine.input();
+
+    if (!options.screenshot.empty()) {
+        int frames = std::max(1, options.frames);
+        for (int i = 0; i < frames; ++i) {
+            if (!w.pumpEvents(input)) return 0;
+            input.setScreenSize(w.drawableSize());
+            if (i == frames - 1) renderer.captureNextFrame(options.screenshot);
+            engine.runFrame(1.0f / 60.0f);
+            if (engine.quitRequested()) break;
+        }
+        if (!renderer.captureWritten()) {
+            std::cerr << "rollway: the screenshot " << options.screenshot << " was not written\n";
+            return 1;
+        }
+        return 0;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now() - std::chrono::microseconds(16667);
+    auto due = Clock::now();
+    while (w.pumpEvents(input)) {
+        input.setScreenSize(w.drawableSize());
+        auto now = Clock::now();
+        float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        last = now;
+        engine.runFrame(dt);
+        if (engine.quitRequested()) break;
+        if (!w.vsync()) {
+            int fps = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
+            due += std::chrono::nanoseconds(1'000'000'000LL / fps);
+            auto after = Clock::now();
+            if (due < after - std::chrono::milliseconds(100)) due = after;  // fell behind: do not race to catch up
+            std::this_thread::sleep_until(due);
+        }
+    }
+    return 0;
+}
+
+}  // namespace rollway

@@ -1,0 +1,31 @@
+#pragma once
+// Runs the game in a desktop window: opens it, adds the renderer, and runs frames in real
+// time until the window closes or the game quits. With a screenshot path it instead draws
+// `frames` frames and writes the last one to a PNG.
+
+#include <string>
+
+namespace rollway {
+
+class Engine;
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string screenshot;   // PNG path; empty = play
+    int frames = 120;         // frames to draw before the screenshot
+};
+
+// The exit status: 0 when the window closed, the game quit or the screenshot was written;
+// 1 when no window could be opened or the screenshot could not be written.
+//
+// The engine must have been made with config.headless = false and have its first scene
+// loaded. Each frame: the window's events go into engine.input() (see Window.h for what a
+// mouse, a finger and the keyboard produce), the input's screen size is set to the window's
+// drawable size, then engine.runFrame(dt) runs and the renderer draws and presents in its
+// endFrame. dt is the real time since the previous frame (at most 0.1 s); in screenshot mode
+// every frame is 1/60 s so the picture repeats. Without vsync, frames are paced to
+// engine.time().targetFrameRate (60 when it is -1 or 0).
+int runWindowed(Engine& engine, const WindowOptions& options);
+
+}  // namespace rollway
