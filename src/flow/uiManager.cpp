@@ -3,6 +3,7 @@
 #include "economy/coinsManager.h"
 #include "flow/gameManager.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
@@ -94,6 +95,7 @@ void uiManager::updateInGameCoins(std::int32_t levelCoins) {
 }
 
 void uiManager::active_revivePanel() {
+    if (Button* video = revive_Button.get()) video->interactable = Device::of(engine()).internetReachable();
     if (coinsManager* wallet = coinsManager::instance.get()) wallet->updateCoins();
     revivePanel_Object.setActive(true);
     inGamePanel.setActive(false);

@@ -52,8 +52,8 @@ def pickup(name, tag, sprite_colour, look, attract="attractPowersTowardsTyre", t
 
 def pickups():
     gold = "#ffc933"
-    coin_look = [obj("Face", mesh("cylinder", gold, emissive=0.35), rot=(0, 0, 90), scale=(0.7, 0.12, 0.7)),
-                 obj("Rim", mesh("torus", "#e0a100", emissive=0.2, thickness=0.2), rot=(0, 0, 90),
+    coin_look = [obj("Face", mesh("cylinder", gold, emissive=0.35), rot=(90, 0, 0), scale=(0.7, 0.12, 0.7)),
+                 obj("Rim", mesh("torus", "#e0a100", emissive=0.2, thickness=0.2), rot=(90, 0, 0),
                      scale=(0.78, 0.2, 0.78))]
     pickup("coin", "coin", gold, coin_look, attract="attractCoinTowardsTyre", trigger=1.2)
     magnet_look = [obj("U", mesh("torus", "#e5383b", emissive=0.3, thickness=0.35), rot=(90, 0, 0),

@@ -165,7 +165,7 @@ const char* meshShapeName(MeshShape shape) {
 MeshSpec normalised(MeshSpec spec) {
     bool round = spec.shape == MeshShape::Cylinder || spec.shape == MeshShape::Sphere || spec.shape == MeshShape::Torus;
     if (!round) return {spec.shape, 0, 0};
-    int fallback = spec.shape == MeshShape::Torus ? 24 : 20;
+    int fallback = spec.shape == MeshShape::Torus ? 20 : spec.shape == MeshShape::Sphere ? 14 : 16;  // low-poly
     spec.segments = spec.segments <= 0 ? fallback : std::clamp(spec.segments, 3, 128);
     spec.thickness = spec.shape == MeshShape::Torus ? std::clamp(spec.thickness, 0.02f, 0.98f) : 0.0f;
     return spec;

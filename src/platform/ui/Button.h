@@ -2,6 +2,9 @@
 // A clickable control. A click is a pointer (or touch) going down and up again on the
 // button while it is the topmost widget there, active and interactable; it then calls its
 // bindings in order.
+//
+// Its look is the Image or Panel on its own object, tinted by the normal, pressed or
+// disabled colour; a button with neither is drawn as a rounded rectangle in that colour.
 
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 #pragma once
-// A text label on the UI. Its inspector value is the text itself.
+// A text label on the UI, drawn in DejaVu Sans (Bold) inside its UiRect: lines centred
+// vertically, aligned horizontally by `alignment`. Its inspector value is the text itself.
 
 #include <string>
 
@@ -17,6 +18,8 @@ public:
     Colour colour = Colour::white();
     std::string alignment = "center";   // "left", "center" or "right"
     bool bold = false;
+    bool shadow = false;                // a soft dark drop shadow under the letters
+    bool wrap = true;                   // break lines at spaces to fit the rectangle's width
 
     std::string inspect() const override { return text; }
     static void describe(Describe<Text>& d);

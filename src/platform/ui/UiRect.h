@@ -30,6 +30,8 @@ public:
     // Laid out by the UI system at the start of each frame, in screen pixels.
     ScreenRect screenRect;
     int drawOrder = 0;          // later draws on top
+    float alpha = 1;            // opacity from the fades of its animators and its parents'
+    float scale = 1;            // canvas units to pixels here (the screen's scale times animators' scales)
 
     static void describe(Describe<UiRect>& d);
 };

@@ -3,55 +3,114 @@
 #include <algorithm>
 
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ListLayout.h"
+#include "platform/ui/UiAnimator.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/WorldText.h"
 
 namespace rollway {
 
 namespace {
 constexpr Vec2 reference{720, 1280};
-}
+
+bool shown(const Object* o) { return o && o->activeInHierarchy() && !o->dying(); }
+}  // namespace
 
 void UiSystem::layout() {
     Vec2 screen = engine_.input().screenSize();
     scale_ = std::min(screen.x / reference.x, screen.y / reference.y);
     drawList_.clear();
-    std::vector<std::pair<Canvas*, Object*>> canvases;
+    canvases_.clear();
     for (Object* root : engine_.roots()) {
-        if (!root->activeInHierarchy() || root->dying()) continue;
-        if (Canvas* c = root->find<Canvas>()) canvases.push_back({c, root});
+        if (!shown(root)) continue;
+        if (Canvas* c = root->find<Canvas>()) canvases_.push_back({c, root});
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
+    std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](auto& a, auto& b) { return a.first->sortOrder < b.first->sortOrder; });
     int order = 0;
     ScreenRect whole{{0, 0}, screen};
-    for (auto& [canvas, root] : canvases) layoutObject(*root, whole, order);
+    for (auto& [canvas, root] : canvases_) layoutObject(*root, whole, order, scale_, 1);
+
+    worldTexts_.clear();
+    Camera* camera = drawingCamera(engine_);
+    for (WorldText* t : engine_.findAll<WorldText>()) {
+        t->onScreen = false;
+        if (!t->enabled || !shown(t->object()) || !camera) continue;
+        if (auto p = camera->worldToScreen(t->object()->position(), screen)) {
+            t->screenPosition = {p->x, p->y};
+            t->onScreen = true;
+            worldTexts_.push_back(t);
+        }
+    }
 }
 
-void UiSystem::layoutObject(Object& o, const ScreenRect& parent, int& order) {
-    if (!o.activeInHierarchy() || o.dying()) return;
+void UiSystem::layoutObject(Object& o, const ScreenRect& parent, int& order, float scale, float alpha) {
+    if (!shown(&o)) return;
     ScreenRect mine = parent;
+    if (UiAnimator* a = o.find<UiAnimator>(); a && a->enabled) alpha *= a->alpha();
     if (UiRect* r = o.find<UiRect>()) {
+        UiAnimator* anim = o.find<UiAnimator>();
+        bool animated = anim && anim->enabled;
         Vec2 psize = parent.size();
         Vec2 amin{parent.min.x + r->anchorMin.x * psize.x, parent.min.y + r->anchorMin.y * psize.y};
         Vec2 amax{parent.min.x + r->anchorMax.x * psize.x, parent.min.y + r->anchorMax.y * psize.y};
-        Vec2 centre = (amin + amax) * 0.5f + r->position * scale_;
-        Vec2 size = (amax - amin) + r->size * scale_;
+        Vec2 offset = r->position;
+        if (animated) offset = offset + Vec2{anim->offset().x, anim->offset().y};
+        Vec2 centre = (amin + amax) * 0.5f + offset * scale;
+        Vec2 size = (amax - amin) + r->size * scale;
+        if (animated && anim->scale() != 1) {
+            size = size * anim->scale();
+            scale *= anim->scale();
+        }
         mine = {centre - size * 0.5f, centre + size * 0.5f};
         r->screenRect = mine;
         r->drawOrder = order++;
+        r->alpha = alpha;
+        r->scale = scale;
         drawList_.push_back(r);
     }
-    for (Object* c : o.children()) layoutObject(*c, mine, order);
+    if (ListLayout* list = o.find<ListLayout>(); list && list->enabled) {
+        // Rows from the top down: each child keeps its horizontal placement and its height.
+        float top = mine.max.y - list->padding * scale;
+        for (Object* c : o.children()) {
+            if (!shown(c)) continue;
+            UiRect* cr = c->find<UiRect>();
+            if (!cr) {
+                layoutObject(*c, mine, order, scale, alpha);
+                continue;
+            }
+            float h = cr->size.y * scale;
+            ScreenRect row{{mine.min.x, top - h}, {mine.max.x, top}};
+            // Lay the child out in a slot of its own height, centred vertically there.
+            Vec2 keepMin = cr->anchorMin, keepMax = cr->anchorMax;
+            float keepY = cr->position.y, keepH = cr->size.y;
+            cr->anchorMin.y = 0;
+            cr->anchorMax.y = 1;
+            cr->position.y = 0;
+            cr->size.y = 0;
+            layoutObject(*c, row, order, scale, alpha);
+            cr->anchorMin = keepMin;
+            cr->anchorMax = keepMax;
+            cr->position.y = keepY;
+            cr->size.y = keepH;
+            top -= h + list->spacing * scale;
+        }
+        return;
+    }
+    for (Object* c : o.children()) layoutObject(*c, mine, order, scale, alpha);
 }
 
 UiRect* UiSystem::topmostAt(Vec2 p) const {
     for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
         UiRect* r = *it;
         if (!r->alive() || !r->screenRect.contains(p)) continue;
-        if (r->raycastTarget || r->object()->find<Button>()) return r;
+        Object* o = r->object();
+        if (r->raycastTarget || o->find<Button>() || o->find<InputField>()) return r;
     }
     return nullptr;
 }
@@ -75,13 +134,23 @@ std::vector<Button*> UiSystem::clickableButtons(const std::string& hook) const {
 void UiSystem::beginFrame() {
     layout();
     Input& in = engine_.input();
-    Button* under = buttonAt(in.pointerPosition());
+    UiRect* top = topmostAt(in.pointerPosition());
+    Button* under = top ? top->object()->findInParents<Button>() : nullptr;
+    InputField* fieldUnder = top ? top->object()->find<InputField>() : nullptr;
     auto usable = [](Button* b) { return b && b->interactable && b->enabled; };
-    in.setPointerOverUi(usable(under) || (in.pointerWentUp() && pressed_.get()));
+    bool overField = fieldUnder && fieldUnder->interactable && fieldUnder->enabled;
+    in.setPointerOverUi(usable(under) || overField || (in.pointerWentUp() && pressed_.get()));
     if (in.pointerWentDown()) {
         if (Button* old = pressed_.get()) old->pressed = false;
         pressed_ = usable(under) ? Ref<Button>(under) : Ref<Button>();
         if (Button* b = pressed_.get()) b->pressed = true;
+        // A press on a field gives it the focus; a press anywhere else takes the focus away.
+        if (InputField* f = focused_.get(); f && f != fieldUnder) f->blur();
+        focused_ = Ref<InputField>();
+        if (overField) {
+            fieldUnder->focus();
+            focused_ = Ref<InputField>(fieldUnder);
+        }
     }
     if (in.pointerWentUp()) {
         Button* b = pressed_.get();
@@ -91,6 +160,35 @@ void UiSystem::beginFrame() {
             if (b == under && usable(b) && b->object()->activeInHierarchy()) b->click();
         }
     }
+    handleTyping();
+}
+
+void UiSystem::handleTyping() {
+    const std::int64_t frame = engine_.time().frameCount;
+    InputField* f = focused_.get();
+    if (f && (!f->focused() || !shown(f->object()) || !f->enabled || !f->interactable)) {
+        f->blur();  // hidden, switched off or blurred by a binding
+        focused_ = Ref<InputField>();
+        f = nullptr;
+    }
+    // A field focused by a binding (its focus() method), or one with autoFocus that has just
+    // been shown, takes the focus from the one that had it.
+    for (UiRect* r : drawList_) {
+        InputField* c = r->object()->find<InputField>();
+        if (!c || !c->enabled) continue;
+        bool newlyShown = frame - c->lastShownFrame_ > 1;
+        c->lastShownFrame_ = frame;
+        bool wants = c != f && c->interactable && (c->focused() || (newlyShown && c->autoFocus));
+        if (!wants) continue;
+        if (f) f->blur();
+        c->focus();
+        focused_ = Ref<InputField>(c);
+        f = c;
+    }
+    if (!f) return;
+    Input& in = engine_.input();
+    f->type(in.typedText(), in.keyPressed(Key::Backspace), in.keyPressed(Key::Enter));
+    if (!f->focused()) focused_ = Ref<InputField>();
 }
 
 }  // namespace rollway

@@ -2,7 +2,12 @@
 // Lays out the UI each frame and turns the pointer into clicks. Hit-testing is ours, so a
 // headless run clicks exactly what a player could: hidden widgets and buttons covered by
 // another raycast target do not respond.
+//
+// Each frame (beginFrame, step 1): layout, then the pointer (press, release, click), then
+// the focus and typing of input fields. The renderer lays out again before it draws, so
+// what shows matches the end of the frame. Screen positions are pixels from the bottom left.
 
+#include <string>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -15,6 +20,9 @@ class Engine;
 class Button;
 class UiRect;
 class Object;
+class Canvas;
+class InputField;
+class WorldText;
 
 class UiSystem : public EngineSystem {
 public:
@@ -22,9 +30,11 @@ public:
 
     void beginFrame() override;
 
-    // Lays out every active canvas against the current screen size.
+    // Lays out every active canvas against the current screen size, and places the world
+    // texts through the drawing camera.
     void layout();
-    // The topmost raycast target under a screen point, and the button it belongs to.
+    // The topmost raycast target (a raycastTarget rect, a button or an input field) under a
+    // screen point, and the button it belongs to.
     UiRect* topmostAt(Vec2 screenPoint) const;
     Button* buttonAt(Vec2 screenPoint) const;
     // Active, interactable buttons bound to `hook` that a pointer at their centre would click.
@@ -33,14 +43,22 @@ public:
     float scale() const { return scale_; }
     // Widgets in draw order (for the renderer).
     const std::vector<UiRect*>& drawList() const { return drawList_; }
+    // World texts to draw this frame (active, in front of the camera).
+    const std::vector<WorldText*>& worldTexts() const { return worldTexts_; }
+    // The input field that takes typed text, or null. The window turns text input on while one has it.
+    InputField* focusedField() const { return focused_.get(); }
 
 private:
-    void layoutObject(Object& o, const struct ScreenRect& parent, int& order);
+    void layoutObject(Object& o, const struct ScreenRect& parent, int& order, float scale, float alpha);
+    void handleTyping();
 
     Engine& engine_;
     float scale_ = 1;
     std::vector<UiRect*> drawList_;
+    std::vector<WorldText*> worldTexts_;
+    std::vector<std::pair<Canvas*, Object*>> canvases_;
     Ref<Button> pressed_;
+    Ref<InputField> focused_;
 };
 
 }  // namespace rollway

@@ -1,0 +1,216 @@
+// One physics step of a world shaped like the game's: 1,500 static boxes over 1,300 units
+// of track (ground, side walls, obstacles in the outer lanes), 150 coin triggers in the
+// middle lane and one tyre (a cylinder along x) rolling through them at about 30 units/s.
+// The same world is also built and stepped with Bullet directly, configured as our layer
+// configures it, so the two figures give the overhead of our layer as a ratio.
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CylinderCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/Engine.h"
+
+using namespace rollway;
+
+namespace {
+
+constexpr float step = 0.02f;
+constexpr float trackLength = 1300;
+constexpr int groundBoxes = 300;
+constexpr float segment = trackLength / groundBoxes;
+constexpr float cruise = 30;
+
+struct Box {
+    Vec3 position, size;
+    bool trigger;
+};
+
+// 300 ground boxes + 600 side walls + 600 obstacles = 1,500 solid boxes; 150 coins.
+std::vector<Box> track() {
+    std::vector<Box> boxes;
+    for (int i = 0; i < groundBoxes; ++i) {
+        const float z = (i + 0.5f) * segment;
+        boxes.push_back({{0, -0.5f, z}, {9, 1, segment}, false});
+        boxes.push_back({{-4.75f, 0.5f, z}, {0.5f, 1, segment}, false});
+        boxes.push_back({{4.75f, 0.5f, z}, {0.5f, 1, segment}, false});
+        boxes.push_back({{-2.5f, 0.5f, z}, {1, 1, 1}, false});
+        boxes.push_back({{2.5f, 0.5f, z + segment / 2}, {1, 1, 1}, false});
+    }
+    for (int i = 0; i < 150; ++i) boxes.push_back({{0, 0.5f, 5 + i * (trackLength - 10) / 150}, {1, 1, 1}, true});
+    return boxes;
+}
+
+// --- through our layer --------------------------------------------------------------------------------
+
+struct LayerWorld {
+    Engine engine{EngineConfig{.assetDir = ROLLWAY_ASSET_DIR, .dataDir = {}, .seed = {}, .headless = true}};
+    PhysicsWorld& world = PhysicsWorld::of(engine);
+    Object* tyre = nullptr;
+    RigidBody* body = nullptr;
+
+    LayerWorld() {
+        Log::setEcho(false);
+        for (const Box& b : track()) {
+            Object* o = engine.createObject(b.trigger ? "coin" : "Ground");
+            o->setPosition(b.position);
+            auto& c = o->add<BoxCollider>();
+            c.setSize(b.size);
+            c.setTrigger(b.trigger);
+        }
+        tyre = engine.createObject("tyre");
+        tyre->setPosition({0, 0.5f, 1});
+        auto& cylinder = tyre->add<CylinderCollider>();
+        cylinder.setAxis(0);
+        cylinder.setRadius(0.5f);
+        cylinder.setHeight(0.4f);
+        body = &tyre->add<RigidBody>();
+        body->setFreezeRotation(false, true, true);
+        body->setVelocity({0, 0, cruise});
+        for (int i = 0; i < 100; ++i) stepOnce();
+    }
+
+    void stepOnce() {
+        if (body->speed() < cruise) body->addForce({0, 0, 20});
+        if (tyre->position().z > trackLength - 50) tyre->setPosition({0, tyre->position().y, 5});
+        world.physicsStep(step);
+        world.afterPhysicsStep();
+    }
+};
+
+void PhysicsStepThroughOurLayer(benchmark::State& state) {
+    LayerWorld w;
+    for (auto _ : state) w.stepOnce();
+    state.counters["colliders"] = double(w.world.collidersInWorld());
+    state.counters["speed"] = w.body->speed();
+}
+BENCHMARK(PhysicsStepThroughOurLayer)->Unit(benchmark::kMicrosecond);
+
+// The same step inside a whole engine frame (behaviour hooks of 1,651 objects included).
+void EngineFrameWithOnePhysicsStep(benchmark::State& state) {
+    LayerWorld w;
+    for (auto _ : state) {
+        if (w.body->speed() < cruise) w.body->addForce({0, 0, 20});
+        if (w.tyre->position().z > trackLength - 50) w.tyre->setPosition({0, w.tyre->position().y, 5});
+        w.engine.runFrame(step);
+    }
+}
+BENCHMARK(EngineFrameWithOnePhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// The ground probe: a 0.9-unit ray down from just above the tyre.
+void GroundProbeRay(benchmark::State& state) {
+    LayerWorld w;
+    int grounded = 0;
+    for (auto _ : state) {
+        const auto hit = w.world.raycast(w.tyre->position() + Vec3{0, 0.3f, 0}, {0, -1, 0}, 0.9f);
+        grounded += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["grounded"] = double(grounded) / double(state.iterations());
+}
+BENCHMARK(GroundProbeRay)->Unit(benchmark::kMicrosecond);
+
+// Recycling a platform: 100 static colliders added ahead, 100 removed behind, one step each.
+void RecycleOneHundredColliders(benchmark::State& state) {
+    LayerWorld w;
+    float z = trackLength;
+    Object* old = nullptr;
+    for (auto _ : state) {
+        Object* root = w.engine.createObject("platform");
+        root->setPosition({0, 0, z});
+        for (int i = 0; i < 100; ++i) {
+            Object* piece = w.engine.createObject("piece", root);
+            piece->setLocalPosition({float(i % 10) - 5, 0, float(i / 10) * 3});
+            piece->add<BoxCollider>().setSize({0.8f, 1, 2});
+        }
+        if (old) w.engine.destroy(old->ref());
+        w.engine.runFrame(step);   // the destruction happens at the end of this frame
+        old = root;
+        z += 30;
+    }
+    state.counters["bulletObjects"] = w.world.bulletObjects();
+}
+BENCHMARK(RecycleOneHundredColliders)->Unit(benchmark::kMicrosecond);
+
+// --- Bullet directly ----------------------------------------------------------------------------------------
+
+struct BulletOnly {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    btCylinderShapeX cylinder{btVector3(0.2f, 0.5f, 0.5f)};
+    std::unique_ptr<btRigidBody> tyre;
+
+    BulletOnly() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        for (const Box& b : track()) {
+            auto shape = std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f);
+            shape->setMargin(0.001f);
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(shape.get());
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.position.x, b.position.y, b.position.z)));
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                 (b.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+            o->forceActivationState(ISLAND_SLEEPING);
+            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            shapes.push_back(std::move(shape));
+            objects.push_back(std::move(o));
+        }
+        cylinder.setMargin(0.04f);
+        btVector3 inertia;
+        cylinder.calculateLocalInertia(1, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &cylinder, inertia);
+        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, 1));
+        tyre = std::make_unique<btRigidBody>(info);
+        tyre->setAngularFactor(btVector3(1, 0, 0));
+        tyre->setSleepingThresholds(0.05f, 0.05f);
+        tyre->setCcdMotionThreshold(0.2f);
+        tyre->setCcdSweptSphereRadius(0.18f);
+        tyre->setLinearVelocity(btVector3(0, 0, cruise));
+        world.addRigidBody(tyre.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        for (int i = 0; i < 100; ++i) stepOnce();
+    }
+
+    ~BulletOnly() {
+        world.removeRigidBody(tyre.get());
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+
+    // Raw Bullet hops at every seam between ground boxes (our layer smooths them); the tyre
+    // is put back on the ground when it does, so that both runs do the same work.
+    void stepOnce() {
+        if (tyre->getLinearVelocity().length() < cruise) tyre->applyCentralForce(btVector3(0, 0, 20));
+        btTransform t = tyre->getWorldTransform();
+        btVector3 v = tyre->getLinearVelocity();
+        const bool hopped = std::fabs(t.getOrigin().y() - 0.5f) > 0.02f || std::fabs(t.getOrigin().x()) > 0.01f;
+        if (hopped || t.getOrigin().z() > trackLength - 50) {
+            t.setOrigin(btVector3(0, 0.5f, t.getOrigin().z() > trackLength - 50 ? 5 : t.getOrigin().z()));
+            tyre->setCenterOfMassTransform(t);
+            tyre->setLinearVelocity(btVector3(0, 0, v.z()));
+        }
+        world.stepSimulation(step, 0);
+    }
+};
+
+void PhysicsStepWithBulletDirectly(benchmark::State& state) {
+    BulletOnly w;
+
+    for (auto _ : state) w.stepOnce();
+    state.counters["speed"] = w.tyre->getLinearVelocity().length();
+}
+BENCHMARK(PhysicsStepWithBulletDirectly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,645 @@
+// Keeping the Bullet world in line with the scene: colliders and bodies entering and
+// leaving, compound shapes, teleports, kinematic moves, forces and the write-back.
+
+#include "platform/physics/BulletWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/physics/Polytope.h"
+#include "platform/physics/Shapes.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Object.h"
+
+namespace rollway::physics {
+
+namespace {
+
+constexpr int dynamicGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int dynamicMask = btBroadphaseProxy::AllFilter;
+constexpr int staticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int staticMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+
+// Bodies slower than this for two seconds fall asleep (Bullet's own default is far coarser).
+constexpr float sleepLinear = 0.05f;
+constexpr float sleepAngular = 0.05f;
+
+// Static colliders checked for movement per step; a moved one is then checked every step.
+constexpr std::size_t auditPerStep = 8;
+
+const ColliderSlot* slotOf(const btCollisionObjectWrapper* w, int index) {
+    auto* tag = static_cast<const ObjectTag*>(w->getCollisionObject()->getUserPointer());
+    if (!tag) return nullptr;
+    if (tag->collider) return tag->collider;
+    if (!tag->body || tag->body->parts.empty()) return nullptr;
+    if (tag->body->compound) {
+        if (index < 0 || std::size_t(index) >= tag->body->parts.size()) return nullptr;
+        return tag->body->parts[std::size_t(index)];
+    }
+    return tag->body->parts.front();
+}
+
+// Every new contact point: friction and bounciness combined by the average, per collider
+// (compound children too); round bodies on static boxes and ramps smoothed.
+bool onContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                    const btCollisionObjectWrapper* w1, int, int index1) {
+    const ColliderSlot* a = slotOf(w0, index0);
+    const ColliderSlot* b = slotOf(w1, index1);
+    if (!a || !b) return true;
+    cp.m_combinedFriction = (a->friction + b->friction) * 0.5f;
+    cp.m_combinedRestitution = (a->restitution + b->restitution) * 0.5f;
+    auto flat = [](const ColliderSlot* s) { return !s->body && !s->trigger && isPolytope(s->geometry); };
+    auto dynamic = [](const btCollisionObjectWrapper* w) { return !w->getCollisionObject()->isStaticOrKinematicObject(); };
+    if (flat(b) && dynamic(w0) && b->tag.world) smoothRoundContact(*b->tag.world, cp, *a, w0, *b, w1, true);
+    else if (flat(a) && dynamic(w1) && a->tag.world) smoothRoundContact(*a->tag.world, cp, *b, w1, *a, w0, false);
+    return true;
+}
+
+btTransform poseOf(const Object& o, Vec3 centre) {
+    return btTransform(toBt(o.rotation()), toBt(o.transformPoint(centre)));
+}
+
+bool nearlyIdentity(const btTransform& t) {
+    const btVector3& p = t.getOrigin();
+    btQuaternion q = t.getRotation();
+    constexpr float e = 1e-6f;
+    return std::fabs(p.x()) < e && std::fabs(p.y()) < e && std::fabs(p.z()) < e && std::fabs(q.x()) < e &&
+           std::fabs(q.y()) < e && std::fabs(q.z()) < e;
+}
+
+void insertBySerial(std::vector<ColliderSlot*>& list, ColliderSlot* s) {
+    auto at = std::lower_bound(list.begin(), list.end(), s,
+                               [](const ColliderSlot* x, const ColliderSlot* y) { return x->serial < y->serial; });
+    list.insert(at, s);
+}
+
+void erase(std::vector<ColliderSlot*>& list, ColliderSlot* s) { std::erase(list, s); }
+
+}  // namespace
+
+// --- the pair filter ----------------------------------------------------------------------------
+
+namespace {
+bool shown(const ObjectTag* t) { return !t || !t->collider || t->world->wanted(*t->collider); }
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+    if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+    auto* t0 = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    auto* t1 = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    if (t0 && t1 && t0->body && t0->body == t1->body) return false;
+    return shown(t0) && shown(t1);
+}
+
+void World::dropHiddenPairs() {
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    hiddenPairs.clear();
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphaseProxy* a = pairs[i].m_pProxy0;
+        btBroadphaseProxy* b = pairs[i].m_pProxy1;
+        auto* ta = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
+        auto* tb = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
+        if (!shown(ta) || !shown(tb)) hiddenPairs.emplace_back(a, b);
+    }
+    for (auto [a, b] : hiddenPairs) {
+        // A body resting on what was hidden must not sleep in mid-air.
+        for (btBroadphaseProxy* p : {a, b}) {
+            auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+            if (!o->isStaticOrKinematicObject()) o->activate(true);
+        }
+        cache->removeOverlappingPair(a, b, &dispatcher);
+    }
+}
+
+// --- construction ---------------------------------------------------------------------------------
+
+World::World(Engine& e)
+    : engine(e),
+      dispatcher(&configuration),
+      dynamics(&dispatcher, &broadphase, &solver, &configuration) {
+    dynamics.setGravity(btVector3(0, -9.81f, 0));
+    // Static colliders sleep and are re-bounded only when we move them.
+    dynamics.setForceUpdateAllAabbs(false);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    gContactAddedCallback = &onContactAdded;
+}
+
+World::~World() {
+    for (auto& b : bodies) {
+        takeOut(*b);
+        b->owner->slot_ = nullptr;
+    }
+    for (auto& s : colliders) {
+        removeOwn(*s);
+        s->owner->slot_ = nullptr;
+    }
+    bodies.clear();
+    colliders.clear();
+}
+
+// --- registration ------------------------------------------------------------------------------------
+
+void World::add(Collider& c) {
+    if (c.slot_) return;
+    auto slot = std::make_unique<ColliderSlot>();
+    ColliderSlot* s = slot.get();
+    s->owner = &c;
+    s->object = c.object();
+    s->ref = c.gameObject();
+    s->serial = nextSerial++;
+    s->index = colliders.size();
+    s->tag.collider = s;
+    s->tag.world = this;
+    c.slot_ = s;
+    colliders.push_back(std::move(slot));
+    fresh.push_back(s);
+}
+
+void World::remove(Collider& c) {
+    ColliderSlot* s = c.slot_;
+    if (!s) return;
+    if (s->inWorld) leave(*s);
+    removeOwn(*s);
+    erase(fresh, s);
+    erase(dirty, s);
+    erase(moving, s);
+    c.slot_ = nullptr;
+    const std::size_t i = s->index;
+    if (i + 1 != colliders.size()) {
+        std::swap(colliders[i], colliders.back());
+        colliders[i]->index = i;
+    }
+    colliders.pop_back();   // frees the slot, its shape and its Bullet object
+    if (auditCursor >= colliders.size()) auditCursor = 0;
+}
+
+void World::shapeChanged(Collider& c) {
+    ColliderSlot* s = c.slot_;
+    if (!s) return;
+    if (!s->inWorld) {
+        s->shape.reset();   // built afresh when it enters
+        return;
+    }
+    if (std::find(dirty.begin(), dirty.end(), s) == dirty.end()) dirty.push_back(s);
+}
+
+void World::materialChanged(Collider& c) {
+    ColliderSlot* s = c.slot_;
+    if (!s) return;
+    s->friction = c.friction();
+    s->restitution = c.bounciness();
+    s->layerBit = 1u << std::clamp(c.layer(), 0, 31);
+}
+
+void World::add(RigidBody& r) {
+    if (r.slot_) return;
+    auto slot = std::make_unique<BodySlot>();
+    BodySlot* b = slot.get();
+    b->owner = &r;
+    b->object = r.object();
+    b->ref = r.gameObject();
+    b->index = bodies.size();
+    b->tag.body = b;
+    b->tag.world = this;
+    r.slot_ = b;
+    bodies.push_back(std::move(slot));
+    // Colliders already in the world below this object now belong to it.
+    rehomeSubtree(*b->object);
+}
+
+void World::remove(RigidBody& r) {
+    BodySlot* b = r.slot_;
+    if (!b) return;
+    takeOut(*b);
+    std::vector<ColliderSlot*> members = b->solids;
+    members.insert(members.end(), b->triggers.begin(), b->triggers.end());
+    for (ColliderSlot* s : members) {
+        // Still-live colliders find another home (static or a body further up) at the next flush.
+        removeOwn(*s);
+        s->body = nullptr;
+        s->inWorld = false;
+        fresh.push_back(s);
+    }
+    r.slot_ = nullptr;
+    const std::size_t i = b->index;
+    if (i + 1 != bodies.size()) {
+        std::swap(bodies[i], bodies.back());
+        bodies[i]->index = i;
+    }
+    bodies.pop_back();
+}
+
+void World::rehomeSubtree(Object& root) {
+    auto visit = [&](auto& self, Object& o) -> void {
+        for (const auto& behaviour : o.behaviours())
+            if (auto* c = dynamic_cast<Collider*>(behaviour.get()))
+                if (c->slot_ && c->slot_->inWorld) shapeChanged(*c);
+        for (Object* child : o.children()) self(self, *child);
+    };
+    visit(visit, root);
+}
+
+// --- in the world or out --------------------------------------------------------------------------------
+
+bool World::wanted(const ColliderSlot& s) const {
+    return s.owner->enabled && s.object->activeInHierarchy() && !s.object->dying();
+}
+
+bool World::wanted(const BodySlot& b) const { return b.object->activeInHierarchy() && !b.object->dying(); }
+
+void World::flush() {
+    if (!fresh.empty()) {
+        scratch.assign(fresh.begin(), fresh.end());
+        fresh.clear();
+        for (ColliderSlot* s : scratch)
+            if (!s->inWorld) enter(*s);
+    }
+    if (!dirty.empty()) {
+        scratch.assign(dirty.begin(), dirty.end());
+        dirty.clear();
+        for (ColliderSlot* s : scratch) {
+            if (s->inWorld) leave(*s);
+            s->shape.reset();   // rebuilt from the collider's current settings
+            enter(*s);
+        }
+    }
+    for (auto& slot : bodies) {
+        BodySlot& b = *slot;
+        const bool want = wanted(b);
+        if (!want) {
+            if (b.inWorld) takeOut(b);
+            continue;
+        }
+        if (b.owner->changed_ & RigidBody::kindChanged) b.rebuild = true;
+        // A member shown or hidden changes the body's shape.
+        for (ColliderSlot* s : b.solids)
+            if (wanted(*s) != s->active) b.rebuild = true;
+        if (b.rebuild) rebuildBody(b);
+    }
+}
+
+BodySlot* World::bodyFor(const ColliderSlot& s) const {
+    for (const Object* o = s.object; o; o = o->parent())
+        if (auto* r = o->find<RigidBody>(); r && r->slot_) return r->slot_;
+    return nullptr;
+}
+
+void World::enter(ColliderSlot& s) {
+    Collider& c = *s.owner;
+    s.trigger = c.isTrigger();
+    materialChanged(c);
+    if (!s.shape) buildShape(s);
+    s.moving = false;
+
+    BodySlot* b = bodyFor(s);
+    s.body = b;
+    s.inWorld = true;
+    if (!b) {
+        if (!s.own) s.own = std::make_unique<btCollisionObject>();
+        btCollisionObject& o = *s.own;
+        o.setCollisionShape(s.shape.get());
+        o.setUserPointer(&s.tag);
+        s.tag.body = nullptr;
+        o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                            (s.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        placeStatic(s);
+        o.forceActivationState(ISLAND_SLEEPING);
+        addOwn(s, staticGroup, staticMask);
+        wakeNear(o);
+        return;
+    }
+
+    // Its frame in the body's frame, from the two objects' poses now.
+    btTransform bodyPose(toBt(b->object->rotation()), toBt(b->object->position()));
+    s.local = bodyPose.inverse() * poseOf(*s.object, c.centre());
+    if (s.trigger) {
+        if (!s.own) s.own = std::make_unique<btCollisionObject>();
+        btCollisionObject& o = *s.own;
+        o.setCollisionShape(s.shape.get());
+        o.setUserPointer(&s.tag);
+        s.tag.body = b;
+        o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+        insertBySerial(b->triggers, &s);
+        if (b->inWorld) {
+            placeAttached(*b, false);
+            if (b->kinematic) {
+                o.forceActivationState(ISLAND_SLEEPING);
+                addOwn(s, staticGroup, staticMask);
+            } else {
+                o.forceActivationState(DISABLE_DEACTIVATION);
+                addOwn(s, dynamicGroup, dynamicMask);
+            }
+        }
+    } else {
+        insertBySerial(b->solids, &s);
+        s.active = false;
+        markRebuild(*b);
+    }
+}
+
+void World::leave(ColliderSlot& s) {
+    if (BodySlot* b = s.body) {
+        if (s.trigger) {
+            removeOwn(s);
+            erase(b->triggers, &s);
+        } else {
+            markRebuild(*b);
+            if (b->compound) b->compound->removeChildShape(s.shape.get());
+            erase(b->solids, &s);
+            erase(b->parts, &s);
+        }
+        s.body = nullptr;
+    } else {
+        removeOwn(s);
+    }
+    erase(moving, &s);
+    s.inWorld = false;
+}
+
+void World::addOwn(ColliderSlot& s, int group, int mask) {
+    if (!s.own || s.own->getBroadphaseHandle()) return;
+    dynamics.addCollisionObject(s.own.get(), group, mask);
+}
+
+void World::removeOwn(ColliderSlot& s) {
+    if (!s.own || !s.own->getBroadphaseHandle()) return;
+    wakeTouching(s.own.get());
+    dynamics.removeCollisionObject(s.own.get());
+}
+
+// Bodies resting on something that goes would otherwise sleep in mid-air.
+void World::wakeTouching(const btCollisionObject* object) {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = nullptr;
+        if (m->getBody0() == object) other = m->getBody1();
+        else if (m->getBody1() == object) other = m->getBody0();
+        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
+// A resting body does not look for new overlaps: wake those a new static collider reaches.
+void World::wakeNear(const btCollisionObject& object) {
+    struct Wake : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!other->isStaticOrKinematicObject() && !other->isActive()) other->activate(true);
+            return true;
+        }
+    } wake;
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    broadphase.aabbTest(lo, hi, wake);
+}
+
+void World::placeStatic(ColliderSlot& s) {
+    s.placedPosition = s.object->position();
+    s.placedRotation = s.object->rotation();
+    s.own->setWorldTransform(poseOf(*s.object, s.owner->centre()));
+    s.own->setInterpolationWorldTransform(s.own->getWorldTransform());
+}
+
+void World::placeAttached(BodySlot& b, bool updateAabbs) {
+    const btTransform& t = b.rigid ? b.rigid->getWorldTransform()
+                                   : btTransform(toBt(b.object->rotation()), toBt(b.object->position()));
+    for (ColliderSlot* s : b.triggers) {
+        s->own->setWorldTransform(t * s->local);
+        if (updateAabbs && s->own->getBroadphaseHandle()) dynamics.updateSingleAabb(s->own.get());
+    }
+}
+
+void World::buildShape(ColliderSlot& s) {
+    s.shape = makeShape(*s.owner, s.object->lossyScale(), s.geometry);
+}
+
+// --- bodies ----------------------------------------------------------------------------------------------
+
+void World::markRebuild(BodySlot& b) {
+    b.rebuild = true;
+    if (b.rigid && b.rigid->getBroadphaseHandle()) dynamics.removeRigidBody(b.rigid.get());
+    b.inWorld = false;
+}
+
+void World::takeOut(BodySlot& b) {
+    markRebuild(b);
+    for (ColliderSlot* s : b.triggers) removeOwn(*s);
+}
+
+void World::rebuildBody(BodySlot& b) {
+    RigidBody& r = *b.owner;
+    if (b.rigid && b.rigid->getBroadphaseHandle()) dynamics.removeRigidBody(b.rigid.get());
+    b.kinematic = r.isKinematic();
+
+    // The shown members make the shape: one at the body's origin is used as it is,
+    // anything else is a compound.
+    b.parts.clear();
+    for (ColliderSlot* s : b.solids) {
+        s->active = wanted(*s);
+        if (s->active) b.parts.push_back(s);
+    }
+    btCollisionShape* shape = &emptyShape;
+    b.compound.reset();
+    if (b.parts.size() == 1 && nearlyIdentity(b.parts.front()->local)) {
+        shape = b.parts.front()->shape.get();
+    } else if (!b.parts.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(false, int(b.parts.size()));
+        for (ColliderSlot* s : b.parts) b.compound->addChildShape(s->local, s->shape.get());
+        shape = b.compound.get();
+    }
+    b.unitInertia = unitInertia(b.parts);
+
+    const btTransform pose(toBt(b.object->rotation()), toBt(b.object->position()));
+    if (!b.rigid) {
+        btRigidBody::btRigidBodyConstructionInfo info(r.mass(), nullptr, shape, b.unitInertia * r.mass());
+        info.m_startWorldTransform = pose;
+        b.rigid = std::make_unique<btRigidBody>(info);
+        b.rigid->setUserPointer(&b.tag);
+    } else {
+        b.rigid->setCollisionShape(shape);
+        b.rigid->setCenterOfMassTransform(pose);
+    }
+    btRigidBody& rigid = *b.rigid;
+    b.lastPosition = b.object->position();
+    b.lastRotation = b.object->rotation();
+
+    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rigid.setCollisionFlags(flags);
+    rigid.setSleepingThresholds(sleepLinear, sleepAngular);
+
+    // Fast bodies sweep a sphere inside their shape, so they cannot pass through thin walls.
+    btVector3 lo, hi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const float thinnest = std::max(0.0f, std::min({half.x(), half.y(), half.z()}));
+    rigid.setCcdMotionThreshold(b.kinematic || b.parts.empty() ? 0.0f : thinnest);
+    rigid.setCcdSweptSphereRadius(thinnest * 0.9f);
+
+    b.dampingStep = -1;
+    applySettings(b, engine.time().fixedDeltaTime, RigidBody::allChanged);
+    dynamics.addRigidBody(&rigid, b.kinematic ? staticGroup : dynamicGroup, b.kinematic ? staticMask : dynamicMask);
+    applySettings(b, engine.time().fixedDeltaTime, RigidBody::gravityChanged);
+    rigid.activate(true);
+    b.inWorld = true;
+    b.rebuild = false;
+
+    for (ColliderSlot* s : b.triggers) {
+        s->own->forceActivationState(b.kinematic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+        if (s->own->getBroadphaseHandle()) dynamics.removeCollisionObject(s->own.get());
+    }
+    placeAttached(b, false);
+    for (ColliderSlot* s : b.triggers)
+        addOwn(*s, b.kinematic ? staticGroup : dynamicGroup, b.kinematic ? staticMask : dynamicMask);
+}
+
+void World::applySettings(BodySlot& b, float dt, std::uint32_t what) {
+    RigidBody& r = *b.owner;
+    btRigidBody& rigid = *b.rigid;
+    if (what & RigidBody::massChanged) {
+        if (b.kinematic) {
+            rigid.setMassProps(0, btVector3(0, 0, 0));
+            // Kinematic, not static: Bullet keeps track of its motion and lets it sleep.
+            rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+        } else {
+            rigid.setMassProps(r.mass(), b.unitInertia * r.mass());
+        }
+        rigid.updateInertiaTensor();
+    }
+    if ((what & RigidBody::dragChanged) || dt != b.dampingStep) {
+        // Bullet damps by (1 − d)^dt; our drag takes drag × dt of the velocity each step.
+        auto toBullet = [dt](float drag) {
+            if (dt <= 0) return 0.0f;
+            const float keep = 1.0f - drag * dt;
+            if (keep <= 0) return 1.0f;
+            return 1.0f - std::pow(keep, 1.0f / dt);
+        };
+        rigid.setDamping(toBullet(r.drag()), toBullet(r.angularDrag()));
+        b.dampingStep = dt;
+    }
+    if (what & RigidBody::gravityChanged) {
+        if (r.useGravity()) {
+            rigid.setFlags(rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            rigid.setGravity(dynamics.getGravity());
+        } else {
+            rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rigid.setGravity(btVector3(0, 0, 0));
+        }
+    }
+    const std::uint32_t c = r.constraints_;
+    const btVector3 linear(c & 1u ? 0.0f : 1.0f, c & 2u ? 0.0f : 1.0f, c & 4u ? 0.0f : 1.0f);
+    const btVector3 angular(c & 8u ? 0.0f : 1.0f, c & 16u ? 0.0f : 1.0f, c & 32u ? 0.0f : 1.0f);
+    if (what & RigidBody::constraintsChanged) {
+        rigid.setLinearFactor(linear);
+        rigid.setAngularFactor(angular);
+        if (!b.kinematic) {
+            rigid.setLinearVelocity(rigid.getLinearVelocity() * linear);
+            rigid.setAngularVelocity(rigid.getAngularVelocity() * angular);
+        }
+    }
+    if (!b.kinematic) {
+        if (what & RigidBody::velocityChanged) rigid.setLinearVelocity(toBt(r.velocity_) * linear);
+        if (what & RigidBody::angularVelocityChanged) rigid.setAngularVelocity(toBt(r.angularVelocity_) * angular);
+    }
+    if (what & RigidBody::wakeRequested) rigid.activate(true);
+}
+
+// --- the step -----------------------------------------------------------------------------------------------
+
+void World::audit() {
+    const std::size_t n = colliders.size();
+    for (std::size_t k = 0; k < auditPerStep && k < n; ++k) {
+        if (auditCursor >= n) auditCursor = 0;
+        ColliderSlot& s = *colliders[auditCursor++];
+        if (!s.inWorld || s.body || s.moving) continue;
+        if (s.object->position() == s.placedPosition && s.object->rotation() == s.placedRotation) continue;
+        if (!movedWarningGiven) {
+            Log::warning("physics: static " + s.owner->classInfo().name + " on '" + s.object->name() +
+                         "' moved; give moving props a kinematic RigidBody");
+            movedWarningGiven = true;
+        }
+        s.moving = true;
+        moving.push_back(&s);
+    }
+    for (ColliderSlot* s : moving) {
+        if (s->object->position() == s->placedPosition && s->object->rotation() == s->placedRotation)
+            continue;
+        wakeTouching(s->own.get());
+        placeStatic(*s);
+        dynamics.updateSingleAabb(s->own.get());
+        wakeNear(*s->own);
+    }
+}
+
+void World::syncIn(float dt) {
+    for (auto& slot : bodies) {
+        BodySlot& b = *slot;
+        if (!b.inWorld) continue;
+        RigidBody& r = *b.owner;
+        btRigidBody& rigid = *b.rigid;
+        if (r.changed_ || dt != b.dampingStep) applySettings(b, dt, r.changed_);
+        r.changed_ = 0;
+
+        const Vec3 p = b.object->position();
+        const Quat q = b.object->rotation();
+        if (!(p == b.lastPosition) || !(q == b.lastRotation)) {
+            const btTransform t(toBt(q), toBt(p));
+            if (b.kinematic) {
+                rigid.setWorldTransform(t);   // Bullet derives the kinematic velocity from the move
+                rigid.activate(true);
+                placeAttached(b, true);
+            } else {
+                rigid.setCenterOfMassTransform(t);   // a teleport: the velocity is kept
+                rigid.activate(true);
+            }
+            b.lastPosition = p;
+            b.lastRotation = q;
+        }
+        if (!(r.force_ == Vec3::zero())) {
+            if (!b.kinematic) {
+                rigid.applyCentralForce(toBt(r.force_));
+                rigid.activate(true);
+            }
+            r.force_ = Vec3::zero();
+        }
+        if (!b.kinematic && !b.triggers.empty()) placeAttached(b, false);
+    }
+}
+
+void World::writeBack() {
+    for (auto& slot : bodies) {
+        BodySlot& b = *slot;
+        if (!b.inWorld) continue;
+        RigidBody& r = *b.owner;
+        btRigidBody& rigid = *b.rigid;
+        r.sleeping_ = !rigid.isActive();
+        if (b.kinematic) continue;
+        r.velocity_ = fromBt(rigid.getLinearVelocity());
+        r.angularVelocity_ = fromBt(rigid.getAngularVelocity());
+        if (r.sleeping_) continue;
+        const btTransform& t = rigid.getWorldTransform();
+        b.object->setPosition(fromBt(t.getOrigin()));
+        b.object->setRotation(fromBt(t.getRotation()));
+        // What the object reads back, so that only a move by game code counts as a teleport.
+        b.lastPosition = b.object->position();
+        b.lastRotation = b.object->rotation();
+    }
+}
+
+void World::step(float dt) {
+    flush();
+    dropHiddenPairs();
+    audit();
+    syncIn(dt);
+    dynamics.stepSimulation(dt, 0);   // exactly one step of dt, no substeps
+    writeBack();
+}
+
+}  // namespace rollway::physics

@@ -1,0 +1,326 @@
+#include "platform/render/Renderer.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraMath.h"
+#include "platform/render/SceneBatches.h"
+#include "platform/render/SceneLighting.h"
+#include "platform/render/Shaders.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/Window.h"
+
+namespace rollway {
+namespace {
+
+GLuint compile(GLenum kind, const char* body, const char* what) {
+    GLuint s = glCreateShader(kind);
+    const char* parts[] = {shaders::desktopHeader, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::info(std::string("render: [") + what + "] shader does not compile: " + log);
+    }
+    return s;
+}
+
+GLuint program(const char* vertex, const char* fragment, const char* what) {
+    GLuint p = glCreateProgram();
+    GLuint v = compile(GL_VERTEX_SHADER, vertex, what), f = compile(GL_FRAGMENT_SHADER, fragment, what);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::info(std::string("render: [") + what + "] shaders do not link: " + log);
+    }
+    glDeleteShader(v);
+    glDeleteShader(f);
+    return p;
+}
+
+glm::vec3 rgb(const Colour& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+std::uint32_t FramePixels::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const std::uint8_t* p = &rgb[std::size_t(((height - 1 - y) * width + x) * 3)];
+    return std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+}
+
+struct Renderer::Gpu {
+    struct Mesh {
+        MeshSpec spec;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indices = 0;
+    };
+    GLuint scene = 0, sky = 0, skyVao = 0, instances = 0;
+    GLsizeiptr instanceCapacity = 0;
+    struct {
+        GLint viewProjection, toLight, lightColour, ambient, eye, fogColour, fog;
+    } su{};
+    struct {
+        GLint inverse, eye, sky, horizon;
+    } ku{};
+    std::vector<Mesh> meshes;
+    SceneBatches batches;
+    std::vector<GLintptr> offsets;   // of each batch in the instance buffer, this frame
+    std::unique_ptr<UiPainter> painter;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+    Mesh& mesh(const MeshSpec& spec) {
+        for (auto& m : meshes)
+            if (m.spec == spec) return m;
+        MeshData data = buildMesh(spec);
+        Mesh m;
+        m.spec = spec;
+        m.indices = GLsizei(data.indices.size());
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+        for (GLuint a = 2; a <= 10; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+        meshes.push_back(m);
+        return meshes.back();
+    }
+
+    // Points the instance attributes of the bound VAO at `offset` bytes into the instance buffer.
+    void pointInstances(GLintptr offset) {
+        glBindBuffer(GL_ARRAY_BUFFER, instances);
+        const GLsizei stride = sizeof(InstanceData);
+        for (GLuint i = 0; i < 9; ++i)
+            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + GLintptr(i * 4 * sizeof(float))));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + GLintptr(offsetof(InstanceData, emissive))));
+    }
+};
+
+Renderer::Renderer(Engine& engine, std::unique_ptr<Window> window)
+    : engine_(engine), window_(std::move(window)), gpu_(std::make_unique<Gpu>()) {
+    Gpu& g = *gpu_;
+    g.scene = program(shaders::sceneVertex, shaders::sceneFragment, "scene");
+    g.sky = program(shaders::skyVertex, shaders::skyFragment, "sky");
+    g.su = {glGetUniformLocation(g.scene, "uViewProjection"), glGetUniformLocation(g.scene, "uToLight"),
+            glGetUniformLocation(g.scene, "uLightColour"),    glGetUniformLocation(g.scene, "uAmbient"),
+            glGetUniformLocation(g.scene, "uEye"),            glGetUniformLocation(g.scene, "uFogColour"),
+            glGetUniformLocation(g.scene, "uFog")};
+    g.ku = {glGetUniformLocation(g.sky, "uInverseViewProjection"), glGetUniformLocation(g.sky, "uEye"),
+            glGetUniformLocation(g.sky, "uSkyColour"), glGetUniformLocation(g.sky, "uHorizonColour")};
+    glGenVertexArrays(1, &g.skyVao);
+    glGenBuffers(1, &g.instances);
+    g.painter = std::make_unique<UiPainter>(engine.config().assetDir / "sprites");
+}
+
+Renderer::~Renderer() {
+    Gpu& g = *gpu_;
+    g.painter.reset();
+    for (auto& m : g.meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    glDeleteBuffers(1, &g.instances);
+    glDeleteVertexArrays(1, &g.skyVao);
+    glDeleteProgram(g.scene);
+    glDeleteProgram(g.sky);
+    gpu_.reset();
+    window_.reset();  // the GL context goes last
+}
+
+void Renderer::captureNextFrame(std::string pngPath) {
+    captureRequested_ = true;
+    capturePath_ = std::move(pngPath);
+    captureWritten_ = false;
+}
+
+void Renderer::endFrame() {
+    stats_ = {};
+    drawScene();
+    if (UiSystem* ui = engine_.system<UiSystem>()) {
+        ui->layout();  // what the frame's updates changed shows now
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - gpu_->start).count();
+        stats_.uiCalls = gpu_->painter->draw(*ui, window_->drawableSize(), seconds);
+        window_->setTextInput(ui->focusedField() != nullptr);
+    }
+    stats_.drawCalls = stats_.sceneCalls + stats_.uiCalls;
+    if (captureRequested_) readBack();
+    window_->swap();
+}
+
+void Renderer::drawScene() {
+    Gpu& g = *gpu_;
+    Vec2 size = window_->drawableSize();
+    glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    static const SceneLighting defaults;
+    const SceneLighting* light = activeLighting(engine_);
+    if (!light) light = &defaults;
+    glClearColor(light->skyColour.r, light->skyColour.g, light->skyColour.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Camera* camera = drawingCamera(engine_);
+    if (!camera || size.x <= 0 || size.y <= 0) return;
+
+    const float aspect = size.x / size.y;
+    Object* co = camera->object();
+    glm::mat4 vp = viewProjection(*camera, aspect);
+    Vec3 eyeV = co->position();
+    glm::vec3 eye(eyeV.x, eyeV.y, eyeV.z);
+
+    // Objects.
+    g.batches.gather(engine_, vp, eye);
+    std::size_t used = g.batches.used();
+    stats_.batches = int(used);
+    stats_.instances = int(g.batches.instanceCount());
+    stats_.culled = int(g.batches.culled());
+    GLsizeiptr bytes = GLsizeiptr(g.batches.instanceCount() * sizeof(InstanceData));
+    glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+    if (bytes > g.instanceCapacity) {
+        g.instanceCapacity = std::max(bytes, g.instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, g.instanceCapacity, nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, g.instanceCapacity, nullptr, GL_STREAM_DRAW);  // orphan last frame's
+    }
+    // The sky fills what the opaque objects leave (drawn after them, so only those pixels
+    // are shaded), before the translucent ones blend over it.
+    auto drawSky = [&] {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(g.sky);
+        glm::mat4 inverse = glm::inverse(vp);
+        glUniformMatrix4fv(g.ku.inverse, 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3fv(g.ku.eye, 1, glm::value_ptr(eye));
+        glUniform3fv(g.ku.sky, 1, glm::value_ptr(rgb(light->skyColour)));
+        glUniform3fv(g.ku.horizon, 1, glm::value_ptr(rgb(light->fogColour)));
+        glBindVertexArray(g.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.sceneCalls;
+        glDepthMask(GL_TRUE);
+    };
+    if (used == 0) {
+        drawSky();
+        glDisable(GL_DEPTH_TEST);
+        return;
+    }
+    GLintptr offset = 0;
+    std::vector<GLintptr>& offsets = g.offsets;
+    offsets.resize(used);
+    for (std::size_t i = 0; i < used; ++i) {
+        const Batch& b = g.batches.batches()[i];
+        GLsizeiptr n = GLsizeiptr(b.instances.size() * sizeof(InstanceData));
+        glBufferSubData(GL_ARRAY_BUFFER, offset, n, b.instances.data());
+        offsets[i] = offset;
+        offset += n;
+    }
+
+    glUseProgram(g.scene);
+    glUniformMatrix4fv(g.su.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+    glm::vec3 toLight = -glm::vec3(light->lightDirection.x, light->lightDirection.y, light->lightDirection.z);
+    toLight = glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0, 1, 0);
+    glUniform3fv(g.su.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(g.su.lightColour, 1, glm::value_ptr(rgb(light->lightColour) * light->lightIntensity));
+    glUniform3fv(g.su.ambient, 1, glm::value_ptr(rgb(light->ambient)));
+    glUniform3fv(g.su.eye, 1, glm::value_ptr(eye));
+    glUniform3fv(g.su.fogColour, 1, glm::value_ptr(rgb(light->fogColour)));
+    glUniform2f(g.su.fog, light->fogStart, light->fogEnd);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the meshes wind outward in a left-handed world
+    bool skyDrawn = false;
+    for (std::size_t i = 0; i < used; ++i) {
+        const Batch& b = g.batches.batches()[i];
+        if (b.translucent && !skyDrawn) {
+            drawSky();
+            skyDrawn = true;
+            glUseProgram(g.scene);
+            glEnable(GL_CULL_FACE);
+        }
+        if (b.translucent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        Gpu::Mesh& m = g.mesh(b.spec);
+        glBindVertexArray(m.vao);
+        g.pointInstances(offsets[i]);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indices, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+        ++stats_.sceneCalls;
+    }
+    if (!skyDrawn) drawSky();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void Renderer::drawClearOnly() {
+    Vec2 size = window_->drawableSize();
+    glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
+    glClearColor(0.36f, 0.62f, 0.95f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (captureRequested_) readBack();
+    window_->swap();
+}
+
+void Renderer::finish() { glFinish(); }
+
+void Renderer::readBack() {
+    captureRequested_ = false;
+    Vec2 size = window_->drawableSize();
+    int w = int(size.x), h = int(size.y);
+    std::vector<std::uint8_t> raw(std::size_t(w * h * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+    captured_.width = w;
+    captured_.height = h;
+    captured_.rgb.resize(raw.size());
+    for (int y = 0; y < h; ++y)  // GL rows start at the bottom
+        std::memcpy(&captured_.rgb[std::size_t(y * w * 3)], &raw[std::size_t((h - 1 - y) * w * 3)], std::size_t(w * 3));
+    if (!capturePath_.empty()) {
+        captureWritten_ = stbi_write_png(capturePath_.c_str(), w, h, 3, captured_.rgb.data(), w * 3) != 0;
+        if (!captureWritten_) Log::info("render: [" + capturePath_ + "] screenshot cannot be written");
+    }
+}
+
+}  // namespace rollway

@@ -1,0 +1,75 @@
+#pragma once
+// Draws each frame (the engine's step 8): the sky, the 3D scene through the drawing camera
+// in instanced batches, the world texts and the UI; then presents. Added to the engine by
+// the windowed run only; headless runs have no renderer.
+//
+// The renderer owns the window, so the GL context outlives every GL object it made.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/math/Vec.h"
+
+namespace rollway {
+
+class Engine;
+class Window;
+
+// A read-back frame: rows from the top, RGB.
+struct FramePixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    // 0xRRGGBB at (x, y) in pixels from the bottom left (like input and UI positions).
+    std::uint32_t at(int x, int y) const;
+};
+
+struct FrameStats {
+    int drawCalls = 0;      // all: sky + 3D batches + UI
+    int sceneCalls = 0;     // sky and 3D batches
+    int uiCalls = 0;
+    int batches = 0;
+    int instances = 0;      // objects drawn
+    int culled = 0;         // outside the view
+};
+
+class Renderer : public EngineSystem {
+public:
+    Renderer(Engine& engine, std::unique_ptr<Window> window);
+    ~Renderer() override;
+
+    void endFrame() override;
+
+    // The next drawn frame is also read back before it is presented: into `capturedFrame()`,
+    // and, with a path, into a PNG file there.
+    void captureNextFrame(std::string pngPath = {});
+    const FramePixels& capturedFrame() const { return captured_; }
+    bool captureWritten() const { return captureWritten_; }
+
+    // Draws only the clear colour and presents (the benchmark's reference loop).
+    void drawClearOnly();
+
+    // Waits until the GPU has finished the frames drawn so far (benchmarks).
+    void finish();
+
+    const FrameStats& stats() const { return stats_; }
+    Window& window() { return *window_; }
+
+private:
+    void drawScene();
+    void readBack();
+
+    Engine& engine_;
+    std::unique_ptr<Window> window_;
+    struct Gpu;
+    std::unique_ptr<Gpu> gpu_;
+    FrameStats stats_;
+    bool captureRequested_ = false;
+    std::string capturePath_;
+    FramePixels captured_;
+    bool captureWritten_ = false;
+};
+
+}  // namespace rollway

@@ -1,0 +1,67 @@
+#pragma once
+// Gathers what the 3D scene draws this frame into instanced batches: one batch per mesh
+// (shape and parameters) and per opaque/translucent, holding every visible object's world
+// matrix and colours. CPU only, so it runs (and is tested) without a window.
+//
+// Contract: call gather() once per frame after the frame's updates; the batches stay valid
+// until the next gather. Steady state allocates nothing (vectors keep their capacity).
+
+#include <cstddef>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/Mesh.h"
+
+namespace rollway {
+
+class Engine;
+class Object;
+
+// One object's per-instance data as the vertex shader reads it (attribute locations 2..10).
+struct InstanceData {
+    float model[16];      // world matrix, column major
+    float normal[12];     // inverse transpose of its 3 x 3 part, as three columns of four
+    float colour[4];
+    float emissive[3];
+    float fog;            // 1: fogged with distance, 0: not
+};
+static_assert(sizeof(InstanceData) == 36 * sizeof(float));
+
+struct Batch {
+    MeshSpec spec;
+    bool translucent = false;
+    std::vector<InstanceData> instances;
+};
+
+class SceneBatches {
+public:
+    // Every enabled MeshRenderer on an active object whose bounds touch the view frustum of
+    // `viewProjection`; opaque batches are sorted near to far from `eye`, translucent ones
+    // far to near.
+    void gather(const Engine& engine, const glm::mat4& viewProjection, glm::vec3 eye);
+
+    // Non-empty batches first (opaque, then translucent); `used()` of them hold instances.
+    const std::vector<Batch>& batches() const { return batches_; }
+    std::size_t used() const { return used_; }
+    std::size_t instanceCount() const;
+    std::size_t culled() const { return culled_; }
+
+private:
+    void visit(const Object& o, const glm::mat4& parent);
+    Batch& batchFor(const MeshSpec& spec, bool translucent);
+    float radiusOf(const MeshSpec& spec);
+
+    std::vector<Batch> batches_;
+    std::size_t used_ = 0;
+    std::size_t culled_ = 0;
+    glm::vec4 planes_[6];
+    glm::vec3 eye_{0};
+    struct Radius { MeshSpec spec; float radius; };
+    std::vector<Radius> radii_;
+    struct Order { float distance; std::size_t index; };
+    std::vector<Order> order_;
+    std::vector<InstanceData> sorted_;
+};
+
+}  // namespace rollway

@@ -1,0 +1,323 @@
+#include "platform/ui/UiPainter.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <map>
+#include <string_view>
+
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageGeometry.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Sprites.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/WorldText.h"
+
+namespace rollway {
+namespace {
+
+constexpr const char* regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float bakedSizes[] = {20, 40, 80};
+
+ImU32 colourOf(const Colour& c, float alpha = 1) {
+    auto b = [](float f) { return int(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
+    return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a * alpha));
+}
+
+Colour times(Colour a, Colour b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+FillMethod methodOf(const std::string& s) {
+    if (s == "vertical") return FillMethod::Vertical;
+    if (s == "radial") return FillMethod::Radial;
+    return FillMethod::Horizontal;
+}
+
+FillOrigin originOf(const std::string& s, FillMethod m) {
+    if (s == "left") return FillOrigin::Left;
+    if (s == "right") return FillOrigin::Right;
+    if (s == "top") return FillOrigin::Top;
+    if (s == "bottom") return FillOrigin::Bottom;
+    return m == FillMethod::Horizontal ? FillOrigin::Left : FillOrigin::Bottom;
+}
+
+}  // namespace
+
+struct UiPainter::Impl {
+    ImGuiContext* context = nullptr;
+    ImFont* fonts[2][3] = {};   // [bold][size]
+    SpriteLibrary sprites;
+    std::map<const SpriteBitmap*, GLuint> textures;
+    GLuint white = 0;
+    std::vector<UiVertex> triangles;
+    struct Line { const char* begin; const char* end; float width; };
+    std::vector<Line> lines;
+    Vec2 screen;
+    double seconds = 0;
+
+    explicit Impl(std::filesystem::path dir) : sprites(std::move(dir)) {}
+
+    float flipY(float y) const { return screen.y - y; }
+    ImVec2 im(Vec2 p) const { return {p.x, flipY(p.y)}; }
+
+    ImFont* font(float pixels, bool bold) const {
+        int i = 0;
+        while (i < 2 && bakedSizes[i] < pixels * 0.95f) ++i;
+        return fonts[bold ? 1 : 0][i];
+    }
+
+    GLuint textureOf(const SpriteBitmap* b) {
+        if (!b) return white;
+        if (auto it = textures.find(b); it != textures.end()) return it->second;
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b->width, b->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, b->rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        textures[b] = t;
+        return t;
+    }
+
+    // --- widgets ------------------------------------------------------------------------------
+
+    void panel(ImDrawList& dl, const UiRect& r, const Panel& p, Colour tint) {
+        ImVec2 a = im({r.screenRect.min.x, r.screenRect.max.y}), b = im({r.screenRect.max.x, r.screenRect.min.y});
+        float radius = std::min(p.cornerRadius * r.scale, std::min(b.x - a.x, b.y - a.y) * 0.5f);
+        dl.AddRectFilled(a, b, colourOf(times(p.colour, tint), r.alpha), std::max(radius, 0.0f));
+        if (p.outlineColour.a > 0 && p.outlineWidth > 0) {
+            float w = p.outlineWidth * r.scale;
+            ImVec2 ia{a.x + w * 0.5f, a.y + w * 0.5f}, ib{b.x - w * 0.5f, b.y - w * 0.5f};
+            dl.AddRect(ia, ib, colourOf(p.outlineColour, r.alpha), std::max(radius - w * 0.5f, 0.0f), 0, w);
+        }
+    }
+
+    void image(ImDrawList& dl, const UiRect& r, const Image& img, Colour tint) {
+        const SpriteBitmap* b = sprites.find(img.sprite);
+        ImageLook look;
+        look.method = methodOf(img.fillMethod);
+        look.origin = originOf(img.fillOrigin, look.method);
+        look.fill = img.fillAmount();
+        look.clockwise = img.fillClockwise;
+        look.arcDegrees = img.fillArc;
+        look.rotationDegrees = img.rotation;
+        look.preserveAspect = img.preserveAspect;
+        if (b) {
+            look.spriteAspect = float(b->width) / float(b->height);
+            look.sliceFraction = b->sliceFraction;
+            look.sliceScreen = b->sliceUnits < 0 ? 1e9f : b->sliceUnits * r.scale;
+        }
+        triangles.clear();
+        imageTriangles(r.screenRect, look, triangles);
+        if (triangles.empty()) return;
+        ImU32 col = colourOf(times(img.colour, tint), r.alpha);
+        if ((col >> IM_COL32_A_SHIFT) == 0) return;
+        dl.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(textureOf(b))));
+        int n = int(triangles.size());
+        dl.PrimReserve(n, n);
+        for (const UiVertex& v : triangles) {
+            dl.PrimWriteIdx(ImDrawIdx(dl._VtxCurrentIdx));
+            dl.PrimWriteVtx(im(v.pos), ImVec2(v.uv.x, v.uv.y), col);
+        }
+        dl.PopTextureID();
+    }
+
+    // Breaks `text` into lines that fit `width` (at spaces; never inside a word).
+    void breakLines(ImFont* f, float size, std::string_view text, float width, bool wrap) {
+        lines.clear();
+        const char* p = text.data();
+        const char* end = p + text.size();
+        auto measure = [&](const char* a, const char* b) { return f->CalcTextSizeA(size, FLT_MAX, 0, a, b).x; };
+        while (p <= end) {
+            const char* nl = std::find(p, end, '\n');
+            const char* start = p;
+            if (!wrap || measure(start, nl) <= width) {
+                lines.push_back({start, nl, measure(start, nl)});
+            } else {
+                const char* lineStart = start;
+                const char* lastBreak = nullptr;
+                for (const char* q = start; q <= nl; ++q) {
+                    if (q != nl && *q != ' ') continue;
+                    if (measure(lineStart, q) > width && lastBreak) {
+                        lines.push_back({lineStart, lastBreak, measure(lineStart, lastBreak)});
+                        lineStart = lastBreak + 1;
+                    }
+                    lastBreak = q;
+                }
+                lines.push_back({lineStart, nl, measure(lineStart, nl)});
+            }
+            p = nl + 1;
+            if (nl == end) break;
+        }
+    }
+
+    void textBlock(ImDrawList& dl, const ScreenRect& rect, std::string_view text, float size, bool bold,
+                   const std::string& alignment, ImU32 col, bool shadow, bool wrap) {
+        if (text.empty() || size <= 0 || (col >> IM_COL32_A_SHIFT) == 0) return;
+        ImFont* f = font(size, bold);
+        breakLines(f, size, text, rect.size().x, wrap);
+        float lineHeight = size * 1.15f;
+        float total = lineHeight * float(lines.size());
+        float top = flipY(rect.centre().y) - total * 0.5f + (lineHeight - size) * 0.5f;
+        ImU32 shade = IM_COL32(0, 0, 0, int(float(col >> IM_COL32_A_SHIFT) * 0.45f));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            float x = alignment == "left" ? rect.min.x
+                      : alignment == "right" ? rect.max.x - l.width
+                                             : rect.centre().x - l.width * 0.5f;
+            ImVec2 at{std::round(x), std::round(top + lineHeight * float(i))};
+            if (shadow) dl.AddText(f, size, {at.x + size * 0.04f, at.y + size * 0.06f}, shade, l.begin, l.end);
+            dl.AddText(f, size, at, col, l.begin, l.end);
+        }
+    }
+
+    void inputField(ImDrawList& dl, const UiRect& r, const InputField& field) {
+        float size = field.fontSize * r.scale;
+        float pad = 16 * r.scale;
+        ScreenRect inner{{r.screenRect.min.x + pad, r.screenRect.min.y}, {r.screenRect.max.x - pad, r.screenRect.max.y}};
+        bool empty = field.text.empty();
+        const std::string& shown = empty ? field.placeholder : field.text;
+        ImU32 col = colourOf(empty ? field.placeholderColour : field.textColour, r.alpha);
+        ImVec2 a = im({r.screenRect.min.x, r.screenRect.max.y}), b = im({r.screenRect.max.x, r.screenRect.min.y});
+        dl.PushClipRect(a, b, true);
+        ImFont* f = font(size, false);
+        float width = empty ? 0 : f->CalcTextSizeA(size, FLT_MAX, 0, shown.c_str()).x;
+        // Keep the end of a long text (and the caret) in view.
+        float shift = std::max(0.0f, width + size * 0.3f - inner.size().x);
+        ScreenRect moved{{inner.min.x - shift, inner.min.y}, {inner.max.x + 1e5f, inner.max.y}};
+        textBlock(dl, moved, shown, size, false, "left", col, false, false);
+        if (field.focused() && std::fmod(seconds, 1.0) < 0.6) {
+            float x = inner.min.x - shift + width + 2;
+            float cy = flipY(inner.centre().y);
+            dl.AddLine({x, cy - size * 0.55f}, {x, cy + size * 0.55f}, colourOf(field.textColour, r.alpha),
+                       std::max(2.0f, 3 * r.scale));
+        }
+        dl.PopClipRect();
+    }
+};
+
+UiPainter::UiPainter(std::filesystem::path spriteDir) : impl_(std::make_unique<Impl>(std::move(spriteDir))) {
+    IMGUI_CHECKVERSION();
+    impl_->context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(impl_->context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+
+    static ImVector<ImWchar> ranges;
+    if (ranges.empty()) {
+        ImFontGlyphRangesBuilder builder;
+        builder.AddRanges(io.Fonts->GetGlyphRangesDefault());   // Basic Latin, Latin-1
+        static const ImWchar extra[] = {0x0100, 0x017F, 0x2010, 0x205E, 0x2190, 0x2199, 0x20AC, 0x20AC,
+                                        0x2605, 0x2606, 0x2713, 0x2717, 0x266A, 0x266B, 0};
+        builder.AddRanges(extra);
+        builder.BuildRanges(&ranges);
+    }
+    bool ok = true;
+    for (int bold = 0; bold < 2; ++bold)
+        for (int s = 0; s < 3; ++s) {
+            ImFontConfig cfg;
+            cfg.OversampleH = 2;
+            cfg.OversampleV = 1;
+            cfg.PixelSnapH = false;
+            const char* file = bold ? boldFont : regularFont;
+            ImFont* f = std::filesystem::exists(file) ? io.Fonts->AddFontFromFileTTF(file, bakedSizes[s], &cfg, ranges.Data) : nullptr;
+            if (!f) {
+                ok = false;
+                ImFontConfig fallback;
+                fallback.SizePixels = bakedSizes[s];
+                f = io.Fonts->AddFontDefault(&fallback);
+            }
+            impl_->fonts[bold][s] = f;
+        }
+    if (!ok) Log::info(std::string("ui: [") + regularFont + "] DejaVu fonts missing (fonts-dejavu-core); using ImGui's own font");
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+
+    glGenTextures(1, &impl_->white);
+    glBindTexture(GL_TEXTURE_2D, impl_->white);
+    const unsigned char px[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+UiPainter::~UiPainter() {
+    ImGui::SetCurrentContext(impl_->context);
+    for (auto& [b, t] : impl_->textures) glDeleteTextures(1, &t);
+    glDeleteTextures(1, &impl_->white);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(impl_->context);
+}
+
+int UiPainter::draw(const UiSystem& ui, Vec2 screen, double seconds) {
+    Impl& m = *impl_;
+    if (screen.x <= 0 || screen.y <= 0) return 0;
+    ImGui::SetCurrentContext(m.context);
+    m.screen = screen;
+    m.seconds = seconds;
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(screen.x, screen.y);
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.DeltaTime = 1.0f / 60;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+
+    // Labels in the 3D scene first: the UI covers them.
+    for (WorldText* t : ui.worldTexts()) {
+        float size = t->fontSize * ui.scale();
+        Vec2 p = t->screenPosition;
+        ScreenRect at{{p.x - 1e4f, p.y - size}, {p.x + 1e4f, p.y + size}};
+        m.textBlock(dl, at, t->text, size, t->bold, "center", colourOf(t->colour), t->shadow, false);
+    }
+
+    for (UiRect* r : ui.drawList()) {
+        if (!r->alive() || r->alpha <= 0) continue;
+        Object* o = r->object();
+        Colour tint = Colour::white();
+        if (Button* b = o->find<Button>())
+            tint = !b->interactable || !b->enabled ? b->disabledColour : b->pressed ? b->pressedColour : b->normalColour;
+        Panel* p = o->find<Panel>();
+        Image* i = o->find<Image>();
+        if (p && p->enabled) m.panel(dl, *r, *p, tint);
+        if (i && i->enabled) m.image(dl, *r, *i, tint);
+        if (!p && !i && o->find<Button>()) {
+            static const Panel plain = [] {
+                Panel look;
+                look.colour = Colour::white();
+                return look;
+            }();
+            m.panel(dl, *r, plain, tint);
+        }
+        if (Text* t = o->find<Text>(); t && t->enabled)
+            m.textBlock(dl, r->screenRect, t->text, t->fontSize * r->scale, t->bold, t->alignment,
+                        colourOf(t->colour, r->alpha), t->shadow, t->wrap);
+        if (InputField* f = o->find<InputField>(); f && f->enabled) m.inputField(dl, *r, *f);
+    }
+
+    ImGui::Render();
+    ImDrawData* data = ImGui::GetDrawData();
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    int calls = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i)
+        for (const ImDrawCmd& c : data->CmdLists[i]->CmdBuffer) calls += c.ElemCount > 0 && !c.UserCallback;
+    return calls;
+}
+
+}  // namespace rollway

@@ -1,0 +1,34 @@
+#pragma once
+// Draws the laid-out UI (UiSystem) and the world texts over the 3D view through Dear ImGui's
+// draw lists and its OpenGL 3 back end, with DejaVu Sans and DejaVu Sans Bold. Only drawing:
+// ImGui never sees input; our own hit-testing decides clicks.
+//
+// Construct and use with the window's GL context current (the renderer does). One per
+// window; it owns the ImGui context.
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/math/Vec.h"
+
+namespace rollway {
+
+class UiSystem;
+
+class UiPainter {
+public:
+    explicit UiPainter(std::filesystem::path spriteDir);
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    // Draws over the current framebuffer of `screen` pixels; returns the draw calls it made.
+    // `seconds` is real time, for the text caret's blink.
+    int draw(const UiSystem& ui, Vec2 screen, double seconds);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rollway

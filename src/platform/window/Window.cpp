@@ -1,0 +1,218 @@
+#include "platform/window/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+
+namespace rollway {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool textInput = false;
+    // Finger ids of SDL to the small touch ids of the game; -1 = free slot.
+    std::array<SDL_FingerID, 10> fingers;
+    int primary = -1;          // the touch id that drives the primary pointer
+    bool movePending = false;  // mouse motion not yet queued
+    Vec2 movePosition;
+
+    Impl() { fingers.fill(-1); }
+    int touchId(SDL_FingerID f, bool claim) {
+        for (int i = 0; i < int(fingers.size()); ++i)
+            if (fingers[i] == f) return i;
+        if (!claim) return -1;
+        for (int i = 0; i < int(fingers.size()); ++i)
+            if (fingers[i] == -1) { fingers[i] = f; return i; }
+        return -1;
+    }
+    bool anyFinger() const {
+        for (auto f : fingers)
+            if (f != -1) return true;
+        return false;
+    }
+};
+
+std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
+    // The hints must precede the video subsystem: fingers make touches (and our own pointer
+    // events), never SDL's synthetic mouse events; the mouse never makes touches.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("window: cannot start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* w = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     config.width, config.height, flags);
+    if (!w) {
+        error = std::string("window: cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GLContext gl = SDL_GL_CreateContext(w);
+    if (!gl) {
+        error = std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    std::unique_ptr<Window> out(new Window());
+    out->impl_ = std::make_unique<Impl>();
+    out->impl_->window = w;
+    out->impl_->context = gl;
+    out->vsync_ = config.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!out->vsync_) SDL_GL_SetSwapInterval(0);
+    SDL_StopTextInput();  // SDL starts with text input on; the UI turns it on for a focused field
+    return out;
+}
+
+Window::~Window() {
+    if (!impl_) return;
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vec2 Window::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return {float(w), float(h)};
+}
+
+void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+
+void Window::setTextInput(bool on) {
+    if (on == impl_->textInput) return;
+    impl_->textInput = on;
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
+
+namespace {
+
+std::optional<Key> keyOf(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_a: return Key::A;
+    case SDLK_d: return Key::D;
+    case SDLK_w: return Key::W;
+    case SDLK_s: return Key::S;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool Window::pumpEvents(Input& input) {
+    Impl& m = *impl_;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m.window, &ww, &wh);
+    Vec2 drawable = drawableSize();
+    float sx = ww > 0 ? drawable.x / float(ww) : 1, sy = wh > 0 ? drawable.y / float(wh) : 1;
+    auto fromWindow = [&](int x, int y) { return Vec2{float(x) * sx, drawable.y - float(y) * sy}; };
+    auto fromTouch = [&](float x, float y) { return Vec2{x * drawable.x, (1 - y) * drawable.y}; };
+    auto flushMove = [&] {
+        if (m.movePending) input.push(InputEvent(InputEvent::Kind::PointerMove, m.movePosition));
+        m.movePending = false;
+    };
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            m.movePending = true;
+            m.movePosition = fromWindow(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            flushMove();
+            input.push(InputEvent(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+                                  fromWindow(e.button.x, e.button.y)));
+            break;
+        case SDL_FINGERDOWN: {
+            bool first = !m.anyFinger();
+            int id = m.touchId(e.tfinger.fingerId, true);
+            if (id < 0) break;  // more fingers than slots
+            Vec2 p = fromTouch(e.tfinger.x, e.tfinger.y);
+            input.push(InputEvent(InputEvent::Kind::TouchBegan, p, id));
+            if (first) {
+                m.primary = id;
+                flushMove();
+                input.push(InputEvent(InputEvent::Kind::PointerDown, p));
+            }
+            break;
+        }
+        case SDL_FINGERMOTION: {
+            int id = m.touchId(e.tfinger.fingerId, false);
+            if (id < 0) break;
+            Vec2 p = fromTouch(e.tfinger.x, e.tfinger.y);
+            input.push(InputEvent(InputEvent::Kind::TouchMoved, p, id));
+            if (id == m.primary) input.push(InputEvent(InputEvent::Kind::PointerMove, p));
+            break;
+        }
+        case SDL_FINGERUP: {
+            int id = m.touchId(e.tfinger.fingerId, false);
+            if (id < 0) break;
+            Vec2 p = fromTouch(e.tfinger.x, e.tfinger.y);
+            input.push(InputEvent(InputEvent::Kind::TouchEnded, p, id));
+            if (id == m.primary) {
+                input.push(InputEvent(InputEvent::Kind::PointerUp, p));
+                m.primary = -1;
+            }
+            m.fingers[std::size_t(id)] = -1;
+            break;
+        }
+        case SDL_KEYDOWN: {
+            auto key = keyOf(e.key.keysym.sym);
+            if (!key) break;
+            if (e.key.repeat && !(m.textInput && *key == Key::Backspace)) break;
+            InputEvent k(InputEvent::Kind::KeyDown);
+            k.key = *key;
+            input.push(k);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            if (!m.textInput) break;
+            InputEvent t(InputEvent::Kind::Text);
+            t.text = e.text.text;
+            input.push(t);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    flushMove();
+    return !closed_;
+}
+
+}  // namespace rollway

@@ -1,0 +1,106 @@
+// Our own hit-testing: what a player's press would click, and what it must not.
+
+#include <gtest/gtest.h>
+
+#include "UiTestKit.h"
+#include "platform/scene/ClassInfo.h"
+#include "platform/ui/Button.h"
+
+using namespace rollway;
+using testkit::Stage;
+
+// The receiver of the test buttons' bindings.
+class renderTestClicks : public Behaviour {
+    ROLLWAY_BEHAVIOUR(renderTestClicks)
+public:
+    std::vector<std::string> heard;
+    void hit(std::string who) { heard.push_back(who); }
+    static void describe(Describe<renderTestClicks>& d) { d.method("hit", &renderTestClicks::hit); }
+};
+ROLLWAY_REGISTER(renderTestClicks)
+
+namespace {
+
+struct ButtonsStage : Stage {
+    renderTestClicks* clicks;
+    Object* canvas;
+    ButtonsStage() {
+        clicks = &engine->createObject("Receiver")->add<renderTestClicks>();
+        canvas = Stage::canvas();
+    }
+    Button& button(Object* parent, const std::string& name, Vec2 position, Vec2 size) {
+        Object* o = widget(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+        Button& b = o->add<Button>();
+        UiBinding binding;
+        binding.call = "renderTestClicks.hit";
+        binding.arg = name;
+        b.onClick.push_back(binding);
+        return b;
+    }
+};
+
+Vec2 centre{360, 640};
+
+}  // namespace
+
+TEST(UiHitTest, TheButtonOnTopWinsOverTheOneBeneath) {
+    ButtonsStage s;
+    s.button(s.canvas, "Under", {0, 0}, {300, 300});
+    Button& over = s.button(s.canvas, "Over", {0, 0}, {100, 100});
+    s.ui().layout();
+    EXPECT_EQ(s.ui().buttonAt(centre), &over);
+    s.click(centre);
+    s.click({360 + 120, 640});  // only the lower one there
+    EXPECT_EQ(s.clicks->heard, (std::vector<std::string>{"Over", "Under"}));
+}
+
+TEST(UiHitTest, AHiddenPanelsButtonsDoNotRespond) {
+    ButtonsStage s;
+    Button& beneath = s.button(s.canvas, "Beneath", {0, 0}, {300, 300});
+    Object* panel = s.widget(s.canvas, "Panel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    s.button(panel, "OnPanel", {0, 0}, {100, 100});
+    panel->setActive(false);
+    s.ui().layout();
+    EXPECT_EQ(s.ui().buttonAt(centre), &beneath);
+    EXPECT_TRUE(s.ui().clickableButtons("renderTestClicks.hit").size() == 1);
+    s.click(centre);
+    EXPECT_EQ(s.clicks->heard, (std::vector<std::string>{"Beneath"}));
+}
+
+TEST(UiHitTest, ANonInteractableButtonSwallowsThePressButDoesNothing) {
+    ButtonsStage s;
+    s.button(s.canvas, "Beneath", {0, 0}, {300, 300});
+    Button& off = s.button(s.canvas, "Off", {0, 0}, {100, 100});
+    off.interactable = false;
+    s.click(centre);
+    EXPECT_TRUE(s.clicks->heard.empty());
+    EXPECT_TRUE(s.ui().clickableButtons("renderTestClicks.hit").empty());  // it still covers the one beneath
+    EXPECT_FALSE(s.engine->input().pointerOverUi());
+    off.interactable = true;
+    s.click(centre);
+    EXPECT_EQ(s.clicks->heard, (std::vector<std::string>{"Off"}));
+}
+
+TEST(UiHitTest, AnOpaquePanelCoversTheButtonsBeneathIt) {
+    ButtonsStage s;
+    s.button(s.canvas, "Beneath", {0, 0}, {300, 300});
+    Object* modal = s.widget(s.canvas, "Modal", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    modal->find<UiRect>()->raycastTarget = true;
+    s.ui().layout();
+    EXPECT_EQ(s.ui().buttonAt(centre), nullptr);
+    EXPECT_TRUE(s.ui().clickableButtons("renderTestClicks.hit").empty());
+    s.click(centre);
+    EXPECT_TRUE(s.clicks->heard.empty());
+}
+
+TEST(UiHitTest, APressIsAClickOnlyWhenItEndsOnTheSameButton) {
+    ButtonsStage s;
+    s.button(s.canvas, "Left", {-200, 0}, {100, 100});
+    s.button(s.canvas, "Right", {200, 0}, {100, 100});
+    s.engine->input().push(InputEvent(InputEvent::Kind::PointerDown, {160, 640}));
+    s.frame();
+    EXPECT_TRUE(s.engine->input().pointerOverUi());
+    s.engine->input().push(InputEvent(InputEvent::Kind::PointerUp, {560, 640}));
+    s.frame();
+    EXPECT_TRUE(s.clicks->heard.empty());
+}

@@ -1,0 +1,243 @@
+// What the tyre meets and what the run's timers do: pick-ups, crashes, the battery and the
+// revive, on the real tyre template.
+
+#include "tyre/TyreFixture.h"
+
+#include "economy/coinsManager.h"
+#include "economy/prefsManager.h"
+#include "platform/core/Log.h"
+#include "platform/store/PrefsStore.h"
+#include "world/AbilityManager.h"
+#include "world/collisionsManager.h"
+
+namespace rollway::test {
+namespace {
+
+class RunEvents : public TyreFixture {
+protected:
+    void SetUp() override {
+        prefsManager::coins = 0;
+        prefsManager::level = 1;
+        TyreFixture::SetUp();
+        Engine& e = world.engine();
+        e.createObject("prefs")->add<prefsManager>();
+        wallet = &e.createObject("wallet")->add<coinsManager>();
+        Object* hud = ui->object();
+        for (ObjectRef* panel : {&ui->revivePanel_Object, &ui->inGamePanel, &ui->warningPanel_OBject, &ui->gameOverPanel}) {
+            Object* p = e.createObject("panel", hud);
+            p->setActive(panel == &ui->inGamePanel);
+            *panel = p->ref();
+        }
+        ui->tyre_template = e.loadTemplate("tyre");
+        ui->blastFx_template = e.loadTemplate("fx_blast");
+        ui->hitFx_template = e.loadTemplate("fx_hit");
+        ui->pickupFx_template = e.loadTemplate("fx_pickup");
+        Object* fxAnchor = e.createObject("Effects", probe->object());
+        (void)fxAnchor;
+        Object* cam = e.createObject("MainCamera");
+        cam->setTag("MainCamera");
+        auto& follow = cam->add<followTyre>();
+        follow.tyre = Ref<Tyre3>(tyre);
+        follow.tyrePosition = body->ref();
+        Object* abilityObject = e.createObject("abilities");
+        abilityObject->setActive(false);
+        abilities = &abilityObject->add<AbilityManager>();
+        abilities->tyre = Ref<Tyre3>(tyre);
+        Object* alert = e.createObject("alert", hud);
+        alert->setActive(false);
+        abilities->lowFuelAlert_Object = alert->ref();
+        abilityObject->setActive(true);
+        handler = body->find<collisionsManager>();
+        frames(1);
+        startRun();
+    }
+
+    // A pick-up as the track has it: a root with the tagged trigger as its child.
+    Object* pickup(const std::string& tag) {
+        Object* root = world.engine().createObject("pickup");
+        Object* trigger = world.engine().createObject("trigger", root);
+        trigger->setTag(tag);
+        return trigger;
+    }
+    Object* tagged(const std::string& tag) {
+        Object* o = world.engine().createObject(tag);
+        o->setTag(tag);
+        return o;
+    }
+    void touch(Object* other) { handler->triggerBegin(Collision{other->ref(), {}, {}}); }
+    void hit(Object* other) { handler->contactBegin(Collision{other->ref(), {}, {}}); }
+    int count(const char* name) {
+        int n = 0;
+        for (Object* r : world.engine().roots()) n += r->name() == name;
+        return n;
+    }
+
+    coinsManager* wallet = nullptr;
+    AbilityManager* abilities = nullptr;
+    collisionsManager* handler = nullptr;
+};
+
+TEST_F(RunEvents, CoinsCountTwiceUnderDoubleCoinsAndGoWithTheirParent) {
+    Object* coin = pickup("coin");
+    ObjectRef whole = coin->parent()->ref();
+    touch(coin);
+    EXPECT_EQ(wallet->levelCoins, 1);
+    frames(1);
+    EXPECT_FALSE(whole);
+    abilities->coin2xRunAbility = true;
+    touch(pickup("coin"));
+    EXPECT_EQ(wallet->levelCoins, 3);
+}
+
+TEST_F(RunEvents, PickUpsTouchedWhileHeldStayAndGiveNothing) {
+    tyre->canMove = false;
+    for (const char* tag : {"coin", "magnet", "coin2x", "jumper", "battery"}) {
+        Object* p = pickup(tag);
+        touch(p);
+        frames(1);
+        EXPECT_TRUE(p->ref()) << tag;
+    }
+    EXPECT_EQ(wallet->levelCoins, 0);
+    EXPECT_FALSE(abilities->magnetRunAbility || abilities->coin2xRunAbility);
+}
+
+TEST_F(RunEvents, AJumperGoesItselfAndLaunchesTheTyre) {
+    Object* jumper = pickup("jumper");
+    ObjectRef parent = jumper->parent()->ref();
+    touch(jumper);
+    EXPECT_FLOAT_EQ(rb().pendingForce().y, 250);
+    frames(1);
+    EXPECT_FALSE(jumper->ref());
+    EXPECT_TRUE(parent);
+}
+
+TEST_F(RunEvents, ASecondMagnetRestartsTheTime) {
+    touch(pickup("magnet"));
+    EXPECT_TRUE(abilities->magnetRunAbility);
+    frames(7 * 60);
+    EXPECT_NEAR(abilities->magnetTime, 3, 0.05);
+    touch(pickup("magnet"));
+    EXPECT_TRUE(abilities->magnetRunAbility);
+    EXPECT_FLOAT_EQ(abilities->magnetTime, 10);
+}
+
+TEST_F(RunEvents, CrashOpensTheRevivePanelTwoSecondsLaterAndOnlyOnce) {
+    game->score = 77;
+    Object* wall = tagged("gameOver");
+    hit(wall);
+    EXPECT_FALSE(tyre->canMove);
+    EXPECT_TRUE(game->gameOver_reasonCollision);
+    EXPECT_EQ(world.engine().prefs().getInt("Score"), 77);
+    EXPECT_EQ(count("fx_hit"), 1);
+    world.engine().prefs().setInt("Score", 0);
+    hit(wall);  // a second contact after the crash: effect again, nothing else
+    EXPECT_EQ(count("fx_hit"), 2);
+    EXPECT_EQ(world.engine().prefs().getInt("Score"), 0);
+    frames(119);
+    EXPECT_FALSE(ui->revivePanel_Object.activeSelf());
+    frames(2);
+    EXPECT_TRUE(ui->revivePanel_Object.activeSelf());
+    ui->revivePanel_Object.setActive(false);
+    frames(200);
+    EXPECT_FALSE(ui->revivePanel_Object.activeSelf());
+}
+
+TEST_F(RunEvents, RecyclingStillWorksAfterACrashAndQuietTagsDoNothing) {
+    tyre->canMove = false;
+    std::size_t from = Log::history().size();
+    touch(pickup("recyclePlatform_Collider"));
+    EXPECT_TRUE(Log::containsSince("platform destroyer triggered", from));
+    tyre->canMove = true;
+    for (const char* tag : {"triggerJump", "checkGround", "Ground"}) touch(tagged(tag));
+    EXPECT_TRUE(tyre->canMove);
+    EXPECT_EQ(wallet->levelCoins, 0);
+}
+
+TEST_F(RunEvents, BatteryLastsTwentySecondsOfRollingAndWarnsAtFive) {
+    rb().setUseGravity(false);
+    auto roll = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            rb().setVelocity({0, 0, 5});
+            frames(1);
+        }
+    };
+    roll(14 * 60);
+    EXPECT_NEAR(abilities->FuelAmount, 6, 0.05);
+    EXPECT_FALSE(abilities->lowFuelAlert_Object.activeSelf());
+    roll(61);
+    EXPECT_TRUE(abilities->lowFuelAlert_Object.activeSelf());
+    roll(5 * 60 + 2);
+    EXPECT_FALSE(tyre->canMove);
+    EXPECT_TRUE(game->gameOver_reasonBattery);
+    EXPECT_TRUE(ui->revivePanel_Object.activeSelf());
+    EXPECT_FALSE(abilities->FuelRunning);
+}
+
+TEST_F(RunEvents, StandingStillDoesNotDrain) {
+    rb().setUseGravity(false);
+    rb().setMass(1000);  // the drive cannot lift it past a rounded 0
+    for (int i = 0; i < 120; ++i) {
+        rb().setVelocity({0, 0, 0.4f});  // rounds to 0
+        frames(1);
+    }
+    EXPECT_FLOAT_EQ(abilities->FuelAmount, 20);
+}
+
+TEST_F(RunEvents, BatteryRefillsHalfCappedAtFull) {
+    struct Case { float before, after; };
+    for (Case c : {Case{4, 14}, Case{15, 20}, Case{0, 10}}) {
+        abilities->FuelAmount = c.before;
+        abilities->addMoreFuel();
+        EXPECT_FLOAT_EQ(abilities->FuelAmount, c.after);
+    }
+}
+
+TEST_F(RunEvents, RevivingWithCoinsNeedsAThousand) {
+    hit(tagged("gameOver"));
+    frames(130);
+    prefsManager::coins = 999;
+    ObjectRef old = tyreRoot->ref();
+    abilities->reviveTyre(false);
+    EXPECT_TRUE(ui->warningPanel_OBject.activeSelf());
+    EXPECT_EQ(prefsManager::coins, 999);
+    EXPECT_TRUE(old);
+    prefsManager::coins = 1000;
+    abilities->reviveTyre(false);
+    EXPECT_EQ(prefsManager::coins, 0);
+    EXPECT_FALSE(game->gameOver_reasonCollision);
+    frames(1);
+    EXPECT_FALSE(old);
+}
+
+TEST_F(RunEvents, TheRevivedTyreStandsTwoBehindInTheMiddleAndTheBlastGoes) {
+    ui->instantiatePositionY = 0.5f;
+    ui->instantiatePositionZ = 120;
+    prefsManager::coins = 0;
+    game->gameOver_reasonBattery = true;
+    abilities->FuelAmount = 0;
+    abilities->FuelRunning = false;
+    abilities->reviveTyre(true);  // a video revive is free
+    Tyre3* fresh = Tyre3::instance.get();
+    ASSERT_NE(fresh, tyre);
+    Object* newBody = fresh->object()->child(1);
+    EXPECT_EQ(newBody->position(), (Vec3{0, 0.5f, 118}));
+    EXPECT_FLOAT_EQ(abilities->FuelAmount, 10);
+    EXPECT_TRUE(abilities->FuelRunning);
+    EXPECT_FALSE(game->gameOver_reasonBattery);
+    EXPECT_EQ(fresh->rayCast.get(), probe);
+    Object* camera = world.engine().findWithTag("MainCamera").get();
+    Vec3 expected = newBody->position() + Vec3{0, 3, -5};
+    EXPECT_EQ(camera->position(), expected);
+    ASSERT_EQ(count("fx_blast"), 1);
+    for (Object* r : world.engine().roots()) {
+        if (r->name() == "fx_blast") {
+            EXPECT_FLOAT_EQ(r->position().x, 0.3f);
+        }
+    }
+    frames(125);
+    EXPECT_EQ(count("fx_blast"), 0);
+    EXPECT_TRUE(fresh->canMove);
+}
+
+}  // namespace
+}  // namespace rollway::test
