@@ -1,13 +1,16 @@
 // One physics step of a world shaped like the game's: 1,500 static boxes over 1,300 units
 // of track (ground, side walls, obstacles in the outer lanes), 150 coin triggers in the
 // middle lane and one tyre (a cylinder along x) rolling through them at about 30 units/s.
-// The same world is also built and stepped with Bullet directly, configured as our layer
-// configures it, so the two figures give the overhead of our layer as a ratio.
+//
+// The game's track is laid in pieces: 300 ground boxes end to end. Raw Bullet hops at
+// every seam (our layer smooths them), so for the overhead ratio both runs use the same
+// counts with the ground in 5 long boxes, and the same world is built and stepped with
+// Bullet directly, configured as our layer configures it.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <cmath>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -33,17 +36,20 @@ struct Box {
     bool trigger;
 };
 
-// 300 ground boxes + 600 side walls + 600 obstacles = 1,500 solid boxes; 150 coins.
-std::vector<Box> track() {
+// `groundPieces` ground boxes, 2 × 150 side walls, obstacles in the outer lanes up to 1,500
+// solid boxes; 150 coins in the middle lane.
+std::vector<Box> track(int groundPieces) {
     std::vector<Box> boxes;
-    for (int i = 0; i < groundBoxes; ++i) {
-        const float z = (i + 0.5f) * segment;
-        boxes.push_back({{0, -0.5f, z}, {9, 1, segment}, false});
-        boxes.push_back({{-4.75f, 0.5f, z}, {0.5f, 1, segment}, false});
-        boxes.push_back({{4.75f, 0.5f, z}, {0.5f, 1, segment}, false});
-        boxes.push_back({{-2.5f, 0.5f, z}, {1, 1, 1}, false});
-        boxes.push_back({{2.5f, 0.5f, z + segment / 2}, {1, 1, 1}, false});
+    const float piece = trackLength / float(groundPieces);
+    for (int i = 0; i < groundPieces; ++i) boxes.push_back({{0, -0.5f, (i + 0.5f) * piece}, {9, 1, piece}, false});
+    const float wall = trackLength / 150;
+    for (int i = 0; i < 150; ++i) {
+        boxes.push_back({{-4.75f, 0.5f, (i + 0.5f) * wall}, {0.5f, 1, wall}, false});
+        boxes.push_back({{4.75f, 0.5f, (i + 0.5f) * wall}, {0.5f, 1, wall}, false});
     }
+    const int obstacles = 1500 - int(boxes.size());
+    for (int i = 0; i < obstacles; ++i)
+        boxes.push_back({{i % 2 ? 2.5f : -2.5f, 0.5f, 2 + (i / 2) * (trackLength - 4) / float(obstacles / 2)}, {1, 1, 1}, false});
     for (int i = 0; i < 150; ++i) boxes.push_back({{0, 0.5f, 5 + i * (trackLength - 10) / 150}, {1, 1, 1}, true});
     return boxes;
 }
@@ -56,9 +62,9 @@ struct LayerWorld {
     Object* tyre = nullptr;
     RigidBody* body = nullptr;
 
-    LayerWorld() {
+    explicit LayerWorld(int groundPieces) {
         Log::setEcho(false);
-        for (const Box& b : track()) {
+        for (const Box& b : track(groundPieces)) {
             Object* o = engine.createObject(b.trigger ? "coin" : "Ground");
             o->setPosition(b.position);
             auto& c = o->add<BoxCollider>();
@@ -85,17 +91,23 @@ struct LayerWorld {
     }
 };
 
+// Arg: ground pieces (300: the game's seamed track; 5: the world of the ratio).
 void PhysicsStepThroughOurLayer(benchmark::State& state) {
-    LayerWorld w;
-    for (auto _ : state) w.stepOnce();
+    LayerWorld w(int(state.range(0)));
+    float lowest = 1;
+    for (auto _ : state) {
+        w.stepOnce();
+        lowest = std::min(lowest, w.tyre->position().y);
+    }
     state.counters["colliders"] = double(w.world.collidersInWorld());
     state.counters["speed"] = w.body->speed();
+    state.counters["lowestY"] = lowest;
 }
-BENCHMARK(PhysicsStepThroughOurLayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStepThroughOurLayer)->Arg(300)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 // The same step inside a whole engine frame (behaviour hooks of 1,651 objects included).
 void EngineFrameWithOnePhysicsStep(benchmark::State& state) {
-    LayerWorld w;
+    LayerWorld w(300);
     for (auto _ : state) {
         if (w.body->speed() < cruise) w.body->addForce({0, 0, 20});
         if (w.tyre->position().z > trackLength - 50) w.tyre->setPosition({0, w.tyre->position().y, 5});
@@ -106,7 +118,7 @@ BENCHMARK(EngineFrameWithOnePhysicsStep)->Unit(benchmark::kMicrosecond);
 
 // The ground probe: a 0.9-unit ray down from just above the tyre.
 void GroundProbeRay(benchmark::State& state) {
-    LayerWorld w;
+    LayerWorld w(300);
     int grounded = 0;
     for (auto _ : state) {
         const auto hit = w.world.raycast(w.tyre->position() + Vec3{0, 0.3f, 0}, {0, -1, 0}, 0.9f);
@@ -119,7 +131,7 @@ BENCHMARK(GroundProbeRay)->Unit(benchmark::kMicrosecond);
 
 // Recycling a platform: 100 static colliders added ahead, 100 removed behind, one step each.
 void RecycleOneHundredColliders(benchmark::State& state) {
-    LayerWorld w;
+    LayerWorld w(300);
     float z = trackLength;
     Object* old = nullptr;
     for (auto _ : state) {
@@ -155,7 +167,7 @@ struct BulletOnly {
     BulletOnly() {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
-        for (const Box& b : track()) {
+        for (const Box& b : track(5)) {
             auto shape = std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f);
             shape->setMargin(0.001f);
             auto o = std::make_unique<btCollisionObject>();
@@ -189,17 +201,12 @@ struct BulletOnly {
         for (auto& o : objects) world.removeCollisionObject(o.get());
     }
 
-    // Raw Bullet hops at every seam between ground boxes (our layer smooths them); the tyre
-    // is put back on the ground when it does, so that both runs do the same work.
     void stepOnce() {
         if (tyre->getLinearVelocity().length() < cruise) tyre->applyCentralForce(btVector3(0, 0, 20));
-        btTransform t = tyre->getWorldTransform();
-        btVector3 v = tyre->getLinearVelocity();
-        const bool hopped = std::fabs(t.getOrigin().y() - 0.5f) > 0.02f || std::fabs(t.getOrigin().x()) > 0.01f;
-        if (hopped || t.getOrigin().z() > trackLength - 50) {
-            t.setOrigin(btVector3(0, 0.5f, t.getOrigin().z() > trackLength - 50 ? 5 : t.getOrigin().z()));
+        if (tyre->getWorldTransform().getOrigin().z() > trackLength - 50) {
+            btTransform t = tyre->getWorldTransform();
+            t.getOrigin().setZ(5);
             tyre->setCenterOfMassTransform(t);
-            tyre->setLinearVelocity(btVector3(0, 0, v.z()));
         }
         world.stepSimulation(step, 0);
     }

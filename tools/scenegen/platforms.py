@@ -85,18 +85,21 @@ def ramp(name, z, length=14.0, height=2.2):
 
 
 def plan_rows(rng, start, end):
-    """Obstacle rows from start to end: (z, blocked lanes). Each row leaves a free lane, and
-    the next row's free lane is reachable from it in the time the gap allows."""
+    """Obstacle rows from start to end: (z, blocked lanes, a free lane). Each row leaves a
+    lane free that is at most one lane change away from every lane the row before left
+    free, so a player in any open lane can always make it in time."""
     rows = []
     z = start
-    free = rng.choice(LANES)
+    open_lanes = set(LANES)
     while z < end:
-        nxt = rng.choice([l for l in LANES if abs(l - free) <= 1])
-        blocked = [l for l in LANES if l != nxt]
-        if rng.random() < 0.35:
+        reachable = [l for l in LANES if all(abs(l - f) <= 1 for f in open_lanes)]
+        free = rng.choice(reachable)
+        blocked = [l for l in LANES if l != free]
+        # The first row of a platform knows nothing of the last row before it: leave two lanes.
+        if rng.random() < 0.35 or not rows:
             blocked = [rng.choice(blocked)]  # a single block: two lanes free
-        rows.append((z, blocked, nxt))
-        free = nxt
+        rows.append((z, blocked, free))
+        open_lanes = {l for l in LANES if l not in blocked}
         z += rng.uniform(ROW_GAP, ROW_GAP * 1.5)
     return rows
 
@@ -167,12 +170,12 @@ def platform_template(env, k, seed):
     kids = []
     holes = []
     feature = ["ramp", "holes", "rows", "ramp"][k % 4]
-    rows = plan_rows(rng, 40.0, length - 30.0)
+    rows = plan_rows(rng, 50.0, length - 30.0)
     ramp_z = None
     if feature == "ramp":
         # Clear a stretch of rows for the ramp, its flight and landing.
         ramp_z = rng.uniform(length * 0.35, length * 0.5)
-        rows = [r for r in rows if not (ramp_z - 30 < r[0] < ramp_z + 70)]
+        rows = [r for r in rows if not (ramp_z - 30 < r[0] < ramp_z + 140)]
         kids.append(ramp("Ramp", ramp_z))
         kids.append(coin_arc("RampCoins", rng.choice(LANES), ramp_z + 16, 11, 5.0))
     for i, (z, blocked, free) in enumerate(rows):
@@ -181,19 +184,21 @@ def platform_template(env, k, seed):
                 holes.append((lane, z - 3, 7.0))
                 continue
             if env == "city" and rng.random() < 0.2 and lane != 0:
-                kids.append(moving_car(f"Traffic{i}{lane:+d}", lane, z + 60, rng))
-                # the lane the car drives down must not also be the next free lane: keep it blocked
+                # It starts 36 ahead and drives back to the row: it only ever blocks this
+                # row's lane between this row and the next.
+                kids.append(moving_car(f"Traffic{i}{lane:+d}", lane, z + 36, rng))
                 continue
             size = obstacle_size(env, rng)
             kids.append(obstacle(f"Block{i}{lane:+d}", lane_x(lane), lane, z, size, obstacle_looks(env, rng, size)))
         # Coins reward the free lane just before a row.
         if rng.random() < 0.6:
             kids.append(coin_line(f"Reward{i}", free, z - 22, 6))
-    # A battery in the free lane of a row in the first half keeps a careful run going.
-    early = [r for r in rows if r[0] < length * 0.5]
-    if early:
-        z, blocked, free = early[len(early) // 2]
-        kids.append(copy("battery", "Battery", pos=(lane_x(free), 1.0, z)))
+    # Batteries in the free lanes of two rows keep a careful run going: about one per
+    # 200 units of track, where a battery lasts about 900.
+    picks = sorted({len(rows) // 4, (3 * len(rows)) // 4}) if rows else []
+    for b, i in enumerate(picks):
+        z, blocked, free = rows[i]
+        kids.append(copy("battery", f"Battery{b}", pos=(lane_x(free), 1.0, z)))
     # Patches sit between rows, where every lane is open.
     gaps = [(a[0], b[0]) for a, b in zip(rows, rows[1:]) if b[0] - a[0] > 40]
     for j, (a, b) in enumerate(gaps[:2]):

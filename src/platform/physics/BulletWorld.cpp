@@ -29,7 +29,7 @@ constexpr float sleepLinear = 0.05f;
 constexpr float sleepAngular = 0.05f;
 
 // Static colliders checked for movement per step; a moved one is then checked every step.
-constexpr std::size_t auditPerStep = 8;
+constexpr std::size_t auditPerStep = 4;
 
 const ColliderSlot* slotOf(const btCollisionObjectWrapper* w, int index) {
     auto* tag = static_cast<const ObjectTag*>(w->getCollisionObject()->getUserPointer());
@@ -85,7 +85,20 @@ void erase(std::vector<ColliderSlot*>& list, ColliderSlot* s) { std::erase(list,
 
 namespace {
 bool shown(const ObjectTag* t) { return !t || !t->collider || t->world->wanted(*t->collider); }
+
+// Shown, or else noted as hidden near a body.
+bool shownOrNoted(const ObjectTag* t) {
+    if (shown(t)) return true;
+    t->world->noteHidden(*t->collider);
+    return false;
+}
 }  // namespace
+
+void World::noteHidden(ColliderSlot& s) {
+    if (s.watched) return;
+    s.watched = true;
+    hiddenNearBodies.push_back(&s);
+}
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
@@ -93,10 +106,28 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     auto* t0 = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
     auto* t1 = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
     if (t0 && t1 && t0->body && t0->body == t1->body) return false;
-    return shown(t0) && shown(t1);
+    const bool shown0 = shownOrNoted(t0);
+    const bool shown1 = shownOrNoted(t1);
+    return shown0 && shown1;
 }
 
 void World::dropHiddenPairs() {
+    // Shown again: taken out and put back, so the broadphase offers its pairs anew.
+    for (std::size_t i = 0; i < hiddenNearBodies.size();) {
+        ColliderSlot& s = *hiddenNearBodies[i];
+        if (!wanted(s)) {
+            ++i;
+            continue;
+        }
+        s.watched = false;
+        hiddenNearBodies[i] = hiddenNearBodies.back();
+        hiddenNearBodies.pop_back();
+        if (s.own && s.own->getBroadphaseHandle()) {
+            dynamics.removeCollisionObject(s.own.get());
+            dynamics.addCollisionObject(s.own.get(), s.group, s.mask);
+            wakeNear(*s.own);
+        }
+    }
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
     btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
     hiddenPairs.clear();
@@ -105,7 +136,7 @@ void World::dropHiddenPairs() {
         btBroadphaseProxy* b = pairs[i].m_pProxy1;
         auto* ta = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
         auto* tb = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
-        if (!shown(ta) || !shown(tb)) hiddenPairs.emplace_back(a, b);
+        if (!shownOrNoted(ta) || !shownOrNoted(tb)) hiddenPairs.emplace_back(a, b);
     }
     for (auto [a, b] : hiddenPairs) {
         // A body resting on what was hidden must not sleep in mid-air.
@@ -169,6 +200,7 @@ void World::remove(Collider& c) {
     erase(fresh, s);
     erase(dirty, s);
     erase(moving, s);
+    erase(hiddenNearBodies, s);
     c.slot_ = nullptr;
     const std::size_t i = s->index;
     if (i + 1 != colliders.size()) {
@@ -364,6 +396,8 @@ void World::leave(ColliderSlot& s) {
 
 void World::addOwn(ColliderSlot& s, int group, int mask) {
     if (!s.own || s.own->getBroadphaseHandle()) return;
+    s.group = group;
+    s.mask = mask;
     dynamics.addCollisionObject(s.own.get(), group, mask);
 }
 

@@ -10,9 +10,10 @@
 // Activation without a scan: a static collider or trigger stays in the Bullet world for
 // its whole life. While it is hidden (disabled, its object inactive or dying) the pair
 // filter refuses its broadphase pairs (Bullet asks again whenever a moving body's bounds
-// reach it), the step drops the pairs it already had, and the queries pass over it. So
-// per step only the current pairs and the bodies' own colliders are looked at, never all
-// of the track.
+// reach it), the step drops the pairs it already had, and the queries pass over it; once
+// shown again, one that a body's bounds reached meanwhile has its pairs offered anew. So
+// per step only the current pairs, those few hidden colliders and the bodies' own
+// colliders are looked at, never all of the track.
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -72,6 +73,8 @@ struct ColliderSlot {
     bool active = false;           // body members: shown when the body's shape was last built
     bool trigger = false;
     bool moving = false;           // a static collider seen moving: checked every step
+    bool watched = false;          // hidden where a body's bounds reached it: in World::hiddenNearBodies
+    int group = 0, mask = 0;       // its own object's broadphase filter
     std::uint32_t layerBit = 1;
     float friction = 0.6f;
     float restitution = 0;
@@ -198,6 +201,10 @@ struct World {
     std::vector<ColliderSlot*> moving;     // static colliders that moved once
     std::vector<ColliderSlot*> scratch;
     std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> hiddenPairs;
+    // Hidden colliders a body's bounds reached: when shown again, their pairs are offered
+    // anew, so that a body at rest next to one notices it.
+    std::vector<ColliderSlot*> hiddenNearBodies;
+    void noteHidden(ColliderSlot& s);
     std::size_t auditCursor = 0;
     std::uint64_t nextSerial = 1;
     bool movedWarningGiven = false;

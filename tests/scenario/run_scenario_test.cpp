@@ -1,0 +1,85 @@
+// The real game scene, headless: a run by script, the tutorial remembered, and the bot
+// rolling in each environment. And one look through a real window at a run in progress.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <stb/stb_image.h>
+
+#include "scenario/RunGame.h"
+#include "support/TestWorld.h"
+
+namespace rollway::test {
+namespace {
+
+std::string arg(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+TEST(RunScenario, TutorialTapLanesScoreAndPauseThenTheTutorialIsRemembered) {
+    TempDir data;
+    GameRun run = runGame("--headless --scene 2 --env city --seed 5 --data-dir " + arg(data.path()) + " --script " +
+                          arg(scenarioScript("run.rws")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    GameRun again = runGame("--headless --scene 2 --env city --data-dir " + arg(data.path()) + " --script " +
+                            arg(scenarioScript("tutorial_done.rws")));
+    EXPECT_EQ(again.status, 0) << again.output;
+}
+
+class BotRolls : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BotRolls, ForAMinutePastSeveralPlatforms) {
+    TempDir data;
+    data.write("minute.rws",
+               "seconds 60\n"
+               "expect scene == 2\n"
+               "print pos:Tyre3.rb\n"
+               "print prefs:HighScore\n");
+    GameRun run = runGame(std::string("--headless --scene 2 --seed 11 --autoplay --env ") + GetParam() + " --data-dir " +
+                          arg(data.path() / "data") + " --script " + arg(data.path() / "minute.rws"));
+    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+    // A minute of play passes several platforms, whatever the bot crashes into on the way.
+    int recycled = 0;
+    for (std::size_t at = run.output.find("platform destroyer triggered"); at != std::string::npos;
+         at = run.output.find("platform destroyer triggered", at + 1))
+        ++recycled;
+    EXPECT_GE(recycled, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, BotRolls, ::testing::Values("city", "desert", "snow", "jungle", "train"));
+
+TEST(RunScenario, AWindowShowsTheTyreOnTheTrackWithTheHud) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    auto png = dir.path() / "run.png";
+    std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + std::string(ROLLWAY_BINARY) +
+                          "' --scene 2 --env desert --seed 2 --autoplay --frames 360 --window 540x960 --data-dir " +
+                          arg(dir.path() / "data") + " --screenshot " + arg(png) + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    auto at = [&](int x, int y) { return pixels + 3 * (y * w + x); };
+    // The tyre: dark rubber in the lower middle of the picture.
+    int dark = 0;
+    for (int y = h * 55 / 100; y < h * 80 / 100; ++y)
+        for (int x = w * 40 / 100; x < w * 60 / 100; ++x) {
+            unsigned char* p = at(x, y);
+            if (p[0] < 50 && p[1] < 50 && p[2] < 60) ++dark;
+        }
+    EXPECT_GT(dark, 300);
+    // The HUD: white score text near the top centre.
+    int white = 0;
+    for (int y = 20; y < 90; ++y)
+        for (int x = w / 3; x < 2 * w / 3; ++x) {
+            unsigned char* p = at(x, y);
+            if (p[0] > 230 && p[1] > 230 && p[2] > 230) ++white;
+        }
+    EXPECT_GT(white, 100);
+    stbi_image_free(pixels);
+}
+
+}  // namespace
+}  // namespace rollway::test
