@@ -30,9 +30,17 @@ void platform::created() {
     if (!instance.alive()) instance.set(this);
     else engine().destroy(gameObject());  // the rest of creation still runs
 
+    // Until the player has picked one in the catalogue, the run is in the first environment.
+    std::string chosen = engine().prefs().getString("selected_env");
+    bool known = false;
+    for (const Environment& env : environments) known |= chosen == env.name;
+    if (!known) {
+        Log::info("platform: no environment chosen yet; rolling in " + std::string(environments[0].name));
+        chosen = environments[0].name;
+    }
     for (std::size_t i = 0; i < std::size(environments); ++i) {
         const Environment& env = environments[i];
-        if (engine().prefs().getString("selected_env") != env.name) continue;
+        if (chosen != env.name) continue;
         currrentPlatforms = this->*env.list;
         if (i < startingPlatforms.size()) startingPlatforms[i].setActive(true);
         xValue = env.x;
@@ -41,8 +49,6 @@ void platform::created() {
         zValue = env.length;
         return;
     }
-    Log::warning("platform: no environment chosen (\"selected_env\" = \"" +
-                 engine().prefs().getString("selected_env") + "\"); the track stays empty");
 }
 
 void platform::started() {

@@ -115,6 +115,16 @@ TEST_F(Track, ASecondGeneratorRemovesItselfAndAReloadStartsAgain) {
     EXPECT_FLOAT_EQ(laid().front()->position().z, 321.3411f);
 }
 
+TEST_F(Track, WithNoEnvironmentChosenTheRunIsInTheCity) {
+    world.engine().prefs().setString("selected_env", "");
+    world.assets().write("scenes/game.json", generatorScene("cityPlatforms", 2));
+    ASSERT_TRUE(world.engine().loadSceneNow(2));
+    world.frames(1);
+    ASSERT_EQ(laid().size(), 3u);
+    EXPECT_FLOAT_EQ(laid().front()->position().x, -15.19f);
+    EXPECT_TRUE(world.engine().roots()[1]->child(0)->activeSelf());
+}
+
 TEST(LevelManagerDraw, EqualDrawsPickAnotherGroup) {
     struct Case { int a, b, n, second; };
     for (Case c : {Case{4, 4, 5, 1}, Case{3, 3, 5, 0}, Case{0, 0, 5, 2}, Case{2, 2, 5, 4}, Case{1, 3, 5, 3}})

@@ -136,7 +136,7 @@ void World::dropHiddenPairs() {
         btBroadphaseProxy* b = pairs[i].m_pProxy1;
         auto* ta = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
         auto* tb = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
-        if (!shownOrNoted(ta) || !shownOrNoted(tb)) hiddenPairs.emplace_back(a, b);
+
     }
     for (auto [a, b] : hiddenPairs) {
         // A body resting on what was hidden must not sleep in mid-air.

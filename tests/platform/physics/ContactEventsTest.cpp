@@ -200,3 +200,28 @@ TEST(ContactEvents, ResizingABoxTriggerStartsAnOverlap) {
     s.steps(2);
     EXPECT_EQ(ballLog.count("triggerEnd", "coin"), 1);
 }
+
+TEST(ContactEvents, HiddenCollidersTouchNothingAndCountAgainOnceShown) {
+    // A ball rolls through a switched-off pick-up group and a disabled wall, then meets a
+    // wall switched back on.
+    PhysicsScene s;
+    Object* group = s.engine.createObject("pickups");
+    Object* coin = s.box("coin", {0, 0, 3}, {1, 1, 1}, true);
+    coin->setParent(group);
+    Object* ghostWall = s.box("ghost wall", {0, 0, 6}, {3, 3, 0.5f});
+    Object* wall = s.box("wall", {0, 0, 12}, {3, 3, 0.5f});
+    Object* ball = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1, false);
+    auto& ballLog = s.log(ball);
+    s.steps(1);
+    group->setActive(false);
+    ghostWall->find<BoxCollider>()->enabled = false;
+    wall->setActive(false);
+    ball->find<RigidBody>()->setVelocity({0, 0, 10});
+    s.steps(5);
+    wall->setActive(true);
+    s.steps(60);
+    EXPECT_EQ(ballLog.count("triggerBegin"), 0);
+    EXPECT_EQ(ballLog.count("contactBegin", "ghost wall"), 0);
+    EXPECT_EQ(ballLog.count("contactBegin", "wall"), 1);
+    EXPECT_LT(ball->position().z, 12.0f);
+}

@@ -139,7 +139,9 @@ TEST(UiImage, PositiveRotationTurnsCounterClockwise) {
     EXPECT_NEAR(b.max.y, 250, 1e-3);
     // The right edge's middle (uv u = 1) is now at the top.
     for (const auto& p : v) {
-        if (std::fabs(p.pos.y - 250) < 1e-3) EXPECT_FLOAT_EQ(p.uv.x, 1);
+        if (std::fabs(p.pos.y - 250) < 1e-3) {
+            EXPECT_FLOAT_EQ(p.uv.x, 1);
+        }
     }
 }
 
