@@ -169,7 +169,7 @@ struct BulletOnly {
         world.setForceUpdateAllAabbs(false);
         for (const Box& b : track(5)) {
             auto shape = std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f);
-            shape->setMargin(0.001f);
+            shape->setMargin(std::min(0.04f, 0.2f * std::min({b.size.x, b.size.y, b.size.z}) * 0.5f));
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(shape.get());
             o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.position.x, b.position.y, b.position.z)));

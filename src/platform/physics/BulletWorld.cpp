@@ -136,7 +136,7 @@ void World::dropHiddenPairs() {
         btBroadphaseProxy* b = pairs[i].m_pProxy1;
         auto* ta = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
         auto* tb = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
-
+        if (!shownOrNoted(ta) || !shownOrNoted(tb)) hiddenPairs.emplace_back(a, b);
     }
     for (auto [a, b] : hiddenPairs) {
         // A body resting on what was hidden must not sleep in mid-air.
@@ -519,8 +519,8 @@ void World::rebuildBody(BodySlot& b) {
 
     b.dampingStep = -1;
     applySettings(b, engine.time().fixedDeltaTime, RigidBody::allChanged);
+    // Bullet gives an added body the world's gravity unless it opted out (done above).
     dynamics.addRigidBody(&rigid, b.kinematic ? staticGroup : dynamicGroup, b.kinematic ? staticMask : dynamicMask);
-    applySettings(b, engine.time().fixedDeltaTime, RigidBody::gravityChanged);
     rigid.activate(true);
     b.inWorld = true;
     b.rebuild = false;

@@ -39,7 +39,7 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& collider, Vec3 scale
                       positive(s.size.y * a.y, collider, "a height") * 0.5f,
                       positive(s.size.z * a.z, collider, "a depth") * 0.5f};
             auto box = std::make_unique<btBoxShape>(toBt(g.half));
-            box->setMargin(std::min(0.001f, 0.2f * std::min({g.half.x, g.half.y, g.half.z})));
+            fitMargin(*box, std::min({g.half.x, g.half.y, g.half.z}));
             return box;
         }
         case ColliderShape::Kind::Sphere: {

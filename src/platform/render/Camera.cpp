@@ -61,7 +61,7 @@ void Camera::describe(Describe<Camera>& d) {
 
 Camera* drawingCamera(const Engine& engine) {
     Camera* best = nullptr;
-    for (Camera* c : engine.findAll<Camera>()) {
+    for (Camera* c : engine.each<Camera>()) {
         Object* o = c->object();
         if (!c->enabled || !o || !o->activeInHierarchy() || o->dying()) continue;
         if (!best || c->depth > best->depth) best = c;

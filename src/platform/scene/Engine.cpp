@@ -36,6 +36,7 @@ Engine::~Engine() {
     for (auto& o : owned_)
         if (!o->parent()) all.push_back(o.get());
     for (Object* o : all) destroyNow(o);
+    buryDestroyed();
     systems_.clear();
     if (prefs_) prefs_->flush();
 }
@@ -127,6 +128,7 @@ Object* Engine::createObject(std::string name, Object* parent) {
 }
 
 void Engine::adopt(std::unique_ptr<Object> object) {
+    rootsDirty_ = true;
     object->ownedIndex_ = owned_.size();
     owned_.push_back(std::move(object));
 }
@@ -136,6 +138,7 @@ void Engine::registerBehaviour(Behaviour& b) {
     b.registered_ = true;
     b.dispatchIndex_ = dispatch_.size();
     dispatch_.push_back(&b);
+    byClass_[&b.classInfo()].push_back(&b);
 }
 
 void Engine::commitBuilt(const std::vector<Object*>& roots) {
@@ -186,7 +189,15 @@ void Engine::flushDestroyed() {
         for (auto& r : batch)
             if (Object* o = r.get()) destroyNow(o);
     }
+    buryDestroyed();
     if (deadInDispatch_ > 64 && deadInDispatch_ * 2 > dispatch_.size()) compactDispatch();
+}
+
+void Engine::buryDestroyed() {
+    if (graveyard_.empty()) return;
+    for (auto& [cls, dirty] : byClassDirty_)
+        if (dirty) byClass(*cls);
+    graveyard_.clear();
 }
 
 void Engine::destroyNow(Object* object) {
@@ -195,6 +206,8 @@ void Engine::destroyNow(Object* object) {
     for (auto& b : object->behaviours_) {
         if (b->created_) b->destroyed();
         if (b->registered_) {
+            byClassDirty_[&b->classInfo()] = true;
+            graveyard_.push_back(b);
             dispatch_[b->dispatchIndex_] = nullptr;
             ++deadInDispatch_;
             b->registered_ = false;
@@ -208,6 +221,7 @@ void Engine::destroyNow(Object* object) {
         std::swap(owned_[i], owned_.back());
         owned_[i]->ownedIndex_ = i;
     }
+    rootsDirty_ = true;
     owned_.pop_back();  // frees the object; its behaviours live on only where a static instance holds them
 }
 
@@ -286,12 +300,25 @@ std::vector<ObjectRef> Engine::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-std::vector<Object*> Engine::roots() const {
-    std::vector<Object*> out;
-    for (const auto& o : owned_)
-        if (!o->parent_) out.push_back(o.get());
-    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->serial_ < b->serial_; });
-    return out;
+const std::vector<Object*>& Engine::roots() const {
+    if (rootsDirty_) {
+        roots_.clear();
+        for (const auto& o : owned_)
+            if (!o->parent_) roots_.push_back(o.get());
+        std::sort(roots_.begin(), roots_.end(), [](auto* a, auto* b) { return a->serial_ < b->serial_; });
+        rootsDirty_ = false;
+    }
+    return roots_;
+}
+
+const std::vector<Behaviour*>& Engine::byClass(const ClassInfo& cls) const {
+    auto& list = byClass_[&cls];
+    auto dirty = byClassDirty_.find(&cls);
+    if (dirty != byClassDirty_.end() && dirty->second) {
+        list.erase(std::remove_if(list.begin(), list.end(), [](Behaviour* b) { return !b->registered_; }), list.end());
+        dirty->second = false;
+    }
+    return list;
 }
 
 Behaviour* Engine::findByClass(const std::string& className) const {
@@ -372,6 +399,7 @@ bool Engine::buildScene(int index, const ParsedScene* parsed) {
     for (Object* o : old) refs.push_back(o->ref());
     for (auto& r : refs)
         if (Object* o = r.get()) destroyNow(o);
+    buryDestroyed();
     delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
                                           [](const DelayedDestroy& d) { return !d.object; }),
                            delayedDestroys_.end());

@@ -84,7 +84,10 @@ public:
 
     ObjectRef findWithTag(std::string_view tag) const;
     std::vector<ObjectRef> findAllWithTag(std::string_view tag) const;
-    std::vector<Object*> roots() const;
+    // Root objects in creation order. The list is kept between calls and rebuilt only when
+    // objects come, go or change parent; valid until the next such change.
+    const std::vector<Object*>& roots() const;
+    void hierarchyChanged() { rootsDirty_ = true; }
     std::size_t objectCount() const { return owned_.size(); }
     // Every live behaviour of class T, in creation order.
     template <class T>
@@ -95,6 +98,13 @@ public:
                 if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
         return out;
     }
+    // Every live behaviour of exactly class T (not its subclasses), in creation order:
+    // a lookup, not a search. Valid until the next object is created or destroyed.
+    template <class T>
+    const std::vector<T*>& each() const {
+        return reinterpret_cast<const std::vector<T*>&>(byClass(T::classTable()));
+    }
+    const std::vector<Behaviour*>& byClass(const ClassInfo& cls) const;
     // The first live behaviour of the named class, else null.
     Behaviour* findByClass(const std::string& className) const;
 
@@ -182,6 +192,11 @@ private:
 
     std::vector<std::unique_ptr<Object>> owned_;
     std::vector<Behaviour*> dispatch_;          // creation order; null where destroyed
+    mutable std::unordered_map<const ClassInfo*, std::vector<Behaviour*>> byClass_;
+    mutable std::unordered_map<const ClassInfo*, bool> byClassDirty_;   // holds destroyed entries
+    // Destroyed behaviours stay allocated until the class lists have dropped them.
+    std::vector<std::shared_ptr<Behaviour>> graveyard_;
+    void buryDestroyed();
     std::size_t deadInDispatch_ = 0;
     std::vector<Object*> toDestroy_;
     std::vector<DelayedDestroy> delayedDestroys_;
@@ -192,6 +207,8 @@ private:
     std::string lastLoadError_;
     std::uint64_t serial_ = 0;
     bool quitRequested_ = false;
+    mutable std::vector<Object*> roots_;
+    mutable bool rootsDirty_ = true;
 };
 
 }  // namespace rollway

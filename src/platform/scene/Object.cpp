@@ -86,6 +86,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    engine_.hierarchyChanged();
     if (parent_) {
         parent_->children_.push_back(this);
         setSceneRecursive(parent_->scene_, parent_->survivesLoads_);

@@ -9,21 +9,24 @@ namespace rollway {
 
 class Object;
 
+struct SlotEntry {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
 class Slots {
 public:
     static std::uint32_t acquire(Object* object);
     static void release(std::uint32_t index);
-    static std::uint32_t generation(std::uint32_t index) { return table()[index].generation; }
+    static std::uint32_t generation(std::uint32_t index) { return table_[index].generation; }
     static Object* lookup(std::uint32_t index, std::uint32_t generation) {
-        const auto& t = table();
-        if (index >= t.size() || t[index].generation != generation) return nullptr;
-        return t[index].object;
+        if (index >= table_.size() || table_[index].generation != generation) return nullptr;
+        return table_[index].object;
     }
 
 private:
-    struct Slot { Object* object = nullptr; std::uint32_t generation = 1; };
-    static std::vector<Slot>& table();
-    static std::vector<std::uint32_t>& freeList();
+    static inline std::vector<SlotEntry> table_ = std::vector<SlotEntry>(1);   // slot 0 means "no object"
+    static inline std::vector<std::uint32_t> freeList_;
 };
 
 }  // namespace rollway

@@ -26,9 +26,9 @@ void UiSystem::layout() {
     scale_ = std::min(screen.x / reference.x, screen.y / reference.y);
     drawList_.clear();
     canvases_.clear();
-    for (Object* root : engine_.roots()) {
-        if (!shown(root)) continue;
-        if (Canvas* c = root->find<Canvas>()) canvases_.push_back({c, root});
+    for (Canvas* c : engine_.each<Canvas>()) {
+        Object* root = c->object();
+        if (root && !root->parent() && shown(root)) canvases_.push_back({c, root});
     }
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](auto& a, auto& b) { return a.first->sortOrder < b.first->sortOrder; });
@@ -38,7 +38,7 @@ void UiSystem::layout() {
 
     worldTexts_.clear();
     Camera* camera = drawingCamera(engine_);
-    for (WorldText* t : engine_.findAll<WorldText>()) {
+    for (WorldText* t : engine_.each<WorldText>()) {
         t->onScreen = false;
         if (!t->enabled || !shown(t->object()) || !camera) continue;
         if (auto p = camera->worldToScreen(t->object()->position(), screen)) {

@@ -37,6 +37,26 @@ TEST(Smoothing, LaneChangeCoversTheExpectedShareAndNeverPassesTheLane) {
     EXPECT_NEAR(position.x, 2.0f, 1e-4f);
 }
 
+TEST(Smoothing, OneStepFollowsTheSpringFormula) {
+    // A short smooth time makes k = ω dt large, so every term of the decay counts:
+    // e = 1 / (1 + k + 0.48 k² + 0.235 k³); from rest toward a target 2 away,
+    // out = 2 − (2 + 2ω dt) e and the new velocity 2ω² dt e.
+    struct Case { float smoothTime, dt; };
+    for (const Case c : {Case{0.05f, 0.02f}, Case{0.2f, 0.02f}, Case{0.01f, 1.0f / 60}}) {
+        const double omega = 2.0 / c.smoothTime, k = omega * c.dt;
+        const double e = 1 / (1 + k + 0.48 * k * k + 0.235 * k * k * k);
+        const double out = 2 - (2 + 2 * omega * c.dt) * e;
+        float v = 0;
+        const float got = smoothDamp(0.0f, 2.0f, v, c.smoothTime, noSpeedLimit, c.dt);
+        if (out > 2) {   // would pass the target: lands on it
+            EXPECT_EQ(got, 2.0f);
+            continue;
+        }
+        EXPECT_NEAR(got, out, 1e-5) << "smooth time " << c.smoothTime;
+        EXPECT_NEAR(v, 2 * omega * omega * c.dt * e, 1e-3) << "smooth time " << c.smoothTime;
+    }
+}
+
 TEST(Smoothing, FloatAndVectorFormsAgree) {
     float x = 0, vx = 0;
     Vec3 p, v;
