@@ -149,7 +149,7 @@ def patch(env, name, z, rng):
 
 def moving_car(name, lane, z, rng):
     """A city car that starts driving toward the tyre when the tyre comes near."""
-    car = obj("Car", beh("BoxCollider", size=[1.7, 1.4, 3.6]),
+    car = obj("Car", beh("BoxCollider", size=[1.7, 1.4, 3.6]), beh("RigidBody", isKinematic=True, useGravity=False),
               beh("UiAnimator", clips=[{"trigger": "MoveCar", "tweens": [
                   {"kind": "move", "offsetFrom": [0, 0, 0], "offsetTo": [0, 0, -36], "duration": 6, "ease": "linear"}]}]),
               pos=(0, 0.7, 0), tag="gameOver",

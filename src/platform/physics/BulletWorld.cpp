@@ -595,8 +595,10 @@ void World::audit() {
         if (!s.inWorld || s.body || s.moving) continue;
         if (s.object->position() == s.placedPosition && s.object->rotation() == s.placedRotation) continue;
         if (!movedWarningGiven) {
-            Log::warning("physics: static " + s.owner->classInfo().name + " on '" + s.object->name() +
-                         "' moved; give moving props a kinematic RigidBody");
+            // Pick-ups pulled by the magnet move their triggers; that is expected, so say it once
+            // as a plain line rather than a warning.
+            Log::info("physics: static " + s.owner->classInfo().name + " on '" + s.object->name() +
+                      "' moved; it is followed from now on (moving props are cheaper with a kinematic RigidBody)");
             movedWarningGiven = true;
         }
         s.moving = true;
