@@ -32,7 +32,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         {"press", {1, 1}},        {"key", {1, 1}},          {"pointer-down", {2, 2}}, {"pointer-move", {2, 2}},
         {"pointer-up", {2, 2}},   {"touch-began", {2, 2}},  {"touch-moved", {2, 2}}, {"touch-ended", {2, 2}},
         {"swipe", {1, 2}},        {"touch-swipe", {1, 2}},  {"print", {1, 1}},       {"expect", {3, -1}},
-        {"network", {1, 1}},
+        {"network", {1, 1}},      {"type", {1, -1}},
     };
     Script script;
     std::istringstream in(text);

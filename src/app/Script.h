@@ -3,7 +3,7 @@
 //   frames N | seconds S | until-log TEXT [N] | expect-log TEXT | press Class.method
 //   key NAME | pointer-down|pointer-move|pointer-up X Y | touch-began|touch-moved|touch-ended X Y
 //   swipe left|right [PIXELS] | touch-swipe left|right [PIXELS]
-//   print EXPR | expect EXPR OP VALUE | network on|off
+//   type TEXT | print EXPR | expect EXPR OP VALUE | network on|off
 // EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, prefs:KEY, scene.
 
 #include <optional>

@@ -201,6 +201,11 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         }
         in.push({touch ? InputEvent::Kind::TouchEnded : InputEvent::Kind::PointerUp, {from.x + dir * length, mid.y}});
         frame();
+    } else if (v == "type") {
+        InputEvent e(InputEvent::Kind::Text);
+        e.text = c.rest;
+        in.push(e);
+        frame();
     } else if (v == "print") {
         std::string why;
         auto value = evaluate(c.args[0], why);

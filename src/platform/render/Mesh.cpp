@@ -162,25 +162,25 @@ const char* meshShapeName(MeshShape shape) {
     return "?";
 }
 
-MeshSpec normalised(MeshSpec spec) {
-    bool round = spec.shape == MeshShape::Cylinder || spec.shape == MeshShape::Sphere || spec.shape == MeshShape::Torus;
-    if (!round) return {spec.shape, 0, 0};
-    int fallback = spec.shape == MeshShape::Torus ? 20 : spec.shape == MeshShape::Sphere ? 14 : 16;  // low-poly
-    spec.segments = spec.segments <= 0 ? fallback : std::clamp(spec.segments, 3, 128);
-    spec.thickness = spec.shape == MeshShape::Torus ? std::clamp(spec.thickness, 0.02f, 0.98f) : 0.0f;
-    return spec;
+MeshForm normalised(MeshForm form) {
+    bool round = form.shape == MeshShape::Cylinder || form.shape == MeshShape::Sphere || form.shape == MeshShape::Torus;
+    if (!round) return {form.shape, 0, 0};
+    int fallback = form.shape == MeshShape::Torus ? 20 : form.shape == MeshShape::Sphere ? 14 : 16;  // low-poly
+    form.segments = form.segments <= 0 ? fallback : std::clamp(form.segments, 3, 128);
+    form.thickness = form.shape == MeshShape::Torus ? std::clamp(form.thickness, 0.02f, 0.98f) : 0.0f;
+    return form;
 }
 
-MeshData buildMesh(const MeshSpec& raw) {
-    MeshSpec spec = normalised(raw);
+MeshData buildMesh(const MeshForm& raw) {
+    MeshForm form = normalised(raw);
     MeshData out;
     Builder b(out);
-    switch (spec.shape) {
+    switch (form.shape) {
     case MeshShape::Box: box(b); break;
     case MeshShape::Wedge: wedge(b); break;
-    case MeshShape::Cylinder: cylinder(b, spec.segments); break;
-    case MeshShape::Sphere: sphere(b, spec.segments); break;
-    case MeshShape::Torus: torus(b, spec.segments, spec.thickness); break;
+    case MeshShape::Cylinder: cylinder(b, form.segments); break;
+    case MeshShape::Sphere: sphere(b, form.segments); break;
+    case MeshShape::Torus: torus(b, form.segments, form.thickness); break;
     case MeshShape::Quad: quad(b); break;
     }
     for (const auto& v : out.vertices)

@@ -25,18 +25,18 @@ namespace rollway {
 enum class MeshShape { Box, Wedge, Cylinder, Sphere, Torus, Quad };
 
 // A shape and its parameters: the key of a mesh (and of an instanced batch).
-struct MeshSpec {
+struct MeshForm {
     MeshShape shape = MeshShape::Box;
     int segments = 0;          // round shapes: segments around; 0 = the shape's default
     float thickness = 0.4f;    // torus: tube diameter over outer diameter
-    bool operator==(const MeshSpec&) const = default;
+    bool operator==(const MeshForm&) const = default;
 };
 
 // "box", "wedge", ... (exact, lower case); nullopt for any other name.
 std::optional<MeshShape> meshShapeFromName(std::string_view name);
 const char* meshShapeName(MeshShape shape);
-// The spec with defaults filled in and parameters clamped to what can be built.
-MeshSpec normalised(MeshSpec spec);
+// The form with defaults filled in and parameters clamped to what can be built.
+MeshForm normalised(MeshForm form);
 
 struct MeshVertex {
     float px, py, pz;
@@ -49,6 +49,6 @@ struct MeshData {
     float boundingRadius = 0;              // of the vertices about the origin
 };
 
-MeshData buildMesh(const MeshSpec& spec);
+MeshData buildMesh(const MeshForm& form);
 
 }  // namespace rollway

@@ -5,7 +5,7 @@
 
 namespace rollway {
 
-const MeshSpec* MeshRenderer::spec() const {
+const MeshForm* MeshRenderer::form() const {
     if (!resolved_ || resolvedName_ != mesh) {
         resolved_ = true;
         resolvedName_ = mesh;

@@ -24,13 +24,13 @@ public:
 
     // The mesh this renderer draws, or null for an unknown mesh name (logged once per name).
     // Cheap: re-resolved only when `mesh` changes.
-    const MeshSpec* spec() const;
+    const MeshForm* form() const;
 
     static void describe(Describe<MeshRenderer>& d);
 
 private:
     mutable std::string resolvedName_;
-    mutable MeshSpec spec_;
+    mutable MeshForm spec_;
     mutable bool resolved_ = false;
     mutable bool valid_ = false;
 };

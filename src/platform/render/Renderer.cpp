@@ -70,7 +70,7 @@ std::uint32_t FramePixels::at(int x, int y) const {
 
 struct Renderer::Gpu {
     struct Mesh {
-        MeshSpec spec;
+        MeshForm form;
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indices = 0;
     };
@@ -88,12 +88,12 @@ struct Renderer::Gpu {
     std::unique_ptr<UiPainter> painter;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
-    Mesh& mesh(const MeshSpec& spec) {
+    Mesh& mesh(const MeshForm& form) {
         for (auto& m : meshes)
-            if (m.spec == spec) return m;
-        MeshData data = buildMesh(spec);
+            if (m.form == form) return m;
+        MeshData data = buildMesh(form);
         Mesh m;
-        m.spec = spec;
+        m.form = form;
         m.indices = GLsizei(data.indices.size());
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
@@ -279,7 +279,7 @@ void Renderer::drawScene() {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        Gpu::Mesh& m = g.mesh(b.spec);
+        Gpu::Mesh& m = g.mesh(b.form);
         glBindVertexArray(m.vao);
         g.pointInstances(offsets[i]);
         glDrawElementsInstanced(GL_TRIANGLES, m.indices, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));

@@ -56,9 +56,9 @@ void SceneBatches::visit(const Object& o, const glm::mat4& parent) {
     for (const auto& b : o.behaviours()) {
         auto* r = dynamic_cast<const MeshRenderer*>(b.get());
         if (!r || !r->enabled) continue;
-        const MeshSpec* spec = r->spec();
-        if (!spec) continue;
-        MeshSpec key = normalised(*spec);
+        const MeshForm* form = r->form();
+        if (!form) continue;
+        MeshForm key = normalised(*form);
         // Bounding sphere against the frustum.
         float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                                 glm::length(glm::vec3(world[2]))});
@@ -82,17 +82,17 @@ void SceneBatches::visit(const Object& o, const glm::mat4& parent) {
     for (const Object* c : o.children()) visit(*c, world);
 }
 
-Batch& SceneBatches::batchFor(const MeshSpec& spec, bool translucent) {
+Batch& SceneBatches::batchFor(const MeshForm& form, bool translucent) {
     for (auto& b : batches_)
-        if (b.spec == spec && b.translucent == translucent) return b;
-    batches_.push_back({spec, translucent, {}});
+        if (b.form == form && b.translucent == translucent) return b;
+    batches_.push_back({form, translucent, {}});
     return batches_.back();
 }
 
-float SceneBatches::radiusOf(const MeshSpec& spec) {
+float SceneBatches::radiusOf(const MeshForm& form) {
     for (const auto& r : radii_)
-        if (r.spec == spec) return r.radius;
-    radii_.push_back({spec, buildMesh(spec).boundingRadius});
+        if (r.form == form) return r.radius;
+    radii_.push_back({form, buildMesh(form).boundingRadius});
     return radii_.back().radius;
 }
 

@@ -29,7 +29,7 @@ struct InstanceData {
 static_assert(sizeof(InstanceData) == 36 * sizeof(float));
 
 struct Batch {
-    MeshSpec spec;
+    MeshForm form;
     bool translucent = false;
     std::vector<InstanceData> instances;
 };
@@ -49,15 +49,15 @@ public:
 
 private:
     void visit(const Object& o, const glm::mat4& parent);
-    Batch& batchFor(const MeshSpec& spec, bool translucent);
-    float radiusOf(const MeshSpec& spec);
+    Batch& batchFor(const MeshForm& form, bool translucent);
+    float radiusOf(const MeshForm& form);
 
     std::vector<Batch> batches_;
     std::size_t used_ = 0;
     std::size_t culled_ = 0;
     glm::vec4 planes_[6];
     glm::vec3 eye_{0};
-    struct Radius { MeshSpec spec; float radius; };
+    struct Radius { MeshForm form; float radius; };
     std::vector<Radius> radii_;
     struct Order { float distance; std::size_t index; };
     std::vector<Order> order_;

@@ -65,6 +65,6 @@ TEST(Meshes, RoundShapesTakeTheirParameters) {
     float top = 0;
     for (const auto& v : thin.vertices) top = std::max(top, v.py);
     EXPECT_NEAR(top, 0.05f, 1e-5f);
-    EXPECT_EQ(normalised({MeshShape::Box, 12, 0.7f}), (MeshSpec{MeshShape::Box, 0, 0}));
+    EXPECT_EQ(normalised({MeshShape::Box, 12, 0.7f}), (MeshForm{MeshShape::Box, 0, 0}));
     EXPECT_EQ(normalised({MeshShape::Sphere, 0}).segments, 14);
 }
