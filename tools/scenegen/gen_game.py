@@ -68,7 +68,6 @@ def game_scene(lists):
         pieces.tyre(probe="Probe"),
         probe,
         camera,
-        obj("SwipeInput", beh("SwipeDetector")),
         hud.hud_canvas(),
     ]}
 
