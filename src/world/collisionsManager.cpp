@@ -98,7 +98,7 @@ void collisionsManager::triggerEnd(const Collision& c) {
 }
 
 void collisionsManager::contactBegin(const Collision& c) {
-    std::string tag = c.other.tag();
+    const std::string& tag = c.other.tag();
     if (tag == "gameOver") {
         crash();
         return;

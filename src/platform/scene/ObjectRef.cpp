@@ -18,8 +18,11 @@ void ObjectRef::setActive(bool active) const {
 }
 bool ObjectRef::activeSelf() const { Object* o = get(); return o && o->activeSelf(); }
 bool ObjectRef::activeInHierarchy() const { Object* o = get(); return o && o->activeInHierarchy(); }
-std::string ObjectRef::name() const { Object* o = get(); return o ? o->name() : std::string(); }
-std::string ObjectRef::tag() const { Object* o = get(); return o ? o->tag() : std::string(); }
+namespace {
+const std::string none;
+}
+const std::string& ObjectRef::name() const { Object* o = get(); return o ? o->name() : none; }
+const std::string& ObjectRef::tag() const { Object* o = get(); return o ? o->tag() : none; }
 Vec3 ObjectRef::position() const { Object* o = get(); return o ? o->position() : Vec3(); }
 void ObjectRef::setPosition(Vec3 world) const {
     if (Object* o = get()) o->setPosition(world);

@@ -27,8 +27,8 @@ public:
     void setActive(bool active) const;
     bool activeSelf() const;
     bool activeInHierarchy() const;
-    std::string name() const;
-    std::string tag() const;
+    const std::string& name() const;   // empty for a dead handle
+    const std::string& tag() const;
     Vec3 position() const;
     void setPosition(Vec3 world) const;
 

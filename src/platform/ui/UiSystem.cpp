@@ -122,7 +122,7 @@ Button* UiSystem::buttonAt(Vec2 p) const {
 
 std::vector<Button*> UiSystem::clickableButtons(const std::string& hook) const {
     std::vector<Button*> out;
-    for (Button* b : engine_.findAll<Button>()) {
+    for (Button* b : engine_.each<Button>()) {
         Object* o = b->object();
         if (!o->activeInHierarchy() || o->dying() || !b->enabled || !b->interactable || !b->boundTo(hook)) continue;
         UiRect* r = o->find<UiRect>();
