@@ -18,8 +18,7 @@
 namespace rollway {
 
 namespace {
-constexpr float horizon = 55;      // how far ahead the bot looks
-constexpr float safeAhead = 34;    // clear road it wants in its lane
+constexpr float horizon = 90;      // how far ahead the bot looks
 }  // namespace
 
 Autoplay& Autoplay::install(Engine& engine, bool revive) {
@@ -45,6 +44,10 @@ float Autoplay::clearance(int lane, Vec3 body, float reach) const {
     Tyre3* tyre = Tyre3::instance.get();
     float x = float(lane) * (tyre ? tyre->xValue : 2.0f);
     float clear = reach;
+    // Something right beside the tyre in that lane (a ray starting inside it would miss it).
+    for (float along : {-1.5f, 0.5f, 2.5f})
+        for (const ObjectRef& o : physics.overlapSphere({x, body.y + 0.3f, body.z + along}, 0.9f, PhysicsWorld::allLayers, false))
+            if (o.tag() == "gameOver") return 0;
     if (auto hit = physics.raycast({x, body.y, body.z + 0.8f}, Vec3::forward(), reach))
         if (hit->object.tag() == "gameOver") clear = hit->distance;
     // Holes: no ground under the lane a little way down.
@@ -76,6 +79,8 @@ void Autoplay::steer(Tyre3& tyre) {
     bool hungry = abilities && abilities->FuelAmount < 0.85f * abilities->fuel_initialAmount;
     // A lane change takes about 0.4 s: the lane moved into must stay clear that long.
     float needed = tyre.speed() * 0.45f + 3.0f;
+    // Clear road it wants in its lane: a second of rolling and a margin.
+    float safeAhead = std::min(horizon - 5, tyre.speed() * 1.0f + 12.0f);
     float clear[3], score[3];
     for (int l = -1; l <= 1; ++l) {
         clear[l + 1] = clearance(l, at, horizon);

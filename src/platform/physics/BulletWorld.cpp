@@ -28,7 +28,8 @@ constexpr int staticMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::Sta
 constexpr float sleepLinear = 0.05f;
 constexpr float sleepAngular = 0.05f;
 
-// Static colliders checked for movement per step; a moved one is then checked every step.
+// Static colliders away from bodies checked for movement per step (those near a body are
+// checked every step); a moved one is then followed every step.
 constexpr std::size_t auditPerStep = 4;
 
 const ColliderSlot* slotOf(const btCollisionObjectWrapper* w, int index) {
@@ -131,12 +132,19 @@ void World::dropHiddenPairs() {
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
     btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
     hiddenPairs.clear();
+    nearBodies.clear();
     for (int i = 0; i < pairs.size(); ++i) {
         btBroadphaseProxy* a = pairs[i].m_pProxy0;
         btBroadphaseProxy* b = pairs[i].m_pProxy1;
         auto* ta = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
         auto* tb = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
-        if (!shownOrNoted(ta) || !shownOrNoted(tb)) hiddenPairs.emplace_back(a, b);
+        if (!shownOrNoted(ta) || !shownOrNoted(tb)) {
+            hiddenPairs.emplace_back(a, b);
+            continue;
+        }
+        // Static colliders a body's bounds reach are checked for movement every step.
+        for (const ObjectTag* t : {ta, tb})
+            if (t && t->collider && !t->body && !t->collider->moving) nearBodies.push_back(t->collider);
     }
     for (auto [a, b] : hiddenPairs) {
         // A body resting on what was hidden must not sleep in mid-air.
@@ -200,6 +208,7 @@ void World::remove(Collider& c) {
     erase(fresh, s);
     erase(dirty, s);
     erase(moving, s);
+    erase(nearBodies, s);
     erase(hiddenNearBodies, s);
     c.slot_ = nullptr;
     const std::size_t i = s->index;
@@ -587,22 +596,37 @@ void World::applySettings(BodySlot& b, float dt, std::uint32_t what) {
 
 // --- the step -----------------------------------------------------------------------------------------------
 
+// A static collider that game code moves (a coin the magnet pulls) is followed from the
+// step it is found moved; so are the static colliders below its object, which moved with it.
+void World::followIfMoved(ColliderSlot& s) {
+    if (!s.inWorld || s.body || s.moving) return;
+    if (s.object->position() == s.placedPosition && s.object->rotation() == s.placedRotation) return;
+    if (!movedWarningGiven) {
+        // Pick-ups pulled by the magnet move their triggers; that is expected, so say it once
+        // as a plain line rather than a warning.
+        Log::info("physics: static " + s.owner->classInfo().name + " on '" + s.object->name() +
+                  "' moved; it is followed from now on (moving props are cheaper with a kinematic RigidBody)");
+        movedWarningGiven = true;
+    }
+    s.moving = true;
+    moving.push_back(&s);
+    auto below = [&](auto& self, Object& o) -> void {
+        for (Object* child : o.children()) {
+            for (const auto& behaviour : child->behaviours())
+                if (auto* c = dynamic_cast<Collider*>(behaviour.get()); c && c->slot_) followIfMoved(*c->slot_);
+            self(self, *child);
+        }
+    };
+    below(below, *s.object);
+}
+
 void World::audit() {
+    // Those a body's bounds reach, every step; the rest a few at a time.
+    for (ColliderSlot* s : nearBodies) followIfMoved(*s);
     const std::size_t n = colliders.size();
     for (std::size_t k = 0; k < auditPerStep && k < n; ++k) {
         if (auditCursor >= n) auditCursor = 0;
-        ColliderSlot& s = *colliders[auditCursor++];
-        if (!s.inWorld || s.body || s.moving) continue;
-        if (s.object->position() == s.placedPosition && s.object->rotation() == s.placedRotation) continue;
-        if (!movedWarningGiven) {
-            // Pick-ups pulled by the magnet move their triggers; that is expected, so say it once
-            // as a plain line rather than a warning.
-            Log::info("physics: static " + s.owner->classInfo().name + " on '" + s.object->name() +
-                      "' moved; it is followed from now on (moving props are cheaper with a kinematic RigidBody)");
-            movedWarningGiven = true;
-        }
-        s.moving = true;
-        moving.push_back(&s);
+        followIfMoved(*colliders[auditCursor++]);
     }
     for (ColliderSlot* s : moving) {
         if (s->object->position() == s->placedPosition && s->object->rotation() == s->placedRotation)

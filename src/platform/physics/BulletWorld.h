@@ -154,7 +154,8 @@ struct World {
     // --- keeping Bullet in line with the scene ---------------------------------------------------
     void dropHiddenPairs();      // pairs of colliders hidden since the last step
     void flush();                // new, changed and re-homed colliders; bodies shown or hidden, rebuilt
-    void audit();                // a few static colliders per step: did one move?
+    void audit();                // moved static colliders: those near bodies, and a few others per step
+    void followIfMoved(ColliderSlot& s);   // a static collider moved: re-placed from now on, with those below it
     void syncIn(float dt);       // bodies: settings, teleports, kinematic moves, forces
     void writeBack();            // bodies: poses and velocities back to the scene
 
@@ -199,6 +200,7 @@ struct World {
     std::vector<ColliderSlot*> fresh;      // registered since the last flush
     std::vector<ColliderSlot*> dirty;      // to rebuild at the next flush
     std::vector<ColliderSlot*> moving;     // static colliders that moved once
+    std::vector<ColliderSlot*> nearBodies; // static colliders in a broadphase pair this step
     std::vector<ColliderSlot*> scratch;
     std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> hiddenPairs;
     // Hidden colliders a body's bounds reached: when shown again, their pairs are offered

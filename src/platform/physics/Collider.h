@@ -4,13 +4,15 @@
 //
 // - Colliders on an object and its children belong to the nearest RigidBody on that object
 //   or above it, and move with it (solid ones form one compound shape). A collider with
-//   no body above it is static: it takes its object's pose when it enters the world and
-//   keeps it. A moving prop (a car, an attracted coin) carries a kinematic RigidBody; a
-//   static collider found moved is re-placed with a warning.
-// - A collider is in the world while it is enabled and its object is alive and active in
-//   the hierarchy. Changes (activation, size, trigger flag, centre) are picked up at the
-//   next physics step or query, never in the middle of one.
-// - Scale: the object's scale as it enters the world; a later change of scale is not seen.
+//   no body above it is static: it takes its object's pose when it enters the world.
+//   Moving props (a car) carry a kinematic RigidBody; a static collider that game code
+//   moves anyway (a coin pulled by the magnet) is found within a few seconds, reported
+//   once, and followed every step from then on.
+// - A collider takes part while it is enabled and its object is alive and active in the
+//   hierarchy. A hidden one touches nothing and the queries pass over it at once; a pair
+//   it had ends at the next step. Size, trigger flag and centre changes are taken in at
+//   the next physics step or query, never in the middle of one.
+// - Scale: the object's scale as the collider enters the world; a later change is not seen.
 
 #include <cstdint>
 

@@ -28,9 +28,21 @@ public:
     static void describe(Describe<CoinCollectorProbe>&) {}
 };
 
+// Pulls its object toward whatever stays in its trigger, as the magnet pulls a coin.
+class PullProbe : public Behaviour {
+    ROLLWAY_BEHAVIOUR(PullProbe)
+public:
+    void triggerStay(const Collision& c) override {
+        const float t = std::min(1.0f, 9 * engine().time().fixedDeltaTime);
+        object()->setPosition(object()->position() + (c.other.position() - object()->position()) * t);
+    }
+    static void describe(Describe<PullProbe>&) {}
+};
+
 }  // namespace
 
 ROLLWAY_REGISTER(CoinCollectorProbe)
+ROLLWAY_REGISTER(PullProbe)
 
 TEST(ContactEvents, BodyFallingOntoABoxBeginsOnceAndLeavingEndsOnce) {
     PhysicsScene s;
@@ -224,4 +236,25 @@ TEST(ContactEvents, HiddenCollidersTouchNothingAndCountAgainOnceShown) {
     EXPECT_EQ(ballLog.count("contactBegin", "ghost wall"), 0);
     EXPECT_EQ(ballLog.count("contactBegin", "wall"), 1);
     EXPECT_LT(ball->position().z, 12.0f);
+}
+
+TEST(ContactEvents, ACoinPulledAcrossLanesIsCollectedByItsPickupTrigger) {
+    // The coin's grown box reaches the ball in the next lane; the coin (a static collider
+    // moved by game code) flies over, and its pick-up trigger, a child, must fly with it.
+    PhysicsScene s;
+    for (int i = 0; i < 400; ++i) s.box("far track", {0, -50, 100.0f + i}, {1, 1, 1});   // a track's worth of colliders
+    Object* coin = s.box("coin", {0, 0, 10}, {6, 6, 6}, true);
+    coin->add<PullProbe>();
+    Object* pickup = s.engine.createObject("Pickup", coin);
+    pickup->setTag("coin");
+    auto& p = pickup->add<BoxCollider>();
+    p.setSize({0.9f, 0.9f, 0.9f});
+    p.setTrigger(true);
+    Object* ball = s.sphereBody("ball", {2.5f, 0, 0}, 0.5f, 1, false);
+    auto& ballLog = s.log(ball);
+    ball->find<RigidBody>()->setVelocity({0, 0, 8});
+    s.steps(150);
+    EXPECT_EQ(ballLog.count("triggerBegin", "coin"), 1);
+    EXPECT_EQ(ballLog.count("triggerBegin", "Pickup"), 1);
+    EXPECT_NEAR(pickup->position().x, ball->position().x, 0.2f);
 }
