@@ -33,17 +33,20 @@ TEST_P(BotRolls, ForAMinutePastSeveralPlatforms) {
     data.write("minute.rws",
                "seconds 60\n"
                "expect scene == 2\n"
+               "expect gameManager.gameOver_reasonCollision == false\n"
+               "expect gameManager.gameOver_reasonBattery == false\n"
+               "expect gameManager.score > 2400\n"
                "print pos:Tyre3.rb\n"
                "print prefs:HighScore\n");
     GameRun run = runGame(std::string("--headless --scene 2 --seed 11 --autoplay --env ") + GetParam() + " --data-dir " +
                           arg(data.path() / "data") + " --script " + arg(data.path() / "minute.rws"));
     EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
-    // A minute of play passes several platforms, whatever the bot crashes into on the way.
+    // A minute of play without a crash passes several platforms.
     int recycled = 0;
     for (std::size_t at = run.output.find("platform destroyer triggered"); at != std::string::npos;
          at = run.output.find("platform destroyer triggered", at + 1))
         ++recycled;
-    EXPECT_GE(recycled, 3);
+    EXPECT_GE(recycled, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, BotRolls, ::testing::Values("city", "desert", "snow", "jungle", "train"));
