@@ -430,6 +430,9 @@ void World::wakeTouching(const btCollisionObject* object) {
 
 // A resting body does not look for new overlaps: wake those a new static collider reaches.
 void World::wakeNear(const btCollisionObject& object) {
+    bool anyAsleep = false;
+    for (const auto& b : bodies) anyAsleep |= b->inWorld && !b->kinematic && !b->rigid->isActive();
+    if (!anyAsleep) return;
     struct Wake : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* proxy) override {
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
