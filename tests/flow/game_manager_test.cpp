@@ -1,3 +1,4 @@
+#include <ostream>
 // The game flow controller: best score, unlocks, pause and the end-of-run routines.
 
 #include "FlowFixture.h"
@@ -69,6 +70,9 @@ struct UnlockCase {
     bool jungle, train;
     const char* announced;
 };
+// Names the case in test listings.
+void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.name; }
+
 
 class Unlocks : public FlowFixture, public ::testing::WithParamInterface<UnlockCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 
 #include "scenario/RunGame.h"
@@ -30,6 +32,9 @@ struct ScriptCase {
     int status;
     const char* message;
 };
+// Names the case in test listings.
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ScriptAnswers : public ::testing::TestWithParam<ScriptCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Probe.h"
 #include "support/TestWorld.h"
 
@@ -94,6 +96,9 @@ struct Malformed {
     const char* file;
     const char* message;   // part of the error
 };
+// Names the case in test listings.
+void PrintTo(const Malformed& c, std::ostream* os) { *os << c.name; }
+
 
 class MalformedScene : public SceneLoading, public ::testing::WithParamInterface<Malformed> {};
 

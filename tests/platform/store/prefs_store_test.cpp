@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -63,6 +65,9 @@ struct BadFile {
     const char* name;
     std::string bytes;
 };
+// Names the case in test listings.
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
 
 class UnreadableStore : public ::testing::TestWithParam<BadFile> {};
 
