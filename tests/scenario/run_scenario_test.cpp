@@ -28,26 +28,41 @@ TEST(RunScenario, TutorialTapLanesScoreAndPauseThenTheTutorialIsRemembered) {
 
 class BotRolls : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(BotRolls, ForAMinutePastSeveralPlatforms) {
+// Platforms passed (recycle triggers crossed) before the first crash or flat battery, in
+// up to two minutes of play.
+int platformsBeforeFirstStop(const std::string& env, int seed) {
     TempDir data;
-    data.write("minute.rws",
-               "seconds 60\n"
-               "expect scene == 2\n"
-               "expect gameManager.gameOver_reasonCollision == false\n"
-               "expect gameManager.gameOver_reasonBattery == false\n"
-               "expect gameManager.score > 2400\n"
-               "print pos:Tyre3.rb\n"
-               "print prefs:HighScore\n");
-    GameRun run = runGame(std::string("--headless --scene 2 --seed 11 --autoplay --env ") + GetParam() + " --data-dir " +
-                          arg(data.path() / "data") + " --script " + arg(data.path() / "minute.rws"));
-    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
-    // A minute of play without a crash passes several platforms.
+    data.write("stop.rws", "until-log revive function 7200\n");
+    GameRun run = runGame("--headless --scene 2 --autoplay --env " + env + " --seed " + std::to_string(seed) +
+                          " --data-dir " + arg(data.path() / "data") + " --script " + arg(data.path() / "stop.rws"));
     int recycled = 0;
     for (std::size_t at = run.output.find("platform destroyer triggered"); at != std::string::npos;
          at = run.output.find("platform destroyer triggered", at + 1))
         ++recycled;
-    EXPECT_GE(recycled, 5);
+    return recycled;
 }
+
+TEST_P(BotRolls, PastTenPlatformsWithoutAStopInFourSeedsOfFive) {
+    int good = 0;
+    std::string seen;
+    for (int seed = 1; seed <= 5; ++seed) {
+        int n = platformsBeforeFirstStop(GetParam(), seed);
+        seen += " " + std::to_string(n);
+        good += n >= 10;
+    }
+    EXPECT_GE(good, 4) << "platforms per seed:" << seen;
+}
+
+class CrashAndRetry : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CrashAndRetry, CoinsThenAnObstacleThenTheRevivePanelGameOverAndANewRun) {
+    TempDir data;
+    GameRun run = runGame(std::string("--headless --scene 2 --seed 1 --env ") + GetParam() + " --data-dir " +
+                          arg(data.path()) + " --script " + arg(scenarioScript("crash.rws")));
+    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, CrashAndRetry, ::testing::Values("city", "desert", "snow", "jungle", "train"));
 
 INSTANTIATE_TEST_SUITE_P(Environments, BotRolls, ::testing::Values("city", "desert", "snow", "jungle", "train"));
 

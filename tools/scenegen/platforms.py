@@ -242,11 +242,13 @@ def starting_platform(env, level_groups_z=None):
         kids.append(c)
     kids.extend(road_trim(env, span))
     kids.extend(props(env, span, rng))
-    # A few gentle rows near its end, each with two lanes free.
+    # A coin line straight ahead of the start, then a few gentle rows, each with two lanes
+    # free; the first blocks the middle lane, so a tyre that never steers meets it.
+    kids.append(coin_line("FirstCoins", 0, 70, 6))
     z = 200.0
     i = 0
     while z < span - 40:
-        lane = rng.choice(LANES)
+        lane = 0 if i == 0 else rng.choice(LANES)
         size = obstacle_size(env, rng)
         kids.append(obstacle(f"Block{i}", lane_x(lane), lane, z, size, obstacle_looks(env, rng, size)))
         z += 60
