@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "app/Autoplay.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -10,6 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
+#include "world/platform.h"
 
 namespace rollway {
 namespace {
@@ -28,6 +31,61 @@ void GameSceneFrameDuringARun(benchmark::State& state) {
     state.counters["objects"] = double(engine.objectCount());
 }
 BENCHMARK(GameSceneFrameDuringARun)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace rollway
+
+namespace rollway {
+namespace {
+
+// The game scene rolling with the bot, ready to measure.
+struct RunningGame {
+    Engine engine{EngineConfig{ROLLWAY_ASSET_DIR, {}, 4, true}};
+    explicit RunningGame(const char* env) {
+        Log::setEcho(false);
+        PhysicsWorld::of(engine);
+        Device::of(engine);
+        AudioSystem::of(engine);
+        Autoplay::install(engine, true);
+        engine.prefs().setString("selected_env", env);
+        engine.loadSceneNow(2);
+        for (int i = 0; i < 600; ++i) engine.runFrame(1.0f / 60);
+    }
+};
+
+// Destroying the platform behind the tyre and laying the next one, with the frame that
+// frees it.
+void PlatformRecycle(benchmark::State& state) {
+    RunningGame game("train");
+    platform* track = platform::instance.get();
+    Object* parent = track->parent.get();
+    double lay = 0, frame = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        track->DestroyPlatform(parent->child(0)->ref());
+        auto t1 = std::chrono::steady_clock::now();
+        game.engine.runFrame(1.0f / 60);
+        auto t2 = std::chrono::steady_clock::now();
+        lay += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        frame += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    // Laying the new platform, and the frame that frees the old one.
+    state.counters["layUs"] = benchmark::Counter(lay, benchmark::Counter::kAvgIterations);
+    state.counters["frameUs"] = benchmark::Counter(frame, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(PlatformRecycle)->Unit(benchmark::kMicrosecond);
+
+// One physics step of the same running scene, alone: the physics share of a frame is this
+// times the steps per frame (5 in 6 frames at 60 frames per second).
+void GameScenePhysicsStep(benchmark::State& state) {
+    RunningGame game("city");
+    PhysicsWorld& physics = PhysicsWorld::of(game.engine);
+    for (auto _ : state) {
+        physics.physicsStep(0.02f);
+        physics.afterPhysicsStep();
+    }
+}
+BENCHMARK(GameScenePhysicsStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rollway

@@ -111,7 +111,7 @@ def props(env, length, rng, z0=0.0):
         for side in (-1, 1):
             x = side * rng.uniform(6.5, 14.0)
             out.extend(prop(env, f"Prop{i}{'L' if side < 0 else 'R'}", x, z + rng.uniform(-3, 3), side, rng))
-        z += rng.uniform(12, 20)
+        z += rng.uniform(15, 24)
         i += 1
     return out
 
@@ -124,6 +124,8 @@ def prop(env, name, x, z, side, rng):
                               rng.choice(["#c7b8a6", "#9fb4c7", "#d8c3a5", "#8e9aaf", "#b5838d"]))
         windows = visual_box(name + "Windows", (x + side * w / 2 - side * (w / 2 + 0.02), h * 0.55, z),
                              (0.05, h * 0.7, 3.5), "#ffe8a3", 0.5)
+        if rng.random() < 0.5:
+            return [building, windows]
         light = obj(name + "Lamp", pos=(side * 4.6, 0, z + 6), children=[
             obj("Pole", mesh("cylinder", "#555b66"), pos=(0, 2.0, 0), scale=(0.12, 4.0, 0.12)),
             obj("Arm", mesh("box", "#555b66"), pos=(-side * 0.5, 4.0, 0), scale=(1.0, 0.1, 0.1)),
@@ -178,12 +180,12 @@ def road_trim(env, length, z0=0.0):
         for lane_x in (-2.0, 0.0, 2.0):
             for off in (-0.55, 0.55):
                 out.append(visual_box(f"Rail{lane_x:+.0f}{off:+.1f}", (lane_x + off, 0.06, z0 + length / 2), (0.12, 0.12, length), "#c0c0c0", 0.2))
-        n = int(length / 3)
+        n = int(length / 5)
         for i in range(0, n, 1):
-            out.append(visual_box(f"Sleeper{i}", (0, 0.02, z0 + i * 3 + 1.5), (6.4, 0.05, 0.5), "#5a3d2b"))
+            out.append(visual_box(f"Sleeper{i}", (0, 0.02, z0 + i * 5 + 2.5), (6.4, 0.05, 0.7), "#5a3d2b"))
         return out
     for lane_x in (-1.0, 1.0):
-        n = int(length / 8)
+        n = int(length / 12)
         for i in range(n):
-            out.append(visual_box(f"Dash{lane_x:+.0f}_{i}", (lane_x, 0.01, z0 + i * 8 + 2), (0.12, 0.02, 3.0), p["lane"], 0.3))
+            out.append(visual_box(f"Dash{lane_x:+.0f}_{i}", (lane_x, 0.01, z0 + i * 12 + 3), (0.12, 0.02, 4.5), p["lane"], 0.3))
     return out

@@ -110,6 +110,8 @@ struct ClassInfo {
     std::vector<MethodInfo> methods;
     std::function<Behaviour*()> instance;       // the static instance field, if any
     std::function<void()> resetInstance;
+    // Which per-frame hooks the class overrides: the engine calls only those that do.
+    bool hasPhysicsStep = true, hasFrame = true, hasAfterFrame = true;
 
     const FieldInfo* field(const std::string& n) const { return findField(fields, n); }
     const MethodInfo* method(const std::string& n) const;
@@ -180,6 +182,11 @@ struct ClassRegistrar {
     ClassRegistrar() {
         info.name = T::className();
         info.create = [] { return std::make_shared<T>(); };
+        // A hook left as Behaviour's has Behaviour's member-pointer type.
+        using Hook = void (Behaviour::*)();
+        info.hasPhysicsStep = !std::is_same_v<decltype(&T::physicsStep), Hook>;
+        info.hasFrame = !std::is_same_v<decltype(&T::frame), Hook>;
+        info.hasAfterFrame = !std::is_same_v<decltype(&T::afterFrame), Hook>;
         Describe<T> d(info);
         T::describe(d);
         ClassRegistry::add(&info);

@@ -57,18 +57,18 @@ void Engine::runFrame(float unscaledDelta) {
     runPhysicsSteps();
     runStarts();                                                // 4
 
-    std::size_t n = dispatch_.size();                           // 5
+    std::size_t n = framers_.size();                            // 5
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = dispatch_[i];
-        if (b && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->frame();
+        Behaviour* b = framers_[i];
+        if (b->registered_ && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->frame();
     }
     advanceRoutines();
     advanceDelayedCalls();
 
-    n = dispatch_.size();                                       // 6
+    n = afterers_.size();                                       // 6
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = dispatch_[i];
-        if (b && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->afterFrame();
+        Behaviour* b = afterers_[i];
+        if (b->registered_ && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->afterFrame();
     }
 
     if (!delayedDestroys_.empty()) {                            // 7
@@ -85,13 +85,19 @@ void Engine::runFrame(float unscaledDelta) {
 }
 
 void Engine::runStarts() {
-    std::size_t n = dispatch_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = dispatch_[i];
-        if (b && b->created_ && !b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) {
-            b->started_ = true;
-            b->started();
+    if (pendingStart_.empty()) return;
+    // Behaviours created during a start wait for the next pass.
+    std::vector<Behaviour*> batch;
+    batch.swap(pendingStart_);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        Behaviour* b = batch[i];
+        if (!b->registered_ || b->started_) continue;
+        if (!b->enabled || !b->owner_->activeInHierarchy_ || b->owner_->dying_) {
+            pendingStart_.push_back(b);  // starts when it is shown again
+            continue;
         }
+        b->started_ = true;
+        b->started();
     }
 }
 
@@ -100,10 +106,10 @@ void Engine::runPhysicsSteps() {
     const double step = time_.fixedDeltaTime;
     int steps = 0;
     while (physicsAccumulator_ >= step - 1e-9 && steps < time_.maxStepsPerFrame) {
-        std::size_t n = dispatch_.size();
+        std::size_t n = steppers_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = dispatch_[i];
-            if (b && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_)
+            Behaviour* b = steppers_[i];
+            if (b->registered_ && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_)
                 b->physicsStep();
         }
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(time_.fixedDeltaTime);
@@ -138,7 +144,11 @@ void Engine::registerBehaviour(Behaviour& b) {
     b.registered_ = true;
     b.dispatchIndex_ = dispatch_.size();
     dispatch_.push_back(&b);
-    byClass_[&b.classInfo()].push_back(&b);
+    const ClassInfo& cls = b.classInfo();
+    byClass_[&cls].push_back(&b);
+    if (cls.hasPhysicsStep) steppers_.push_back(&b);
+    if (cls.hasFrame) framers_.push_back(&b);
+    if (cls.hasAfterFrame) afterers_.push_back(&b);
 }
 
 void Engine::commitBuilt(const std::vector<Object*>& roots) {
@@ -161,6 +171,7 @@ void Engine::objectActivated(Object& object) {
     for (auto& b : list) {
         if (!b->registered_ || b->created_ || object.dying_ || !object.activeInHierarchy_) continue;
         b->created_ = true;
+        pendingStart_.push_back(b.get());
         b->created();
     }
 }
@@ -197,6 +208,9 @@ void Engine::buryDestroyed() {
     if (graveyard_.empty()) return;
     for (auto& [cls, dirty] : byClassDirty_)
         if (dirty) byClass(*cls);
+    auto gone = [](Behaviour* b) { return !b->registered_; };
+    for (auto* list : {&steppers_, &framers_, &afterers_, &pendingStart_})
+        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
     graveyard_.clear();
 }
 

@@ -192,6 +192,9 @@ private:
 
     std::vector<std::unique_ptr<Object>> owned_;
     std::vector<Behaviour*> dispatch_;          // creation order; null where destroyed
+    // The behaviours each per-frame phase calls, in creation order, and those waiting for
+    // "started". Destroyed ones leave when the dead are buried.
+    std::vector<Behaviour*> steppers_, framers_, afterers_, pendingStart_;
     mutable std::unordered_map<const ClassInfo*, std::vector<Behaviour*>> byClass_;
     mutable std::unordered_map<const ClassInfo*, bool> byClassDirty_;   // holds destroyed entries
     // Destroyed behaviours stay allocated until the class lists have dropped them.

@@ -79,11 +79,12 @@ void Object::setParent(Object* parent, bool keepWorld) {
     if (parent == parent_ || parent == this) return;
     for (Object* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a loop
-    Vec3 worldPos = position();
-    Quat worldRot = rotation();
+    Vec3 worldPos = keepWorld ? position() : Vec3{};
+    Quat worldRot = keepWorld ? rotation() : Quat{};
     if (parent_) {
         auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        if (!siblings.empty() && siblings.back() == this) siblings.pop_back();  // how a tree is torn down
+        else siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
     engine_.hierarchyChanged();

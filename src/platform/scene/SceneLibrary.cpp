@@ -50,7 +50,16 @@ public:
     Builder(Engine& engine, SceneLibrary& library, std::filesystem::path file)
         : engine_(engine), library_(library), file_(std::move(file)) {}
 
-    Object* buildObject(const Json& node, Object* parent, const std::string& place) {
+    // Where in the file the builder is, kept cheap: the words of an error message are only
+    // put together when a load fails.
+    struct Place {
+        const char* list = nullptr;      // "objects", "children", "behaviours", "field"; null: a name
+        std::size_t index = 0;
+        const Json* node = nullptr;
+        const std::string* text = nullptr;
+    };
+
+    Object* buildObject(const Json& node, Object* parent, Place place) {
         placeStack_.push_back(place);
         if (!node.is_object()) fail("expected an object entry, found " + node.dump());
         Object* object;
@@ -71,7 +80,7 @@ public:
                 if (!it->is_array()) fail("'children' must be a list");
                 for (std::size_t i = 0; i < it->size(); ++i) {
                     const Json& c = (*it)[i];
-                    buildObject(c, object, "children[" + std::to_string(i) + "] '" + nameOf(c) + "'");
+                    buildObject(c, object, Place{"children", i, &c, nullptr});
                 }
             }
         }
@@ -88,7 +97,7 @@ public:
             for (const auto& [key, value] : fields.items()) {
                 const FieldInfo* f = p.info->field(key);
                 if (!f || !f->load) fail("class " + p.info->name + " has no field '" + key + "'");
-                placeStack_.push_back("field '" + key + "'");
+                placeStack_.push_back(Place{"field", 0, nullptr, &key});
                 f->load(p.behaviour, DataValue(&value), *this);
                 placeStack_.pop_back();
             }
@@ -130,7 +139,7 @@ public:
 
     [[noreturn]] void fail(const std::string& what) override {
         std::string where;
-        for (const auto& p : placeStack_) where += (where.empty() ? "" : " > ") + p;
+        for (const auto& p : placeStack_) where += (where.empty() ? "" : " > ") + describe(p);
         throw LoadError(file_.string() + ": " + (where.empty() ? "" : where + ": ") + what);
     }
 
@@ -139,8 +148,22 @@ private:
         Behaviour* behaviour;
         const ClassInfo* info;
         const Json* fields;
-        std::vector<std::string> place;
+        std::vector<Place> place;
     };
+
+    static std::string describe(const Place& p) {
+        if (!p.list) return "'" + (p.text ? *p.text : std::string()) + "'";
+        std::string list = p.list;
+        if (list == "field") return "field '" + *p.text + "'";
+        std::string s = list + "[" + std::to_string(p.index) + "]";
+        if (list == "behaviours") {
+            if (p.node && p.node->is_object())
+                if (auto it = p.node->find("class"); it != p.node->end() && it->is_string())
+                    s += " " + it->get<std::string>();
+            return s;
+        }
+        return s + " '" + (p.node ? nameOf(*p.node) : std::string("?")) + "'";
+    }
 
     static std::string nameOf(const Json& node) {
         if (node.is_object()) {
@@ -186,14 +209,13 @@ private:
     }
 
     void addBehaviour(const Json& entry, Object& object, std::size_t index) {
-        placeStack_.push_back("behaviours[" + std::to_string(index) + "]");
+        placeStack_.push_back(Place{"behaviours", index, &entry, nullptr});
         if (!entry.is_object()) fail("expected {\"class\": ..., \"fields\": {...}}");
         for (const auto& [k, v] : entry.items())
             if (k != "class" && k != "fields") fail("unknown key '" + k + "'");
         std::string cls = text(entry, "class", "");
         const ClassInfo* info = ClassRegistry::find(cls);
         if (!info) fail("unknown class '" + cls + "'");
-        placeStack_.back() += " " + cls;
         auto behaviour = info->create();
         Behaviour* raw = behaviour.get();
         object.attach(std::move(behaviour));
@@ -223,7 +245,7 @@ private:
     Engine& engine_;
     SceneLibrary& library_;
     std::filesystem::path file_;
-    std::vector<std::string> placeStack_;
+    std::vector<Place> placeStack_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<PendingFields> pending_;
@@ -260,12 +282,7 @@ std::vector<std::unique_ptr<Object>> SceneLibrary::build(const ParsedScene& scen
     roots.clear();
     for (std::size_t i = 0; i < it->size(); ++i) {
         const Json& node = (*it)[i];
-        std::string label = node.is_object() && node.contains("name") && node["name"].is_string()
-                                ? node["name"].get<std::string>()
-                                : (node.is_object() && node.contains("template") && node["template"].is_string()
-                                       ? node["template"].get<std::string>()
-                                       : "?");
-        roots.push_back(b.buildObject(node, nullptr, "objects[" + std::to_string(i) + "] '" + label + "'"));
+        roots.push_back(b.buildObject(node, nullptr, Builder::Place{"objects", i, &node, nullptr}));
     }
     b.setRoots(roots);
     b.loadFields();
@@ -274,7 +291,7 @@ std::vector<std::unique_ptr<Object>> SceneLibrary::build(const ParsedScene& scen
 
 std::vector<std::unique_ptr<Object>> SceneLibrary::build(const TemplateData& tmpl, Object*& root) {
     Builder b(engine_, *this, tmpl.file);
-    root = b.buildObject(tmpl.root, nullptr, "'" + tmpl.name + "'");
+    root = b.buildObject(tmpl.root, nullptr, Builder::Place{nullptr, 0, nullptr, &tmpl.name});
     b.setRoots({root});
     b.loadFields();
     return b.takeObjects();
