@@ -89,3 +89,29 @@ BENCHMARK(GameScenePhysicsStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rollway
+
+namespace rollway {
+namespace {
+
+// A train platform laid and torn down in an otherwise empty world: the loader's and the
+// physics world's share of a recycle, without a run around it.
+void LayAndClearOnePlatform(benchmark::State& state) {
+    Log::setEcho(false);
+    Engine engine(EngineConfig{ROLLWAY_ASSET_DIR, {}, 4, true});
+    PhysicsWorld::of(engine);
+    TemplateRef tmpl = engine.loadTemplate("platform_train_1");
+    double lay = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        Object* p = engine.instantiate(tmpl, {0, 0, 400}, {});
+        lay += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        engine.destroy(p->ref());
+        engine.runFrame(1.0f / 60);
+    }
+    state.counters["layUs"] = benchmark::Counter(lay, benchmark::Counter::kAvgIterations);
+    state.counters["objects"] = double(engine.objectCount());
+}
+BENCHMARK(LayAndClearOnePlatform)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace rollway

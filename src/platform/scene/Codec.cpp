@@ -29,7 +29,8 @@ void Codec<Colour>::load(const DataValue& v, Colour& out, LoadContext& cx) {
         bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                    s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!hex) cx.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + v.dump());
-        auto channel = [&](std::size_t at) { return float(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+        auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+        auto channel = [&](std::size_t at) { return float(nibble(s[at]) * 16 + nibble(s[at + 1])) / 255.0f; };
         out = {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
         return;
     }

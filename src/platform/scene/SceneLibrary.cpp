@@ -59,27 +59,51 @@ public:
         const std::string* text = nullptr;
     };
 
+    // The keys of one object entry, read in a single pass.
+    struct Entry {
+        const Json *tmpl = nullptr, *name = nullptr, *tag = nullptr, *active = nullptr, *position = nullptr,
+                   *rotation = nullptr, *scale = nullptr, *behaviours = nullptr, *children = nullptr;
+    };
+
+    Entry read(const Json& node) {
+        Entry e;
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string& k = it.key();
+            const Json* v = &it.value();
+            if (k == "name") e.name = v;
+            else if (k == "tag") e.tag = v;
+            else if (k == "active") e.active = v;
+            else if (k == "position") e.position = v;
+            else if (k == "rotation") e.rotation = v;
+            else if (k == "scale") e.scale = v;
+            else if (k == "behaviours") e.behaviours = v;
+            else if (k == "children") e.children = v;
+            else if (k == "template") e.tmpl = v;
+            else fail("unknown key '" + k + "'");
+        }
+        return e;
+    }
+
     Object* buildObject(const Json& node, Object* parent, Place place) {
         placeStack_.push_back(place);
         if (!node.is_object()) fail("expected an object entry, found " + node.dump());
+        Entry e = read(node);
         Object* object;
-        if (node.contains("template")) {
-            object = buildTemplateCopy(node, parent);
+        if (e.tmpl) {
+            if (e.behaviours) fail("unknown key 'behaviours' on a template copy");
+            if (e.children) fail("unknown key 'children' on a template copy");
+            object = buildTemplateCopy(e, parent);
         } else {
-            static const std::set<std::string> keys = {"name",  "tag",        "active",  "position",
-                                                       "rotation", "scale", "behaviours", "children"};
-            for (const auto& [k, v] : node.items())
-                if (!keys.count(k)) fail("unknown key '" + k + "'");
-            object = newObject(text(node, "name", "Object"), parent);
-            applyCommon(node, *object);
-            if (auto it = node.find("behaviours"); it != node.end()) {
-                if (!it->is_array()) fail("'behaviours' must be a list");
-                for (std::size_t i = 0; i < it->size(); ++i) addBehaviour((*it)[i], *object, i);
+            object = newObject(e.name ? text(*e.name, "name") : std::string("Object"), parent);
+            applyCommon(e, *object);
+            if (const Json* list = e.behaviours) {
+                if (!list->is_array()) fail("'behaviours' must be a list");
+                for (std::size_t i = 0; i < list->size(); ++i) addBehaviour((*list)[i], *object, i);
             }
-            if (auto it = node.find("children"); it != node.end()) {
-                if (!it->is_array()) fail("'children' must be a list");
-                for (std::size_t i = 0; i < it->size(); ++i) {
-                    const Json& c = (*it)[i];
+            if (const Json* list = e.children) {
+                if (!list->is_array()) fail("'children' must be a list");
+                for (std::size_t i = 0; i < list->size(); ++i) {
+                    const Json& c = (*list)[i];
                     buildObject(c, object, Place{"children", i, &c, nullptr});
                 }
             }
@@ -173,31 +197,33 @@ private:
         return "?";
     }
 
+    std::string text(const Json& v, const char* key) {
+        if (!v.is_string()) fail(std::string("'") + key + "' must be a text");
+        return v.get<std::string>();
+    }
+
+    // Reads "class" and the like from a plain JSON object: used where a single key matters.
     std::string text(const Json& node, const char* key, const char* fallback) {
         auto it = node.find(key);
         if (it == node.end()) return fallback;
-        if (!it->is_string()) fail(std::string("'") + key + "' must be a text");
-        return it->get<std::string>();
+        return text(*it, key);
     }
 
-    Vec3 vec(const Json& node, const char* key, Vec3 fallback) {
-        auto it = node.find(key);
-        if (it == node.end()) return fallback;
-        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-            !(*it)[2].is_number())
+    Vec3 vec(const Json& v, const char* key) {
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             fail(std::string("'") + key + "' must be a list of three numbers");
-        return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     }
 
-    void applyCommon(const Json& node, Object& o) {
-        if (node.contains("tag")) o.setTag(text(node, "tag", "Untagged"));
-        if (auto it = node.find("active"); it != node.end()) {
-            if (!it->is_boolean()) fail("'active' must be true or false");
-            o.setActive(it->get<bool>());
+    void applyCommon(const Entry& e, Object& o) {
+        if (e.tag) o.setTag(text(*e.tag, "tag"));
+        if (e.active) {
+            if (!e.active->is_boolean()) fail("'active' must be true or false");
+            o.setActive(e.active->get<bool>());
         }
-        if (node.contains("position")) o.setLocalPosition(vec(node, "position", {}));
-        if (node.contains("rotation")) o.setLocalRotation(Quat::fromEuler(vec(node, "rotation", {})));
-        if (node.contains("scale")) o.setLocalScale(vec(node, "scale", Vec3::one()));
+        if (e.position) o.setLocalPosition(vec(*e.position, "position"));
+        if (e.rotation) o.setLocalRotation(Quat::fromEuler(vec(*e.rotation, "rotation")));
+        if (e.scale) o.setLocalScale(vec(*e.scale, "scale"));
     }
 
     Object* newObject(std::string name, Object* parent) {
@@ -223,22 +249,19 @@ private:
         placeStack_.pop_back();
     }
 
-    Object* buildTemplateCopy(const Json& node, Object* parent) {
-        static const std::set<std::string> keys = {"template", "name", "tag", "active", "position", "rotation", "scale"};
-        for (const auto& [k, v] : node.items())
-            if (!keys.count(k)) fail("unknown key '" + k + "' on a template copy");
-        TemplateRef tmpl = resolveTemplate(text(node, "template", ""));
+    Object* buildTemplateCopy(const Entry& e, Object* parent) {
+        TemplateRef tmpl = resolveTemplate(text(*e.tmpl, "template"));
         Object* root = nullptr;
         std::vector<std::unique_ptr<Object>> copy;
         try {
             copy = library_.build(*tmpl.data(), root);
-        } catch (const LoadError& e) {
-            fail(e.what());
+        } catch (const LoadError& err) {
+            fail(err.what());
         }
         for (auto& o : copy) objects_.push_back(std::move(o));
         if (parent) root->setParent(parent, false);
-        if (node.contains("name")) root->setName(text(node, "name", ""));
-        applyCommon(node, *root);
+        if (e.name) root->setName(text(*e.name, "name"));
+        applyCommon(e, *root);
         return root;
     }
 
