@@ -26,6 +26,14 @@ TEST(RunScenario, TutorialTapLanesScoreAndPauseThenTheTutorialIsRemembered) {
     EXPECT_EQ(again.status, 0) << again.output;
 }
 
+TEST(RunScenario, AKeyDrivenCylinderRollsAlongBoxesAndItsSpeedPrints) {
+    TempDir data;
+    GameRun run = runGame("--headless --scene 2 --assets " + arg(std::filesystem::path(ROLLWAY_SCENARIO_DIR) / ".." / "rig") +
+                          " --data-dir " + arg(data.path()) + " --script " + arg(scenarioScript("rolling_rig.rws")));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("KeyForce.speed = "), std::string::npos) << run.output;
+}
+
 class BotRolls : public ::testing::TestWithParam<const char*> {};
 
 // Platforms passed (recycle triggers crossed) before the first crash or flat battery, in
