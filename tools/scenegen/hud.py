@@ -112,13 +112,13 @@ def hud_canvas():
         button("GotIt", "GOT IT", [call("uiManager.tutorialDone"), call("Tyre3.tyreMoveNow")], pos=(0, -220),
                size=(380, 120)),
     ], active=True)
-    tap = obj("TapToStart", fill(), beh("Button", onClick=[call("uiManager.StartGame"),
-                                                          call("ActiveSwitch.hide", target=f"{C}/TapToStart")]),
+    # A see-through button over the whole screen: its panel is its look, a light dimmer.
+    tap = obj("TapToStart", fill(), beh("Panel", colour="#0b102040", cornerRadius=0),
+              beh("Button", onClick=[call("uiManager.StartGame"), call("ActiveSwitch.hide", target=f"{C}/TapToStart")]),
               beh("ActiveSwitch"), active=False, children=[
-                  obj("Prompt", rect((0.5, 0.5), (0, -200), (600, 100)), beh("Text", text="TAP TO START", fontSize=64, bold=True),
+                  obj("Prompt", rect((0.5, 0.5), (0, 160), (600, 100)), beh("Text", text="TAP TO START", fontSize=64, bold=True),
                       beh("UiAnimator", playOnShow="pulse", clips=[{"trigger": "pulse", "tweens": [
-                          {"kind": "pulse", "amount": 1.12, "duration": 0.9, "loop": True}]}])),
-                  image("Hand", "tyre", (0.5, 0.5), (0, -80), (90, 90))])
+                          {"kind": "pulse", "amount": 1.12, "duration": 0.9, "loop": True}]}]))])
     loading = obj("LoadingPanel", fill(raycast=True), beh("Panel", colour="#0b1020", cornerRadius=0), active=False,
                   children=[label("Caption", "Loading...", size=(600, 100), font=56, bold=True)])
 
