@@ -135,7 +135,9 @@ def button(name, caption, bindings, anchor=(0.5, 0.5), pos=(0, 0), size=(360, 12
         kids.append(obj("Icon", rect((0, 0.5), (size[1] * 0.55, 0), (size[1] * 0.6, size[1] * 0.6)),
                         beh("Image", sprite=icon)))
     if caption:
-        kids.append(obj("Caption", fill(), beh("Text", text=caption, fontSize=font, bold=True)))
+        # Beside an icon the caption centres in the room the icon leaves.
+        room = rect((0, 0), (size[1] * 0.35, 0), (-size[1] * 0.7, 0), anchor_max=(1, 1)) if icon else fill()
+        kids.append(obj("Caption", room, beh("Text", text=caption, fontSize=font, bold=True)))
     return obj(name, rect(anchor, pos, size), beh("Image", sprite="rounded", colour=colour),
                beh("Button", onClick=bindings), *extra, children=kids, active=active)
 
