@@ -57,6 +57,12 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
         last = now;
         engine.runFrame(dt);
         if (engine.quitRequested()) break;
+        if (!engine.lastLoadError().empty()) {
+            // A scene that cannot be built: say so and stop rather than hang behind a
+            // loading panel. The store is flushed as the engine goes.
+            std::cerr << "rollway: " << engine.lastLoadError() << "\n";
+            return 1;
+        }
         if (!w.vsync()) {
             int fps = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
             due += std::chrono::nanoseconds(1'000'000'000LL / fps);

@@ -40,7 +40,8 @@ void gameManager::retryLevel(std::int32_t index) {
 Routine gameManager::loadNextScene(std::int32_t sceneIndex) {
     if (mainMenuManager* menu = mainMenuManager::instance.get()) menu->loadingpanel_Object.setActive(true);
     SceneLoad load = engine().loadSceneAsync(sceneIndex);
-    while (!load.isDone()) co_await NextFrame{};
+    while (!load.isDone() && !load.failed()) co_await NextFrame{};
+    if (load.failed()) co_return;  // the scene could not be built; the game says so and stops
     isGameStarted = true;
     isLevelCompleted = false;
 }
@@ -48,7 +49,8 @@ Routine gameManager::loadNextScene(std::int32_t sceneIndex) {
 Routine gameManager::level(std::int32_t sceneIndex) {
     if (uiManager* ui = uiManager::Instance.get()) ui->loadinPanel_inGame.setActive(true);
     SceneLoad load = engine().loadSceneAsync(sceneIndex);
-    while (!load.isDone()) co_await NextFrame{};
+    while (!load.isDone() && !load.failed()) co_await NextFrame{};
+    if (load.failed()) co_return;
     engine().time().timeScale = 1;
 }
 

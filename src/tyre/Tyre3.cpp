@@ -87,14 +87,15 @@ void Tyre3::movement() {
     if (input.keyPressed(Key::A)) leftSwipe = true;
     if (input.keyPressed(Key::D)) rightSwipe = true;
 
+    // With both requests pending in the middle lane, left goes first and the left-lane step
+    // below takes the right one back: the tyre stays flagged in exactly one lane.
     if (laneMid) {
         if (leftSwipe) {
             sendLaneTarget(-xValue);
             laneLeft = true;
             laneMid = false;
             leftSwipe = false;
-        }
-        if (rightSwipe) {
+        } else if (rightSwipe) {
             sendLaneTarget(xValue);
             laneMid = false;
             laneRight = true;

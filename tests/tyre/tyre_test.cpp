@@ -83,6 +83,19 @@ TEST_F(Tyre, OneRequestMovesOneLaneAndOutwardRequestsInOuterLanesAreDropped) {
     }
 }
 
+TEST_F(Tyre, BothRequestsAtOnceLeaveTheTyreInExactlyOneLane) {
+    startRun();
+    tyre->leftSwipe = tyre->rightSwipe = true;
+    tyre->movement();
+    EXPECT_EQ(int(tyre->laneLeft) + int(tyre->laneMid) + int(tyre->laneRight), 1);
+    EXPECT_TRUE(tyre->laneMid);
+    EXPECT_FLOAT_EQ(tyre->leftRight_mover.get()->position().x, 0);
+    EXPECT_FALSE(tyre->leftSwipe || tyre->rightSwipe);
+    tyre->leftSwipe = true;  // and the lanes still work afterwards
+    tyre->movement();
+    EXPECT_FLOAT_EQ(tyre->leftRight_mover.get()->position().x, -2);
+}
+
 TEST_F(Tyre, RequestsRaisedWhileHeldAreCarriedOutInTheFirstDrivenFrame) {
     tyre->canMove = false;
     tyre->rightSwipe = true;

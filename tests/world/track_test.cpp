@@ -125,6 +125,29 @@ TEST_F(Track, WithNoEnvironmentChosenTheRunIsInTheCity) {
     EXPECT_TRUE(world.engine().roots()[1]->child(0)->activeSelf());
 }
 
+// The shipped platforms: what the collision handler destroys on a recycle (the trigger's
+// parent) must be the whole platform, the template's root.
+TEST(ShippedPlatforms, EachRecycleTriggerHangsFromThePlatformsRoot) {
+    TestWorld world({}, ROLLWAY_ASSET_DIR);
+    int checked = 0;
+    for (const char* env : {"city", "desert", "snow", "jungle", "train"})
+        for (int k = 0; k < 4; ++k) {
+            std::string name = std::string("platform_") + env + "_" + std::to_string(k);
+            Object* root = world.engine().instantiate(world.engine().loadTemplate(name), {0, 0, 0}, {});
+            ASSERT_NE(root, nullptr) << name;
+            std::vector<Object*> triggers;
+            auto walk = [&](auto& self, Object* o) -> void {
+                if (o->compareTag("recyclePlatform_Collider")) triggers.push_back(o);
+                for (Object* c : o->children()) self(self, c);
+            };
+            walk(walk, root);
+            ASSERT_EQ(triggers.size(), 1u) << name;
+            EXPECT_EQ(triggers[0]->parent(), root) << name;
+            ++checked;
+        }
+    EXPECT_EQ(checked, 20);
+}
+
 TEST(LevelManagerDraw, EqualDrawsPickAnotherGroup) {
     struct Case { int a, b, n, second; };
     for (Case c : {Case{4, 4, 5, 1}, Case{3, 3, 5, 0}, Case{0, 0, 5, 2}, Case{2, 2, 5, 4}, Case{1, 3, 5, 3}})

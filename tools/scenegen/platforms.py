@@ -207,11 +207,12 @@ def platform_template(env, k, seed):
     kids.extend(road_trim(env, length))
     kids.extend(props(env, length, rng))
     # The recycle trigger lies past this platform's end, on the next one: when the tyre
-    # reaches it, this platform is behind the camera and can go.
-    kids.append(obj("Recycle", box((2 * ROAD_HALF + 2, 8, 2), trigger=True), pos=(0, 2, length + 24),
-                    tag="recyclePlatform_Collider"))
+    # reaches it, this platform is behind the camera and can go. It is a child of the
+    # platform's root, which is what the collision handler destroys.
+    recycle = obj("Recycle", box((2 * ROAD_HALF + 2, 8, 2), trigger=True), pos=(-x_offset, 2, length + 24),
+                  tag="recyclePlatform_Collider")
     # City platforms are placed at x = -15.19; their contents sit +15.19 so the road lands on the lanes.
-    root = obj("PLATFORM", children=[obj("Content", pos=(-x_offset, 0, 0), children=kids)])
+    root = obj("PLATFORM", children=[obj("Content", pos=(-x_offset, 0, 0), children=kids), recycle])
     fix_paths(root, "PLATFORM", "PLATFORM/Content")
     write(f"templates/{name}.json", root)
     return name

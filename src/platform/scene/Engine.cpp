@@ -189,14 +189,13 @@ void Engine::destroy(ObjectRef ref, float delaySeconds) {
         for (Object* c : o->children_) self(self, c);
     };
     mark(mark, object);
-    toDestroy_.push_back(object);
+    toDestroy_.push_back(object->ref());
 }
 
 void Engine::flushDestroyed() {
     while (!toDestroy_.empty()) {
         std::vector<ObjectRef> batch;
-        for (Object* o : toDestroy_) batch.push_back(o->ref());
-        toDestroy_.clear();
+        batch.swap(toDestroy_);
         for (auto& r : batch)
             if (Object* o = r.get()) destroyNow(o);
     }
@@ -343,12 +342,19 @@ Behaviour* Engine::findByClass(const std::string& className) const {
 
 // --- scenes ----------------------------------------------------------------------------------
 
+void Engine::supersedePendingLoad() {
+    // A newer request wins; whoever waits on the older one hears that it will not finish.
+    if (pendingLoad_) pendingLoad_->state->failed = true;
+}
+
 void Engine::loadScene(int index) {
+    supersedePendingLoad();
     auto state = std::make_shared<SceneLoad::State>();
     pendingLoad_ = PendingLoad{index, state, false, nullptr, time_.frameCount};
 }
 
 SceneLoad Engine::loadSceneAsync(int index) {
+    supersedePendingLoad();
     auto state = std::make_shared<SceneLoad::State>();
     auto parse = std::make_shared<AsyncParse>();
     if (index >= 0 && index < sceneCount) {

@@ -101,8 +101,25 @@ public:
     // Every live behaviour of exactly class T (not its subclasses), in creation order:
     // a lookup, not a search. Valid until the next object is created or destroyed.
     template <class T>
-    const std::vector<T*>& each() const {
-        return reinterpret_cast<const std::vector<T*>&>(byClass(T::classTable()));
+    class ClassView {
+    public:
+        struct iterator {
+            std::vector<Behaviour*>::const_iterator at;
+            T* operator*() const { return static_cast<T*>(*at); }
+            iterator& operator++() { ++at; return *this; }
+            bool operator!=(const iterator& o) const { return at != o.at; }
+        };
+        explicit ClassView(const std::vector<Behaviour*>& list) : list_(list) {}
+        iterator begin() const { return {list_.begin()}; }
+        iterator end() const { return {list_.end()}; }
+        std::size_t size() const { return list_.size(); }
+        bool empty() const { return list_.empty(); }
+    private:
+        const std::vector<Behaviour*>& list_;
+    };
+    template <class T>
+    ClassView<T> each() const {
+        return ClassView<T>(byClass(T::classTable()));
     }
     const std::vector<Behaviour*>& byClass(const ClassInfo& cls) const;
     // The first live behaviour of the named class, else null.
@@ -175,6 +192,7 @@ private:
     void flushDestroyed();
     void destroyNow(Object* object);
     void switchScene();
+    void supersedePendingLoad();
     bool buildScene(int index, const ParsedScene* parsed);
     void compactDispatch();
     Object* instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place);
@@ -201,7 +219,7 @@ private:
     std::vector<std::shared_ptr<Behaviour>> graveyard_;
     void buryDestroyed();
     std::size_t deadInDispatch_ = 0;
-    std::vector<Object*> toDestroy_;
+    std::vector<ObjectRef> toDestroy_;   // handles: a scene load may free them first
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<RoutineEntry> routines_;
     std::vector<DelayedCall> delayed_;

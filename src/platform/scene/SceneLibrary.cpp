@@ -36,7 +36,7 @@ bool readJson(const std::filesystem::path& file, Json& out, std::string& error) 
     text << in.rdbuf();
     try {
         out = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // bad syntax, or a number no float can hold
         error = file.string() + ": not valid JSON: " + e.what();
         return false;
     }

@@ -123,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, MalformedScene,
     ::testing::Values(
         Malformed{"BadJson", R"({"objects": [)", "not valid JSON"},
+        Malformed{"NumberBeyondAnyFloat", R"({"objects": [{"name": "A", "position": [0, 1e500, 0]}]})", "not valid JSON"},
         Malformed{"NotAList", R"({"objects": 3})", "expected {\"objects\""},
         Malformed{"UnknownClass", R"({"objects": [{"name": "A", "behaviours": [{"class": "Nope"}]}]})", "unknown class 'Nope'"},
         Malformed{"UnknownField", R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "fields": {"colour": 1}}]}]})", "objects[0] 'A' > behaviours[0] Probe: class Probe has no field 'colour'"},
@@ -134,6 +135,27 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"BadVector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "'position' must be a list of three numbers"},
         Malformed{"TemplatePathEscape", R"({"objects": [{"template": "../scenes/menu"}]})", "not a plain name"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneLoading, ANewerLoadRequestFailsTheOlderOne) {
+    ASSERT_TRUE(world.engine().loadSceneNow(0));
+    SceneLoad first = world.engine().loadSceneAsync(1);
+    SceneLoad second = world.engine().loadSceneAsync(2);
+    world.frames(2);
+    EXPECT_TRUE(first.failed());
+    EXPECT_FALSE(first.isDone());
+    EXPECT_TRUE(second.isDone());
+    EXPECT_EQ(world.engine().currentScene(), 2);
+}
+
+TEST_F(SceneLoading, ObjectsQueuedForDestructionMayGoWithASceneLoadFirst) {
+    ASSERT_TRUE(world.engine().loadSceneNow(0));
+    ObjectRef queued = world.engine().roots()[0]->ref();
+    world.engine().destroy(queued);
+    ASSERT_TRUE(world.engine().loadSceneNow(1));  // frees it before the frame's flush
+    EXPECT_FALSE(queued);
+    world.frames(1);
+    EXPECT_EQ(world.engine().currentScene(), 1);
+}
 
 TEST_F(SceneLoading, MalformedTemplateIsRefusedWhenFirstNamed) {
     world.assets().write("templates/broken.json", R"({"name": "B", "behaviours": [{"class": "Probe", "fields": {"peer": {"object": "Nowhere"}}}]})");
