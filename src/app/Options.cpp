@@ -31,7 +31,8 @@ std::filesystem::path defaultDataDir() {
 std::string usage() {
     return "usage: rollway [--headless] [--data-dir DIR] [--seed N] [--frame-time S] [--frames N]\n"
            "               [--script FILE] [--scene 0|1|2] [--screenshot FILE] [--window WxH]\n"
-           "               [--env city|desert|snow|jungle|train] [--autoplay [revive]] [--offline]\n";
+           "               [--env city|desert|snow|jungle|train] [--autoplay [revive]] [--offline]\n"
+           "               [--assets DIR]\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
