@@ -101,8 +101,6 @@ public:
     void updateProgressBar(float) {}
     void deactive_LevelCompletePanel() {}
 
-    bool quitPanelOpen() const { return isquitPanelOpen; }
-    float needleAngle() const { return rotationZ_needle; }
 
     static void describe(Describe<uiManager>& d);
 

@@ -51,7 +51,6 @@ public:
     Vec2 pointerPosition() const { return pointerPosition_; }
     bool keyPressed(Key key) const;
     const std::string& typedText() const { return typed_; }
-    bool keyPressedBackspace() const { return keyPressed(Key::Backspace); }
 
     // Set by the UI each frame: the primary pointer is over an interactive widget.
     bool pointerOverUi() const { return pointerOverUi_; }
