@@ -27,10 +27,9 @@ Autoplay& Autoplay::install(Engine& engine, bool revive) {
 }
 
 bool Autoplay::press(const std::string& hook) {
-    UiSystem* ui = engine_.system<UiSystem>();
-    auto buttons = ui->clickableButtons(hook);
-    if (buttons.empty()) return false;
-    Vec2 at = buttons.front()->object()->find<UiRect>()->screenRect.centre();
+    auto point = engine_.system<UiSystem>()->clickPoint(hook);
+    if (!point) return false;
+    Vec2 at = *point;
     // Down now, up next frame: the click lands as a player's would.
     engine_.input().push(InputEvent(InputEvent::Kind::PointerDown, at));
     releasePending_ = true;

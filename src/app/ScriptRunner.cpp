@@ -158,12 +158,9 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
     } else if (v == "press") {
         UiSystem* ui = engine_.system<UiSystem>();
         ui->layout();
-        auto buttons = ui->clickableButtons(c.args[0]);
-        if (buttons.empty()) return fail("no active, interactable button bound to it is on screen");
-        auto top = std::max_element(buttons.begin(), buttons.end(), [](Button* a, Button* b) {
-            return a->object()->find<UiRect>()->drawOrder < b->object()->find<UiRect>()->drawOrder;
-        });
-        Vec2 at = (*top)->object()->find<UiRect>()->screenRect.centre();
+        auto point = ui->clickPoint(c.args[0]);
+        if (!point) return fail("no active, interactable button bound to it is on screen");
+        Vec2 at = *point;
         in.push({InputEvent::Kind::PointerDown, at});
         frame();
         in.push({InputEvent::Kind::PointerUp, at});

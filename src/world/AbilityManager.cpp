@@ -81,19 +81,16 @@ void AbilityManager::frame() {
     showFuel();
 }
 
-void AbilityManager::resetMagnetTimer() {
-    magnetUI_Object.setActive(false);
-    magnetRunAbility = false;
-    magnetTime = powerUpSeconds;
-    if (Image* g = magnet_fillImage.get()) g->setFillAmount(1);
+void AbilityManager::resetPowerUp(bool& running, float& time, ObjectRef indicator, Ref<Image>& gauge) {
+    indicator.setActive(false);
+    running = false;
+    time = powerUpSeconds;
+    if (Image* g = gauge.get()) g->setFillAmount(1);
 }
 
-void AbilityManager::resetCoin2xTimer() {
-    coin2xUI_Object.setActive(false);
-    coin2xRunAbility = false;
-    coin2xTime = powerUpSeconds;
-    if (Image* g = coin2x_fillImage.get()) g->setFillAmount(1);
-}
+void AbilityManager::resetMagnetTimer() { resetPowerUp(magnetRunAbility, magnetTime, magnetUI_Object, magnet_fillImage); }
+
+void AbilityManager::resetCoin2xTimer() { resetPowerUp(coin2xRunAbility, coin2xTime, coin2xUI_Object, coin2x_fillImage); }
 
 void AbilityManager::addMoreFuel() {
     FuelAmount = std::min(FuelAmount + refillShare * fuel_initialAmount, fuel_initialAmount);

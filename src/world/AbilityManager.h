@@ -48,6 +48,7 @@ public:
 
 private:
     void runPowerUp(bool& running, float& time, ObjectRef indicator, Ref<Image>& gauge);
+    void resetPowerUp(bool& running, float& time, ObjectRef indicator, Ref<Image>& gauge);
     void showFuel();
 };
 

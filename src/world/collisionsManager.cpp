@@ -33,6 +33,11 @@ void collisionsManager::pickupEffect() {
     if (fx && carrier) fx->setParent(carrier, true);
 }
 
+namespace {
+// The trigger's parent: the whole pick-up, or the platform that carries a recycle trigger.
+ObjectRef parentOf(const Object& trigger) { return trigger.parent() ? trigger.parent()->ref() : ObjectRef(); }
+}  // namespace
+
 void collisionsManager::triggerBegin(const Collision& c) {
     Object* other = c.other.get();
     if (!other) return;
@@ -56,7 +61,7 @@ void collisionsManager::triggerBegin(const Collision& c) {
         t->unfreezeRotation();
     } else if (tag == "coin") {
         pickupEffect();
-        engine().destroy(other->parent() ? other->parent()->ref() : ObjectRef());
+        engine().destroy(parentOf(*other));
         if (UiAnimator* a = anim_coinCanvas.get()) a->setTrigger("pick");
         if (wallet) {
             wallet->addCoins();
@@ -65,12 +70,12 @@ void collisionsManager::triggerBegin(const Collision& c) {
     } else if (tag == "magnet") {
         pickupEffect();
         if (abilities && abilities->magnetRunAbility) abilities->resetMagnetTimer();
-        engine().destroy(other->parent() ? other->parent()->ref() : ObjectRef());
+        engine().destroy(parentOf(*other));
         if (abilities) abilities->magnetRunAbility = true;
     } else if (tag == "coin2x") {
         pickupEffect();
         if (abilities && abilities->coin2xRunAbility) abilities->resetCoin2xTimer();
-        engine().destroy(other->parent() ? other->parent()->ref() : ObjectRef());
+        engine().destroy(parentOf(*other));
         if (abilities) abilities->coin2xRunAbility = true;
     } else if (tag == "jumper") {
         pickupEffect();
@@ -78,12 +83,12 @@ void collisionsManager::triggerBegin(const Collision& c) {
         t->jumpAbility();
     } else if (tag == "battery") {
         pickupEffect();
-        engine().destroy(other->parent() ? other->parent()->ref() : ObjectRef());
+        engine().destroy(parentOf(*other));
         if (abilities) abilities->addMoreFuel();
     } else if (tag == "recyclePlatform_Collider") {
         Log::info("platform destroyer triggered");
         if (platform* track = platform::instance.get())
-            track->DestroyPlatform(other->parent() ? other->parent()->ref() : ObjectRef());
+            track->DestroyPlatform(parentOf(*other));
     }
 }
 

@@ -32,23 +32,19 @@ void platform::created() {
 
     // Until the player has picked one in the catalogue, the run is in the first environment.
     std::string chosen = engine().prefs().getString("selected_env");
-    bool known = false;
-    for (const Environment& env : environments) known |= chosen == env.name;
-    if (!known) {
+    std::size_t i = 0;
+    while (i < std::size(environments) && chosen != environments[i].name) ++i;
+    if (i == std::size(environments)) {
         Log::info("platform: no environment chosen yet; rolling in " + std::string(environments[0].name));
-        chosen = environments[0].name;
+        i = 0;
     }
-    for (std::size_t i = 0; i < std::size(environments); ++i) {
-        const Environment& env = environments[i];
-        if (chosen != env.name) continue;
-        currrentPlatforms = this->*env.list;
-        if (i < startingPlatforms.size()) startingPlatforms[i].setActive(true);
-        xValue = env.x;
-        yValue = 0;
-        offsetZ = env.length;
-        zValue = env.length;
-        return;
-    }
+    const Environment& env = environments[i];
+    currrentPlatforms = this->*env.list;
+    if (i < startingPlatforms.size()) startingPlatforms[i].setActive(true);
+    xValue = env.x;
+    yValue = 0;
+    offsetZ = env.length;
+    zValue = env.length;
 }
 
 void platform::started() {

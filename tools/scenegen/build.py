@@ -30,18 +30,20 @@ def beh(cls, **fields):
     return b
 
 
-def obj(name, *behaviours, children=None, pos=None, rot=None, scale=None, tag=None, active=None):
-    o = {"name": name}
+def _place(o, tag, active, pos, rot, scale=None):
+    """The keys an object entry and a template copy share."""
     if tag:
         o["tag"] = tag
     if active is not None:
         o["active"] = active
-    if pos is not None:
-        o["position"] = [round(float(v), 4) for v in pos]
-    if rot is not None:
-        o["rotation"] = [round(float(v), 4) for v in rot]
-    if scale is not None:
-        o["scale"] = [round(float(v), 4) for v in scale]
+    for key, v in (("position", pos), ("rotation", rot), ("scale", scale)):
+        if v is not None:
+            o[key] = [round(float(x), 4) for x in v]
+    return o
+
+
+def obj(name, *behaviours, children=None, pos=None, rot=None, scale=None, tag=None, active=None):
+    o = _place({"name": name}, tag, active, pos, rot, scale)
     if behaviours:
         o["behaviours"] = list(behaviours)
     if children:
@@ -53,15 +55,7 @@ def copy(template, name=None, pos=None, rot=None, active=None, tag=None):
     o = {"template": template}
     if name:
         o["name"] = name
-    if tag:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    if pos is not None:
-        o["position"] = [round(float(v), 4) for v in pos]
-    if rot is not None:
-        o["rotation"] = [round(float(v), 4) for v in rot]
-    return o
+    return _place(o, tag, active, pos, rot)
 
 
 def scaled(colour, k):

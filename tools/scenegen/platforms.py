@@ -2,6 +2,7 @@
 leave a lane free, coin lines, ramps, holes with kill zones and randomised patches."""
 
 import random
+import zlib
 
 from build import beh, box, copy, mesh, obj, ref, solid_box, visual_box, write
 from environments import (ENVIRONMENTS, PALETTES, obstacle, obstacle_looks, obstacle_size, props, road_trim)
@@ -235,7 +236,7 @@ def starting_platform(env, level_groups_z=None):
     """The hand-built start of an environment: open road up to the first generated
     platform, its own light and props, and its recycle trigger."""
     length, _ = ENVIRONMENTS[env]
-    rng = random.Random(hash(env) & 0xFFFF)
+    rng = random.Random(zlib.crc32(env.encode()))  # str hash() changes from run to run
     start = -40.0
     span = length - start
     kids = []

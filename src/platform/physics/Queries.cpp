@@ -13,6 +13,18 @@ namespace rollway::physics {
 
 namespace {
 
+// The colliders behind one broadphase entry: a static collider or trigger itself, or every
+// shown part of a rigid body.
+template <class Visit>
+void visitColliders(const btBroadphaseProxy* proxy, Visit& visit) {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+    if (!tag) return;
+    if (tag->collider) visit(*tag->collider);
+    else if (tag->body)
+        for (ColliderSlot* s : tag->body->parts) visit(*s);
+}
+
 // Infinite rays look this far.
 constexpr float farthest = 100000.0f;
 
@@ -228,12 +240,7 @@ std::optional<RaycastHit> World::raycast(Vec3 origin, Vec3 direction, float maxD
         const World* world;
         decltype(test)* visit;
         bool process(const btBroadphaseProxy* proxy) override {
-            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
-            if (!tag) return true;
-            if (tag->collider) (*visit)(*tag->collider);
-            else if (tag->body)
-                for (const ColliderSlot* s : tag->body->parts) (*visit)(*s);
+            visitColliders(proxy, *visit);
             return true;
         }
     } candidates;
@@ -273,12 +280,7 @@ void World::overlapSphere(Vec3 centre, float radius, std::vector<ObjectRef>& out
     struct Candidates : btBroadphaseAabbCallback {
         decltype(test)* visit;
         bool process(const btBroadphaseProxy* proxy) override {
-            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
-            if (!tag) return true;
-            if (tag->collider) (*visit)(*tag->collider);
-            else if (tag->body)
-                for (ColliderSlot* s : tag->body->parts) (*visit)(*s);
+            visitColliders(proxy, *visit);
             return true;
         }
     } candidates;

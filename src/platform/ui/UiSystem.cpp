@@ -131,6 +131,16 @@ std::vector<Button*> UiSystem::clickableButtons(const std::string& hook) const {
     return out;
 }
 
+std::optional<Vec2> UiSystem::clickPoint(const std::string& hook) const {
+    const UiRect* top = nullptr;
+    for (Button* b : clickableButtons(hook)) {
+        const UiRect* r = b->object()->find<UiRect>();
+        if (!top || r->drawOrder > top->drawOrder) top = r;
+    }
+    if (!top) return std::nullopt;
+    return top->screenRect.centre();
+}
+
 void UiSystem::beginFrame() {
     layout();
     Input& in = engine_.input();

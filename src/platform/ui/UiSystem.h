@@ -8,6 +8,8 @@
 // what shows matches the end of the frame. Screen positions are pixels from the bottom left.
 
 #include <string>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -39,6 +41,8 @@ public:
     Button* buttonAt(Vec2 screenPoint) const;
     // Active, interactable buttons bound to `hook` that a pointer at their centre would click.
     std::vector<Button*> clickableButtons(const std::string& hook) const;
+    // Where a player would press to click `hook`: the centre of the topmost such button.
+    std::optional<Vec2> clickPoint(const std::string& hook) const;
     // Canvas units to screen pixels.
     float scale() const { return scale_; }
     // Widgets in draw order (for the renderer).
