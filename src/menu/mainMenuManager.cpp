@@ -30,6 +30,7 @@ void mainMenuManager::updateCurrent_CoinsLevel() {
 void mainMenuManager::describe(Describe<mainMenuManager>& d) {
     d.instance(&instance)
         .field("loadingpanel_Object", &mainMenuManager::loadingpanel_Object)
+        .field("env_panel", &mainMenuManager::env_panel)
         .field("HighScore_text", &mainMenuManager::HighScore_text)
         .field("currentCoins_text", &mainMenuManager::currentCoins_text)
         .method("updateCurrent_CoinsLevel", &mainMenuManager::updateCurrent_CoinsLevel);

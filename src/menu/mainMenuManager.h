@@ -14,6 +14,7 @@ public:
     static StaticInstance<mainMenuManager> instance;
 
     ObjectRef loadingpanel_Object;
+    ObjectRef env_panel;            // the environment catalogue, opened by the tap-to-start click
     Ref<Text> HighScore_text;
     Ref<Text> currentCoins_text;
 
