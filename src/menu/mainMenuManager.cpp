@@ -27,13 +27,20 @@ void mainMenuManager::updateCurrent_CoinsLevel() {
     if (Text* label = currentCoins_text.get()) label->text = std::to_string(prefsManager::coins);
 }
 
+void mainMenuManager::dailyRewardsPanel() {
+    dailyRewardsPanel_Object.setActive(!activeDailyRewardsPanel);
+    activeDailyRewardsPanel = !activeDailyRewardsPanel;
+}
+
 void mainMenuManager::describe(Describe<mainMenuManager>& d) {
     d.instance(&instance)
         .field("loadingpanel_Object", &mainMenuManager::loadingpanel_Object)
         .field("env_panel", &mainMenuManager::env_panel)
+        .field("dailyRewardsPanel_Object", &mainMenuManager::dailyRewardsPanel_Object)
         .field("HighScore_text", &mainMenuManager::HighScore_text)
         .field("currentCoins_text", &mainMenuManager::currentCoins_text)
-        .method("updateCurrent_CoinsLevel", &mainMenuManager::updateCurrent_CoinsLevel);
+        .method("updateCurrent_CoinsLevel", &mainMenuManager::updateCurrent_CoinsLevel)
+        .method("dailyRewardsPanel", &mainMenuManager::dailyRewardsPanel);
 }
 
 ROLLWAY_REGISTER(mainMenuManager)

@@ -15,6 +15,7 @@ public:
 
     ObjectRef loadingpanel_Object;
     ObjectRef env_panel;            // the environment catalogue, opened by the tap-to-start click
+    ObjectRef dailyRewardsPanel_Object;
     Ref<Text> HighScore_text;
     Ref<Text> currentCoins_text;
 
@@ -22,8 +23,12 @@ public:
     void started() override;   // best score and coin bank on show
 
     void updateCurrent_CoinsLevel();   // the coin label from the wallet
+    void dailyRewardsPanel();          // toggles the daily rewards panel; trusts its flag
 
     static void describe(Describe<mainMenuManager>& d);
+
+private:
+    bool activeDailyRewardsPanel = false;
 };
 
 }  // namespace rollway
