@@ -158,11 +158,15 @@ TEST_F(DailyRewards, EveryDayPaysItsAmountAndACycleMakes670) {
 }
 
 TEST_F(DailyRewards, AReadyDayBlocksTheLaterOnesHoweverLongItWaits) {
+    Log::clearHistory();
     launch();
     clock(5 * oneDay);
     world.frames(3);
     EXPECT_EQ(claimable(), "1......");
     EXPECT_EQ(picture(2), "pre");
+    int announced = 0;
+    for (const std::string& line : Log::history()) announced += line.find("day 1 is ready to claim") != std::string::npos;
+    EXPECT_EQ(announced, 1) << "a claimable day is made claimable once";
 }
 
 TEST_F(DailyRewards, SeveralWaitsPassingYieldOnlyTheNextDay) {

@@ -3,7 +3,7 @@ the claim popup) and the object that carries its controller. The menu scene plac
 panel under its canvas "MenuCanvas"; the day cards' pictures are drawn by
 tools/spritegen/reward_cards.py."""
 
-from build import beh, button, call, fill, image, label, obj, ref
+from build import beh, button, call, fill, image, label, obj, rect, ref
 
 GOLD, GREEN, RED = "#ffc933", "#2ec27e", "#e5383b"
 DIM = "#0b1020d9"
@@ -24,13 +24,6 @@ DAY_SIZE, DAY7_SIZE = (190, 236), (610, 200)   # the card pictures' proportions
 GRID_X = (-210, 0, 210)
 GRID_Y = (-395, -651)                           # from the card's top edge
 DAY7_Y = -899
-
-
-def rect(anchor, pos, size, raycast=False):
-    f = {"anchorMin": list(anchor), "anchorMax": list(anchor), "position": list(pos), "size": list(size)}
-    if raycast:
-        f["raycastTarget"] = True
-    return beh("UiRect", **f)
 
 
 def open_animation():
