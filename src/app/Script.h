@@ -5,6 +5,7 @@
 //   swipe left|right [PIXELS] | touch-swipe left|right [PIXELS]
 //   type TEXT | print EXPR | expect EXPR OP VALUE | network on|off
 // EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, prefs:KEY, scene.
+//       playing:NAME (an effect), music (the music source's clip and state).
 
 #include <optional>
 #include <string>
