@@ -27,7 +27,7 @@ def toggle_row(index, name, picture, caption, hook):
                  beh("Button", onClick=[call(f"soundSettingManager.{hook}", target=PATH)]))
     return obj(name, rect((0.5, 0.5), (0, y), (580, 130)), beh("Panel", colour="#ffffff12", cornerRadius=24), children=[
         image("Icon", picture, (0.5, 0.5), (-230, 0), (76, 76)),
-        label("Caption", caption, (0.5, 0.5), (-45, 0), (270, 70), font=34, bold=True, align="left"),
+        label("Caption", caption, (0.5, 0.5), (-35, 0), (290, 70), font=32, bold=True, align="left"),
         toggle,
     ])
 
@@ -49,3 +49,38 @@ def settings_panel():
     # A full-screen dimmer: it takes the touches meant for the menu behind it.
     return obj(PANEL, fill(raycast=True), beh("Panel", colour=DIM, cornerRadius=0), manager, active=False,
                children=[card])
+
+
+def preview(folder):
+    """Writes an asset folder whose menu scene shows the panel open over a plain backdrop,
+    for its picture: `settings.py --preview DIR`, then
+    `xvfb-run -a rollway --assets DIR --scene 1 --screenshot docs/settings.png`."""
+    import json
+    import shutil
+    from pathlib import Path
+
+    from build import ASSETS, copy
+
+    out = Path(folder)
+    shutil.copytree(ASSETS / "templates", out / "templates", dirs_exist_ok=True)
+    shown = settings_panel()
+    shown["active"] = True
+    # The close control's hook belongs to the menu, which this picture leaves out.
+    for child in shown["children"][0]["children"]:
+        if child["name"] == "Close":
+            child["behaviours"][2]["fields"]["onClick"] = []
+    scene = {"objects": [copy("prefsManager"), copy("gameManager"), copy("coinsManager"), copy("AudioManager"),
+                         copy("bgMusicManager"),
+                         obj(CANVAS, beh("Canvas"), children=[
+                             obj("Backdrop", fill(), beh("Image", sprite="gradient", colour="#1d3557")),
+                             shown])]}
+    (out / "scenes").mkdir(parents=True, exist_ok=True)
+    (out / "scenes" / "menu.json").write_text(json.dumps(scene, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    import sys
+
+    if len(sys.argv) != 3 or sys.argv[1] != "--preview":
+        sys.exit("usage: settings.py --preview DIR")
+    preview(sys.argv[2])
