@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -31,6 +32,20 @@ TEST(AudioScenario, ARunCollectsCoinsToTheirSoundAndACrashStopsTheMusicAndVibrat
     GameRun run = runGame("--headless --scene 2 --env city --seed 5 --data-dir " + arg(data.path()) + " --script " +
                           arg(scenarioScript("game_sounds.rws")));
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(AudioScenario, TheSettingsPanelAsTheLevelBuilderMakesItFlipsAndKeepsEachSetting) {
+    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "the level builder needs python3";
+    TempDir preview;
+    std::string build = "python3 '" + std::string(ROLLWAY_SOURCE_DIR) + "/tools/scenegen/settings.py' --preview " +
+                        arg(preview.path() / "assets");
+    ASSERT_EQ(std::system(build.c_str()), 0) << build;
+    std::string common = "--headless --scene 1 --assets " + arg(preview.path() / "assets") + " --data-dir " +
+                         arg(preview.path() / "data") + " --script ";
+    GameRun first = runGame(common + arg(scenarioScript("settings_panel.rws")));
+    ASSERT_EQ(first.status, 0) << first.output;
+    GameRun again = runGame(common + arg(scenarioScript("settings_panel_again.rws")));
+    EXPECT_EQ(again.status, 0) << again.output;
 }
 
 TEST(AudioScenario, TheMenuPlaysItsMusicAndChoosingAnEnvironmentBringsTheGameMusic) {
