@@ -50,7 +50,6 @@ public:
     // advance(). Nothing is heard from a real device.
     using MixListener = std::function<void(const std::int16_t* stereo, int frames)>;
     void listen(MixListener listener) { listener_ = std::move(listener); }
-    int loopbackRate() const { return loopbackRate_; }
 
 private:
     OpenAlBackend() = default;
