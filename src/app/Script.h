@@ -6,6 +6,7 @@
 //   type TEXT | print EXPR | expect EXPR OP VALUE | network on|off
 //   clock +SECONDS | clock -SECONDS
 // EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, prefs:KEY, scene.
+//       playing:NAME (an effect), music (the music source's clip and state).
 
 #include <optional>
 #include <string>
