@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include <stb_image_write.h>
+#include <stb/stb_image_write.h>
 
 #include "UiTestKit.h"
 #include "platform/ui/Image.h"
