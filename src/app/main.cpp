@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/GameSetup.h"
 #include "app/Headless.h"
 #include "app/Options.h"
 #include "app/WindowedRun.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 
@@ -34,11 +33,10 @@ int main(int argc, char** argv) {
     config.dataDir = options->dataDir;
     config.seed = options->seed;
     config.headless = options->headless;
+    config.scenes = gameScenes();
     Engine engine(config);
-    // The platform's systems join before the first frame, in frame order.
-    PhysicsWorld::of(engine);
+    installGameSystems(engine);
     Device::of(engine).network().setForcedOffline(options->offline);
-    AudioSystem::of(engine);
     if (!options->env.empty()) engine.prefs().setString("selected_env", options->env);
     if (options->autoplay) Autoplay::install(engine, options->autoplayRevive);
 
