@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/core/Log.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
@@ -37,7 +38,7 @@ constexpr int swipeFrames = 6;
 }  // namespace
 
 bool ScriptRunner::frame() {
-    if (engine_.quitRequested()) return false;
+    if (engine_.quitRequested() || quitSignal()) return false;
     engine_.runFrame(frameTime_);
     return true;
 }
@@ -153,7 +154,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         }
         for (long i = 0; !Log::containsSince(text, logStart_); ++i) {
             if (i >= limit) return fail("not written within " + std::to_string(limit) + " frames");
-            if (!frame()) return fail("the game quit first");
+            if (!frame()) return quitSignal() ? true : fail("the game quit first");
         }
     } else if (v == "press") {
         UiSystem* ui = engine_.system<UiSystem>();
@@ -219,6 +220,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
 int ScriptRunner::run(const Script& script, std::string& failure) {
     logStart_ = Log::history().size();
     for (const auto& c : script.commands) {
+        if (quitSignal()) break;   // the system asked to quit: the rest of the script is not played
         if (!execute(c, failure)) return 1;
     }
     return 0;
