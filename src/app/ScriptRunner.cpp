@@ -158,6 +158,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         }
     } else if (v == "press") {
         UiSystem* ui = engine_.system<UiSystem>();
+        if (!ui) return fail("the game has no UI installed");
         ui->layout();
         auto point = ui->clickPoint(c.args[0]);
         if (!point) return fail("no active, interactable button bound to it is on screen");
