@@ -388,7 +388,8 @@ void Engine::switchScene() {
 
 bool Engine::buildScene(int index, const ParsedScene* parsed) {
     if (index < 0 || index >= sceneCount()) {
-        lastLoadError_ = "scene " + std::to_string(index) + " does not exist";
+        lastLoadError_ = "scene " + std::to_string(index) + " does not exist (the configuration lists " +
+                         std::to_string(sceneCount()) + ")";
         Log::warning("scene load failed: " + lastLoadError_);
         return false;
     }

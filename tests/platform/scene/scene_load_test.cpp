@@ -183,7 +183,7 @@ TEST(SceneList, ComesFromTheConfigurationAndAnIndexPastItIsRefused) {
     EXPECT_EQ(engine.roots()[0]->name(), "Level");
     for (int index : {2, -1}) {
         EXPECT_FALSE(engine.loadSceneNow(index));
-        EXPECT_EQ(engine.lastLoadError(), "scene " + std::to_string(index) + " does not exist");
+        EXPECT_EQ(engine.lastLoadError(), "scene " + std::to_string(index) + " does not exist (the configuration lists 2)");
         SceneLoad later = engine.loadSceneAsync(index);
         engine.runFrame(1.0f / 60);
         engine.runFrame(1.0f / 60);
@@ -195,6 +195,7 @@ TEST(SceneList, ComesFromTheConfigurationAndAnIndexPastItIsRefused) {
     none.assetDir = assets.path();
     Engine bare(none);
     EXPECT_FALSE(bare.loadSceneNow(0));
+    EXPECT_EQ(bare.lastLoadError(), "scene 0 does not exist (the configuration lists 0)");
 }
 
 }  // namespace
