@@ -6,6 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "app/GameSetup.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ClassInfo.h"
 #include "platform/scene/Engine.h"
@@ -40,7 +41,7 @@ std::filesystem::path sceneFolder(int count) {
 
 void HeadlessFrame1000Objects(benchmark::State& state) {
     Log::setEcho(false);
-    Engine engine(EngineConfig{sceneFolder(1000), {}, 1, true});
+    Engine engine(EngineConfig{sceneFolder(1000), {}, 1, true, gameScenes()});
     engine.loadSceneNow(2);
     engine.runFrame(1.0f / 60);  // everyone started
     for (auto _ : state) engine.runFrame(1.0f / 60);
@@ -50,7 +51,7 @@ BENCHMARK(HeadlessFrame1000Objects)->Unit(benchmark::kMicrosecond);
 
 void AsyncLoad1000ObjectScene(benchmark::State& state) {
     Log::setEcho(false);
-    Engine engine(EngineConfig{sceneFolder(1000), {}, 1, true});
+    Engine engine(EngineConfig{sceneFolder(1000), {}, 1, true, gameScenes()});
     engine.loadSceneNow(1);
     for (auto _ : state) {
         SceneLoad load = engine.loadSceneAsync(2);

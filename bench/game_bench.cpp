@@ -6,9 +6,8 @@
 #include <chrono>
 
 #include "app/Autoplay.h"
-#include "platform/audio/AudioSystem.h"
+#include "app/GameSetup.h"
 #include "platform/core/Log.h"
-#include "platform/device/Device.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
@@ -19,10 +18,8 @@ namespace {
 
 void GameSceneFrameDuringARun(benchmark::State& state) {
     Log::setEcho(false);
-    Engine engine(EngineConfig{ROLLWAY_ASSET_DIR, {}, 4, true});
-    PhysicsWorld::of(engine);
-    Device::of(engine);
-    AudioSystem::of(engine);
+    Engine engine(EngineConfig{ROLLWAY_ASSET_DIR, {}, 4, true, gameScenes()});
+    installGameSystems(engine);
     Autoplay::install(engine, true);
     engine.prefs().setString("selected_env", "city");
     engine.loadSceneNow(2);
@@ -40,12 +37,10 @@ namespace {
 
 // The game scene rolling with the bot, ready to measure.
 struct RunningGame {
-    Engine engine{EngineConfig{ROLLWAY_ASSET_DIR, {}, 4, true}};
+    Engine engine{EngineConfig{ROLLWAY_ASSET_DIR, {}, 4, true, gameScenes()}};
     explicit RunningGame(const char* env) {
         Log::setEcho(false);
-        PhysicsWorld::of(engine);
-        Device::of(engine);
-        AudioSystem::of(engine);
+        installGameSystems(engine);
         Autoplay::install(engine, true);
         engine.prefs().setString("selected_env", env);
         engine.loadSceneNow(2);

@@ -12,11 +12,13 @@
 
 #include <unistd.h>
 
+#include "app/GameSetup.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/window/Window.h"
 
 using namespace rollway;
@@ -41,7 +43,9 @@ struct Rig {
         c.dataDir = data;
         c.seed = 7;
         c.headless = false;
+        c.scenes = gameScenes();
         engine = std::make_unique<Engine>(c);
+        UiSystem::of(*engine);
         engine->prefs().setString("selected_env", "city");
         engine->input().setScreenSize({540, 960});
         if (!engine->loadSceneNow(scene)) {

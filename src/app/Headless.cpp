@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/scene/Engine.h"
 
 namespace rollway {
@@ -42,7 +43,7 @@ int runHeadless(Engine& engine, const Options& options) {
         return status;
     }
     for (long i = 0; options.frames < 0 || i < options.frames; ++i) {
-        if (engine.quitRequested()) break;
+        if (engine.quitRequested() || quitSignal()) break;
         engine.runFrame(options.frameTime);
         if (loadFailed()) {
             std::cerr << "rollway: " << engine.lastLoadError() << "\n";

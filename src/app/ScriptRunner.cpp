@@ -7,6 +7,7 @@
 
 #include "app/AudioInspect.h"
 #include "platform/core/Log.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
@@ -38,7 +39,7 @@ constexpr int swipeFrames = 6;
 }  // namespace
 
 bool ScriptRunner::frame() {
-    if (engine_.quitRequested()) return false;
+    if (engine_.quitRequested() || quitSignal()) return false;
     engine_.runFrame(frameTime_);
     return true;
 }
@@ -155,10 +156,11 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         }
         for (long i = 0; !Log::containsSince(text, logStart_); ++i) {
             if (i >= limit) return fail("not written within " + std::to_string(limit) + " frames");
-            if (!frame()) return fail("the game quit first");
+            if (!frame()) return quitSignal() ? true : fail("the game quit first");
         }
     } else if (v == "press") {
         UiSystem* ui = engine_.system<UiSystem>();
+        if (!ui) return fail("the game has no UI installed");
         ui->layout();
         auto point = ui->clickPoint(c.args[0]);
         if (!point) return fail("no active, interactable button bound to it is on screen");
@@ -227,6 +229,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
 int ScriptRunner::run(const Script& script, std::string& failure) {
     logStart_ = Log::history().size();
     for (const auto& c : script.commands) {
+        if (quitSignal()) break;   // the system asked to quit: the rest of the script is not played
         if (!execute(c, failure)) return 1;
     }
     return 0;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
@@ -34,7 +35,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     if (!options.screenshot.empty()) {
         int frames = std::max(1, options.frames);
         for (int i = 0; i < frames; ++i) {
-            if (!w.pumpEvents(input)) return 0;
+            if (!w.pumpEvents(input) || quitSignal()) return 0;
             input.setScreenSize(w.drawableSize());
             if (i == frames - 1) renderer.captureNextFrame(options.screenshot);
             engine.runFrame(1.0f / 60.0f);
@@ -50,7 +51,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now() - std::chrono::microseconds(16667);
     auto due = Clock::now();
-    while (w.pumpEvents(input)) {
+    while (w.pumpEvents(input) && !quitSignal()) {
         input.setScreenSize(w.drawableSize());
         auto now = Clock::now();
         float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);

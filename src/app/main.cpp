@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/GameSetup.h"
 #include "app/Headless.h"
 #include "app/Options.h"
 #include "app/WindowedRun.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 
@@ -29,16 +29,22 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    catchQuitSignals();
     EngineConfig config;
     config.assetDir = options->assetDir;
     config.dataDir = options->dataDir;
     config.seed = options->seed;
     config.headless = options->headless;
+    config.scenes = gameScenes();
     Engine engine(config);
-    // The platform's systems join before the first frame, in frame order.
-    PhysicsWorld::of(engine);
+    if (engine.prefs().locked()) {
+        std::cerr << "rollway: the preferences store " << engine.prefs().file().string()
+                  << " is locked by another process (is the game already running?); it was left as it is. "
+                     "Close the other one and start again.\n";
+        return 1;
+    }
+    installGameSystems(engine);
     Device::of(engine).network().setForcedOffline(options->offline);
-    AudioSystem::of(engine);
     if (!options->env.empty()) engine.prefs().setString("selected_env", options->env);
     if (options->autoplay) Autoplay::install(engine, options->autoplayRevive);
 
@@ -46,11 +52,22 @@ int main(int argc, char** argv) {
         std::cerr << "rollway: " << engine.lastLoadError() << "\n";
         return 1;
     }
-    if (options->headless) return runHeadless(engine, *options);
-    WindowOptions window;
-    window.width = options->windowWidth;
-    window.height = options->windowHeight;
-    window.screenshot = options->screenshot;
-    window.frames = options->screenshotFrames;
-    return runWindowed(engine, window);
+    int status;
+    if (options->headless) {
+        status = runHeadless(engine, *options);
+    } else {
+        WindowOptions window;
+        window.width = options->windowWidth;
+        window.height = options->windowHeight;
+        window.screenshot = options->screenshot;
+        window.frames = options->screenshotFrames;
+        status = runWindowed(engine, window);
+    }
+    if (int signal = quitSignal()) {
+        bool saved = engine.prefs().flush();
+        std::cerr << "rollway: " << quitSignalName(signal) << ": "
+                  << (saved ? "progress saved, quitting" : "quitting; progress could not be saved") << "\n";
+        return 128 + signal;
+    }
+    return status;
 }

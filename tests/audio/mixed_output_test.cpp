@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/GameSetup.h"
 #include "audio/AudioManager.h"
 #include "economy/coinsManager.h"
 #include "flow/gameManager.h"
@@ -18,6 +19,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 
 namespace rollway::test {
 namespace {
@@ -42,8 +44,10 @@ int rollToTheFirstCoin(const std::filesystem::path& dataDir, bool effects, Heard
     config.assetDir = ROLLWAY_ASSET_DIR;
     config.dataDir = dataDir;
     config.seed = 5;
+    config.scenes = gameScenes();
     Engine engine(config);
-    PhysicsWorld::of(engine);   // the platform's systems in the game's order
+    UiSystem::of(engine);       // the platform's systems in the game's order
+    PhysicsWorld::of(engine);
     std::string report;
     auto backend = OpenAlBackend::openLoopback(report, 44100);
     if (!backend) return fail("no loopback mixer: " + report);

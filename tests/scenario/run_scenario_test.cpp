@@ -26,6 +26,13 @@ TEST(RunScenario, TutorialTapLanesScoreAndPauseThenTheTutorialIsRemembered) {
     EXPECT_EQ(again.status, 0) << again.output;
 }
 
+TEST(RunScenario, AFingerSwipeChangesExactlyOneLane) {
+    TempDir data;
+    GameRun run = runGame("--headless --scene 2 --env city --seed 5 --data-dir " + arg(data.path()) + " --script " +
+                          arg(scenarioScript("touch.rws")));
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST(RunScenario, AKeyDrivenCylinderRollsAlongBoxesAndItsSpeedPrints) {
     TempDir data;
     GameRun run = runGame("--headless --scene 2 --assets " + arg(std::filesystem::path(ROLLWAY_SCENARIO_DIR) / ".." / "rig") +

@@ -3,6 +3,9 @@
 #include <atomic>
 #include <unistd.h>
 
+#include "app/GameSetup.h"
+#include "platform/ui/UiSystem.h"
+
 namespace rollway::test {
 
 TempDir::TempDir() {
@@ -38,7 +41,9 @@ void TestWorld::relaunch() {
     config.assetDir = assetDir_;
     config.dataDir = dataDir_;
     config.seed = 7;
+    config.scenes = gameScenes();
     engine_ = std::make_unique<Engine>(config);
+    UiSystem::of(*engine_);
 }
 
 }  // namespace rollway::test

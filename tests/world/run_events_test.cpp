@@ -155,6 +155,41 @@ TEST_F(RunEvents, CrashOpensTheRevivePanelTwoSecondsLaterAndOnlyOnce) {
     EXPECT_FALSE(ui->revivePanel_Object.activeSelf());
 }
 
+// A kill zone and the finish end the run at once, and both bank the run's coins, as the
+// revive panel does after a crash: only leaving from the pause panel loses them. Once the
+// tyre is held, a second end or a coin changes nothing.
+TEST_F(RunEvents, AKillZoneAndTheFinishEndTheRunAndBankItsCoins) {
+    struct Case {
+        const char* tag;
+        bool gameOver;   // the game-over panel 0.3 s later (the finish shows none)
+    };
+    for (Case c : {Case{"respawner", true}, Case{"levelComplete", false}}) {
+        SCOPED_TRACE(c.tag);
+        prefsManager::coins = 10;
+        wallet->levelCoins = 0;
+        tyre->canMove = true;
+        game->isLevelCompleted = false;
+        ui->gameOverPanel.setActive(false);
+        ui->inGamePanel.setActive(true);
+        for (int i = 0; i < 3; ++i) touch(pickup("coin"));
+        ASSERT_EQ(wallet->levelCoins, 3);
+        touch(tagged(c.tag));
+        EXPECT_FALSE(tyre->canMove);
+        EXPECT_EQ(wallet->levelCoins, 0);
+        EXPECT_EQ(prefsManager::coins, 13);
+        EXPECT_EQ(world.engine().prefs().getInt("Coins"), 13);
+        touch(pickup("coin"));
+        touch(tagged(c.tag));
+        EXPECT_EQ(prefsManager::coins, 13);
+        frames(17);
+        EXPECT_FALSE(ui->gameOverPanel.activeSelf());
+        frames(3);
+        EXPECT_EQ(ui->gameOverPanel.activeSelf(), c.gameOver);
+        EXPECT_FALSE(ui->inGamePanel.activeSelf());
+        EXPECT_FALSE(ui->revivePanel_Object.activeSelf());
+    }
+}
+
 TEST_F(RunEvents, RecyclingStillWorksAfterACrashAndQuietTagsDoNothing) {
     tyre->canMove = false;
     std::size_t from = Log::history().size();

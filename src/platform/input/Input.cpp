@@ -18,7 +18,35 @@ std::optional<Key> keyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-void Input::push(InputEvent event) { queued_.push_back(std::move(event)); }
+void Input::push(InputEvent event) {
+    std::optional<InputEvent> pointer = pointerFor(event);
+    queued_.push_back(std::move(event));
+    if (pointer) queued_.push_back(std::move(*pointer));
+}
+
+std::optional<InputEvent> Input::pointerFor(const InputEvent& e) {
+    auto down = std::find(fingersDown_.begin(), fingersDown_.end(), e.touchId);
+    switch (e.kind) {
+    case InputEvent::Kind::TouchBegan:
+        if (down != fingersDown_.end()) return std::nullopt;
+        fingersDown_.push_back(e.touchId);
+        if (fingersDown_.size() > 1) return std::nullopt;
+        pointerFinger_ = e.touchId;
+        return InputEvent(InputEvent::Kind::PointerDown, e.position);
+    case InputEvent::Kind::TouchMoved:
+        if (down == fingersDown_.end() || e.touchId != pointerFinger_) return std::nullopt;
+        return InputEvent(InputEvent::Kind::PointerMove, e.position);
+    case InputEvent::Kind::TouchEnded:
+    case InputEvent::Kind::TouchCanceled:
+        if (down == fingersDown_.end()) return std::nullopt;
+        fingersDown_.erase(down);
+        if (e.touchId != pointerFinger_) return std::nullopt;
+        pointerFinger_ = -1;
+        return InputEvent(InputEvent::Kind::PointerUp, e.position);
+    default:
+        return std::nullopt;
+    }
+}
 
 bool Input::keyPressed(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
 

@@ -2,6 +2,11 @@
 // The one way game code reads input: a snapshot per frame, built at the start of the frame
 // from the events the window (or a headless script) queued since the last one. Positions
 // are screen pixels with (0, 0) at the bottom left, as on a phone.
+//
+// Touches also drive the primary pointer, as a phone delivers them: the first finger down
+// while no other is down is followed by PointerDown at its place, its moves by PointerMove
+// and its end (or cancel) by PointerUp. Other fingers are touches only. The window and the
+// headless runner push touches alike, so a scripted finger swipe is the player's.
 
 #include <optional>
 #include <string>
@@ -37,7 +42,8 @@ struct InputEvent {
 class Input {
 public:
     // Any time on the main thread; takes effect in the next frame's snapshot. Several
-    // pointer events in one frame fold into that frame (down and up both seen).
+    // pointer events in one frame fold into that frame (down and up both seen). A touch
+    // event of the finger that drives the pointer is followed by its pointer event.
     void push(InputEvent event);
     // Engine, step 1 of the frame.
     void beginFrame();
@@ -61,7 +67,12 @@ public:
     void setScreenSize(Vec2 s) { screenSize_ = s; }
 
 private:
+    // The pointer event that follows a touch event of the finger that drives the pointer.
+    std::optional<InputEvent> pointerFor(const InputEvent& touch);
+
     std::vector<InputEvent> queued_;
+    std::vector<int> fingersDown_;   // touch ids pushed down and not yet up
+    int pointerFinger_ = -1;         // the touch id that drives the pointer, or -1
     std::vector<Touch> touches_;
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
     Vec2 pointerPosition_;

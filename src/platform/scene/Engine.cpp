@@ -9,7 +9,6 @@
 #include "platform/scene/LoadError.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/store/PrefsStore.h"
-#include "platform/ui/UiSystem.h"
 
 namespace rollway {
 
@@ -23,7 +22,6 @@ Engine::Engine(EngineConfig config)
       input_(std::make_unique<Input>()),
       library_(std::make_unique<SceneLibrary>(*this, config_.assetDir)) {
     prefs_ = std::make_unique<PrefsStore>(config_.dataDir);
-    addSystem(std::make_unique<UiSystem>(*this));
 }
 
 Engine::~Engine() {
@@ -357,7 +355,7 @@ SceneLoad Engine::loadSceneAsync(int index) {
     supersedePendingLoad();
     auto state = std::make_shared<SceneLoad::State>();
     auto parse = std::make_shared<AsyncParse>();
-    if (index >= 0 && index < sceneCount) {
+    if (index >= 0 && index < sceneCount()) {
         auto file = library_->scenePath(index);
         parse->future = std::async(std::launch::async, [file] { return SceneLibrary::parse(file); });
     }
@@ -389,8 +387,9 @@ void Engine::switchScene() {
 }
 
 bool Engine::buildScene(int index, const ParsedScene* parsed) {
-    if (index < 0 || index >= sceneCount) {
-        lastLoadError_ = "scene " + std::to_string(index) + " does not exist";
+    if (index < 0 || index >= sceneCount()) {
+        lastLoadError_ = "scene " + std::to_string(index) + " does not exist (the configuration lists " +
+                         std::to_string(sceneCount()) + ")";
         Log::warning("scene load failed: " + lastLoadError_);
         return false;
     }

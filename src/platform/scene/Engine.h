@@ -54,6 +54,8 @@ struct EngineConfig {
     std::filesystem::path dataDir;           // the player's data folder
     std::optional<std::uint32_t> seed;
     bool headless = true;
+    // The scenes by index: files in assetDir/scenes, as the app names them.
+    std::vector<std::string> scenes = {};   // "= {}": a config listed without it stays warning-free
 };
 
 class Engine {
@@ -132,7 +134,7 @@ public:
     // Builds a scene at once, outside the frame loop (start-up, tests). False if it is malformed.
     bool loadSceneNow(int index);
     int currentScene() const { return currentScene_; }
-    static constexpr int sceneCount = 3;
+    int sceneCount() const { return int(config_.scenes.size()); }
     // The error of the last scene load that failed, or empty.
     const std::string& lastLoadError() const { return lastLoadError_; }
 

@@ -24,8 +24,6 @@ const std::string& TemplateRef::name() const { return data_->name; }
 
 namespace {
 
-const char* const sceneFiles[Engine::sceneCount] = {"splash.json", "menu.json", "game.json"};
-
 bool readJson(const std::filesystem::path& file, Json& out, std::string& error) {
     std::ifstream in(file);
     if (!in) {
@@ -282,7 +280,7 @@ SceneLibrary::SceneLibrary(Engine& engine, std::filesystem::path assetDir)
 SceneLibrary::~SceneLibrary() = default;
 
 std::filesystem::path SceneLibrary::scenePath(int index) const {
-    return assetDir_ / "scenes" / sceneFiles[index];
+    return assetDir_ / "scenes" / engine_.config().scenes.at(std::size_t(index));
 }
 
 ParsedScene SceneLibrary::parse(const std::filesystem::path& file) {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "platform/scene/Binding.h"
 #include "platform/scene/ClassInfo.h"
-#include "platform/ui/Button.h"
 
 namespace rollway {
 
@@ -13,7 +13,7 @@ class Timer : public Behaviour {
     ROLLWAY_BEHAVIOUR(Timer)
 public:
     float seconds = 1;
-    std::vector<UiBinding> onElapsed;
+    std::vector<Binding> onElapsed;
 
     void started() override;
     static void describe(Describe<Timer>& d);

@@ -19,19 +19,34 @@ constexpr const char* schema =
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// A failure that is another connection's lock, not the file's content.
+bool busy(int code) {
+    code &= 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 }  // namespace
 
-PrefsStore::PrefsStore(const std::filesystem::path& dataDir) {
+PrefsStore::PrefsStore(const std::filesystem::path& dataDir, std::chrono::milliseconds busyWait) : busyWait_(busyWait) {
     if (dataDir.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     file_ = dataDir / "prefs.db";
-    if (open()) return;
+    Opened first = open();
+    if (first == Opened::healthy) return;
+    if (first == Opened::locked) {
+        closeDb();
+        values_.clear();
+        locked_ = true;
+        Log::warning("preferences store " + file_.string() + " is locked by another process (waited " +
+                     std::to_string(busyWait_.count()) + " ms); it was left untouched");
+        return;
+    }
     // Whatever is there cannot be used: keep it for the player, start fresh.
     moveAside(db_ ? sqlite3_errmsg(db_) : "cannot be opened");
     closeDb();
     values_.clear();
-    if (!open()) {
+    if (open() != Opened::healthy) {
         Log::warning("preferences store " + file_.string() + " cannot be created; settings and progress "
                      "will not be kept this time");
         closeDb();
@@ -44,26 +59,29 @@ PrefsStore::~PrefsStore() {
     closeDb();
 }
 
-bool PrefsStore::open() {
+PrefsStore::Opened PrefsStore::open() {
     if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_busy_timeout(db_, 2000);
-    // The schema check reads the file header: a file that is not a database fails here.
-    if (!exec(db_, schema)) return false;
-    return readAll();
+        return Opened::unreadable;
+    sqlite3_busy_timeout(db_, int(busyWait_.count()));
+    // The schema check reads the file header: a file that is not a database fails here,
+    // and one that another process holds locked waits here first.
+    int rc = sqlite3_exec(db_, schema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = readAll();
+    if (rc == SQLITE_OK) return Opened::healthy;
+    return busy(rc) ? Opened::locked : Opened::unreadable;
 }
 
-bool PrefsStore::readAll() {
+int PrefsStore::readAll() {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return false;
-    bool healthy = sqlite3_step(st) == SQLITE_ROW &&
-                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(st);
+    bool healthy = rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
     sqlite3_finalize(st);
-    if (!healthy) return false;
+    if (!healthy) return rc == SQLITE_ROW ? SQLITE_CORRUPT : rc;
 
-    if (sqlite3_prepare_v2(db_, "SELECT key, int_value, text_value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
-        return false;
-    int rc;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, int_value, text_value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         if (sqlite3_column_type(st, 1) == SQLITE_INTEGER)
@@ -73,7 +91,7 @@ bool PrefsStore::readAll() {
                                        std::size_t(sqlite3_column_bytes(st, 2)));
     }
     sqlite3_finalize(st);
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 void PrefsStore::moveAside(const std::string& reason) {

@@ -4,8 +4,11 @@
 // once; flush() commits every change since the last flush in one transaction, so a crash
 // never leaves a half-written store. A store file that is corrupt or unreadable is moved
 // aside (never deleted) with a clear message, and the game starts with a fresh one.
-// Main thread only.
+// A healthy store that another process holds locked is not corrupt: opening waits for it
+// (busyWait) and, if it stays locked, leaves the file untouched and says so (locked()); the
+// game then must not run on without its progress. Main thread only.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -19,9 +22,11 @@ namespace rollway {
 
 class PrefsStore {
 public:
+    static constexpr std::chrono::milliseconds defaultBusyWait{2000};
+
     // An empty folder path keeps the store in memory only (tests, a data folder that
-    // cannot be written).
-    explicit PrefsStore(const std::filesystem::path& dataDir);
+    // cannot be written). `busyWait` bounds every wait for another process's lock.
+    explicit PrefsStore(const std::filesystem::path& dataDir, std::chrono::milliseconds busyWait = defaultBusyWait);
     ~PrefsStore();   // flushes
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
@@ -39,16 +44,22 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
     bool persistent() const { return db_ != nullptr; }
+    // Another process held the store locked for longer than the wait: nothing was read and
+    // nothing will be written; the store runs in memory.
+    bool locked() const { return locked_; }
 
 private:
     using Value = std::variant<std::int32_t, std::string>;
-    bool open();
-    bool readAll();
+    enum class Opened { healthy, locked, unreadable };
+    Opened open();
+    int readAll();   // an SQLite result code
     void moveAside(const std::string& reason);
     void closeDb();
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
+    std::chrono::milliseconds busyWait_;
+    bool locked_ = false;
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;
 };

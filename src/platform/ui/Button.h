@@ -11,34 +11,16 @@
 
 #include "platform/math/Colour.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Binding.h"
 #include "platform/scene/ClassInfo.h"
 
 namespace rollway {
-
-// One click binding: "Class.method", an optional argument, and an optional target object
-// (default: the class's registered instance).
-struct UiBinding {
-    std::string call;
-    ObjectRef target;
-    MethodArg arg;
-    bool hasTarget = false;
-
-    // Runs the bound method; false if there is nobody to call.
-    bool invoke(const class Engine& engine) const;
-    bool operator==(const UiBinding& o) const { return call == o.call; }
-};
-
-template <>
-struct Codec<UiBinding> {
-    static void load(const DataValue& v, UiBinding& out, LoadContext& cx);
-    static std::string print(const UiBinding& b) { return b.call; }
-};
 
 class Button : public Behaviour {
     ROLLWAY_BEHAVIOUR(Button)
 public:
     bool interactable = true;
-    std::vector<UiBinding> onClick;
+    std::vector<Binding> onClick;
     Colour normalColour = Colour::white();
     Colour pressedColour{0.8f, 0.8f, 0.8f, 1};
     Colour disabledColour{0.55f, 0.55f, 0.55f, 0.6f};

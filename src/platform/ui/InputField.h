@@ -11,7 +11,7 @@
 #include "platform/math/Colour.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ClassInfo.h"
-#include "platform/ui/Button.h"
+#include "platform/scene/Binding.h"
 
 namespace rollway {
 
@@ -26,7 +26,7 @@ public:
     int characterLimit = 0;                    // characters (not bytes); 0 = none
     bool interactable = true;
     bool autoFocus = false;                    // takes the focus when shown, if no field has it
-    std::vector<UiBinding> onSubmit;           // called when Enter ends editing
+    std::vector<Binding> onSubmit;           // called when Enter ends editing
 
     bool focused() const { return focused_; }
     // Named methods (bindable): take or drop the focus; clear the text.

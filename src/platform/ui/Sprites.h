@@ -1,23 +1,18 @@
 #pragma once
 // Sprites: named pictures for images and buttons. A name is looked up as a PNG in the
-// sprite folder (assets/sprites/NAME.png) first, then among the procedural pictures drawn
-// in code (Sprites.cpp), so shipped art can replace any procedural one by name.
+// sprite folder (assets/sprites/NAME.png) first, then among the pictures drawn in code,
+// so shipped art can replace any drawn one by name.
 //
-// Procedural names:
-//   shapes   square rounded pill circle ring shadow gradient needle needleRed gauge dot
-//   pick-ups coin coin2x battery magnet jumper tyre
-//   controls pause play home retry settings close check lock arrowLeft arrowRight video
-//            power user leaderboard trophy gift star document shield
-//   settings music musicOff sound soundOff vibrate vibrateOff toggleOn toggleOff
-//   previews env_city env_desert env_snow env_jungle env_train
-// White parts take the image's colour; coloured parts (pick-ups, previews, toggles) are
-// multiplied by it (keep the colour white to show them as drawn). "needle" points up from
-// the picture's centre, so turning the image turns the needle about its hub.
+// Pictures drawn in code are registered by name with their painting (SpritePainter.h):
+// the platform draws the plain shapes of any UI (square rounded pill circle ring shadow
+// gradient); the game registers its own art (src/art/). White parts take the image's
+// colour; coloured parts are multiplied by it (keep the colour white to show them as drawn).
 //
 // CPU only: bitmaps are made (and cached) here; the UI painter uploads them.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,6 +20,10 @@
 #include <vector>
 
 namespace rollway {
+
+namespace paint {
+class Painter;
+}
 
 struct SpriteBitmap {
     int width = 0, height = 0;
@@ -37,14 +36,28 @@ struct SpriteBitmap {
     std::uint32_t pixel(int x, int y) const;   // 0xAABBGGRR
 };
 
+// A picture drawn in code: its name, its painting, its size in pixels and its slicing.
+struct ProceduralSprite {
+    std::string name;
+    std::function<void(paint::Painter&)> paint;
+    int width = 128, height = 128;
+    float sliceFraction = 0, sliceUnits = 0;
+};
+
 class SpriteLibrary {
 public:
     explicit SpriteLibrary(std::filesystem::path spriteDir) : dir_(std::move(spriteDir)) {}
 
     // The picture of that name, or null when there is none (logged once per name).
     const SpriteBitmap* find(const std::string& name);
-    static const std::vector<std::string>& proceduralNames();
-    // Draws a procedural picture afresh; an empty bitmap for an unknown name.
+
+    // Adds pictures drawn in code; a name given again replaces the earlier picture. Called
+    // while the program starts (a static registration, like a behaviour class's) or before
+    // the first library looks a name up; returns true so that it can initialise a constant.
+    static bool addProcedural(std::vector<ProceduralSprite> pictures);
+    // Every registered name, in the order first registered.
+    static std::vector<std::string> proceduralNames();
+    // Draws a registered picture afresh; an empty bitmap for an unknown name.
     static SpriteBitmap draw(const std::string& name);
 
 private:

@@ -21,6 +21,11 @@ constexpr Vec2 reference{720, 1280};
 bool shown(const Object* o) { return o && o->activeInHierarchy() && !o->dying(); }
 }  // namespace
 
+UiSystem& UiSystem::of(Engine& engine) {
+    if (auto* ui = engine.system<UiSystem>()) return *ui;
+    return engine.addSystem(std::make_unique<UiSystem>(engine));
+}
+
 void UiSystem::layout() {
     Vec2 screen = engine_.input().screenSize();
     scale_ = std::min(screen.x / reference.x, screen.y / reference.y);

@@ -7,7 +7,6 @@
 // the focus and typing of input fields. The renderer lays out again before it draws, so
 // what shows matches the end of the frame. Screen positions are pixels from the bottom left.
 
-#include <string>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +27,9 @@ class WorldText;
 
 class UiSystem : public EngineSystem {
 public:
+    // The engine's UI, added on first use. The app installs it before the first frame, ahead
+    // of physics, so that clicks are read in step 1.
+    static UiSystem& of(Engine& engine);
     explicit UiSystem(Engine& engine) : engine_(engine) {}
 
     void beginFrame() override;

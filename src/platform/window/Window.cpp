@@ -17,7 +17,6 @@ struct Window::Impl {
     bool textInput = false;
     // Finger ids of SDL to the small touch ids of the game; -1 = free slot.
     std::array<SDL_FingerID, 10> fingers;
-    int primary = -1;          // the touch id that drives the primary pointer
     bool movePending = false;  // mouse motion not yet queued
     Vec2 movePosition;
 
@@ -29,11 +28,6 @@ struct Window::Impl {
         for (int i = 0; i < int(fingers.size()); ++i)
             if (fingers[i] == -1) { fingers[i] = f; return i; }
         return -1;
-    }
-    bool anyFinger() const {
-        for (auto f : fingers)
-            if (f != -1) return true;
-        return false;
     }
 };
 
@@ -159,35 +153,22 @@ bool Window::pumpEvents(Input& input) {
                                   fromWindow(e.button.x, e.button.y)));
             break;
         case SDL_FINGERDOWN: {
-            bool first = !m.anyFinger();
             int id = m.touchId(e.tfinger.fingerId, true);
             if (id < 0) break;  // more fingers than slots
-            Vec2 p = fromTouch(e.tfinger.x, e.tfinger.y);
-            input.push(InputEvent(InputEvent::Kind::TouchBegan, p, id));
-            if (first) {
-                m.primary = id;
-                flushMove();
-                input.push(InputEvent(InputEvent::Kind::PointerDown, p));
-            }
+            flushMove();        // the mouse's last place comes before the finger's
+            input.push(InputEvent(InputEvent::Kind::TouchBegan, fromTouch(e.tfinger.x, e.tfinger.y), id));
             break;
         }
         case SDL_FINGERMOTION: {
             int id = m.touchId(e.tfinger.fingerId, false);
             if (id < 0) break;
-            Vec2 p = fromTouch(e.tfinger.x, e.tfinger.y);
-            input.push(InputEvent(InputEvent::Kind::TouchMoved, p, id));
-            if (id == m.primary) input.push(InputEvent(InputEvent::Kind::PointerMove, p));
+            input.push(InputEvent(InputEvent::Kind::TouchMoved, fromTouch(e.tfinger.x, e.tfinger.y), id));
             break;
         }
         case SDL_FINGERUP: {
             int id = m.touchId(e.tfinger.fingerId, false);
             if (id < 0) break;
-            Vec2 p = fromTouch(e.tfinger.x, e.tfinger.y);
-            input.push(InputEvent(InputEvent::Kind::TouchEnded, p, id));
-            if (id == m.primary) {
-                input.push(InputEvent(InputEvent::Kind::PointerUp, p));
-                m.primary = -1;
-            }
+            input.push(InputEvent(InputEvent::Kind::TouchEnded, fromTouch(e.tfinger.x, e.tfinger.y), id));
             m.fingers[std::size_t(id)] = -1;
             break;
         }

@@ -7,12 +7,10 @@
 // high-density screens); the logical screen is the drawable area.
 //   - A mouse gives pointer events only (left button: PointerDown/PointerUp; motion:
 //     PointerMove, one per pump at the latest position).
-//   - A finger gives touch events (TouchBegan/TouchMoved/TouchEnded/TouchCanceled, touch ids
-//     0, 1, 2, ... in order of arrival, reused once free), and the first finger down (while no
-//     other is) also drives the primary pointer, like a phone engine's mouse simulation:
-//     its events are followed by PointerDown/PointerMove/PointerUp at the same position.
-//     SDL's own touch-to-mouse events are switched off and ignored, so a finger swipe
-//     produces each pointer event exactly once.
+//   - A finger gives touch events (TouchBegan/TouchMoved/TouchEnded, touch ids 0, 1, 2, ...
+//     in order of arrival, reused once free); the input turns the first finger into the
+//     primary pointer as well (Input.h). SDL's own touch-to-mouse events are switched off
+//     and ignored, so a finger swipe produces each pointer event exactly once.
 //   - Keys: A, D, W, S, arrows, space, escape (and the Android back key), enter, backspace;
 //     a held key does not repeat, except backspace while text input is on.
 //   - Typed text (UTF-8) arrives as Text events while text input is on (setTextInput).

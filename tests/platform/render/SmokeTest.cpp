@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
+#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cmath>

@@ -192,7 +192,7 @@ TEST(GameWindow, AMouseClickAndAFingerTapPressTheButtonUnderThem) {
     Object* canvas = s.canvas();
     // A button in the lower right quarter of the screen.
     Object* o = s.widget(canvas, "Play", {0.75f, 0.25f}, {0.75f, 0.25f}, {0, 0}, {200, 100});
-    UiBinding b;
+    Binding b;
     b.call = "renderTestPresses.press";
     o->add<Button>().onClick.push_back(b);
     std::string error;

@@ -166,5 +166,37 @@ TEST_F(SceneLoading, MalformedTemplateIsRefusedWhenFirstNamed) {
     EXPECT_EQ(world.engine().instantiate(TemplateRef(), {}, {}), nullptr);
 }
 
+// The engine knows no scene by name: the app's configuration lists them, and an index past
+// the list is refused, now or later, leaving the current scene in place.
+TEST(SceneList, ComesFromTheConfigurationAndAnIndexPastItIsRefused) {
+    Log::setEcho(false);
+    TempDir assets;
+    assets.write("scenes/intro.json", R"({"objects": [{"name": "Intro"}]})");
+    assets.write("scenes/level.json", R"({"objects": [{"name": "Level"}]})");
+    EngineConfig config;
+    config.assetDir = assets.path();
+    config.scenes = {"intro.json", "level.json"};
+    Engine engine(config);
+    EXPECT_EQ(engine.sceneCount(), 2);
+    ASSERT_TRUE(engine.loadSceneNow(1)) << engine.lastLoadError();
+    ASSERT_EQ(engine.roots().size(), 1u);
+    EXPECT_EQ(engine.roots()[0]->name(), "Level");
+    for (int index : {2, -1}) {
+        EXPECT_FALSE(engine.loadSceneNow(index));
+        EXPECT_EQ(engine.lastLoadError(), "scene " + std::to_string(index) + " does not exist (the configuration lists 2)");
+        SceneLoad later = engine.loadSceneAsync(index);
+        engine.runFrame(1.0f / 60);
+        engine.runFrame(1.0f / 60);
+        EXPECT_TRUE(later.failed());
+        EXPECT_EQ(engine.currentScene(), 1);
+        EXPECT_EQ(engine.roots()[0]->name(), "Level");
+    }
+    EngineConfig none;
+    none.assetDir = assets.path();
+    Engine bare(none);
+    EXPECT_FALSE(bare.loadSceneNow(0));
+    EXPECT_EQ(bare.lastLoadError(), "scene 0 does not exist (the configuration lists 0)");
+}
+
 }  // namespace
 }  // namespace rollway::test

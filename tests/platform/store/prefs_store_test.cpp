@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <ostream>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/store/PrefsStore.h"
+#include "support/StoreLock.h"
 #include "support/TestWorld.h"
 
 namespace rollway::test {
@@ -106,6 +109,72 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableStore,
                          ::testing::Values(BadFile{"Text", "this is not a database"},
                                            BadFile{"TruncatedHeader", sqliteHeaderThenJunk()}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class LockedStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setEcho(false);
+        PrefsStore store(dir.path());
+        store.setInt("Coins", 42);
+    }
+    TempDir dir;
+    std::filesystem::path file() const { return dir.path() / "prefs.db"; }
+};
+
+// Another process holds a healthy store locked for longer than the store waits: it is not
+// corrupt. Nothing is moved aside or written, and the store says so.
+TEST_F(LockedStore, IsLeftUntouchedAndSaysSo) {
+    std::string before = bytesOf(file());
+    std::size_t logStart = Log::history().size();
+    {
+        StoreLock other(file());
+        ASSERT_TRUE(other.held());
+        auto started = std::chrono::steady_clock::now();
+        PrefsStore store(dir.path(), std::chrono::milliseconds(300));
+        EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+        EXPECT_TRUE(store.locked());
+        EXPECT_FALSE(store.persistent());
+        EXPECT_FALSE(store.hasKey("Coins"));
+        store.setInt("Coins", 0);   // kept in memory, never written
+        store.flush();
+    }
+    EXPECT_TRUE(Log::containsSince("is locked by another process", logStart));
+    EXPECT_FALSE(Log::containsSince("is unreadable", logStart));
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"prefs.db"}));
+    EXPECT_TRUE(bytesOf(file()) == before) << "the store file changed";
+    PrefsStore after(dir.path());
+    EXPECT_FALSE(after.locked());
+    EXPECT_EQ(after.getInt("Coins"), 42);
+}
+
+// A lock let go within the wait: the store opens as usual, with everything in it.
+TEST_F(LockedStore, ALockLetGoWithinTheWaitIsWaitedFor) {
+    StoreLock other(file());
+    ASSERT_TRUE(other.held());
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other.release();
+    });
+    PrefsStore store(dir.path(), std::chrono::milliseconds(5000));
+    letGo.join();
+    EXPECT_FALSE(store.locked());
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.getInt("Coins"), 42);
+    store.setInt("Coins", 43);
+    EXPECT_TRUE(store.flush());
+}
 
 }  // namespace
 }  // namespace rollway::test

@@ -31,7 +31,7 @@ struct ButtonsStage : Stage {
     Button& button(Object* parent, const std::string& name, Vec2 position, Vec2 size) {
         Object* o = widget(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
         Button& b = o->add<Button>();
-        UiBinding binding;
+        Binding binding;
         binding.call = "renderTestClicks.hit";
         binding.arg = name;
         b.onClick.push_back(binding);
@@ -103,4 +103,35 @@ TEST(UiHitTest, APressIsAClickOnlyWhenItEndsOnTheSameButton) {
     s.engine->input().push(InputEvent(InputEvent::Kind::PointerUp, {560, 640}));
     s.frame();
     EXPECT_TRUE(s.clicks->heard.empty());
+}
+
+// The engine hosts the UI but does not make it: until the app installs it, a press clicks
+// nothing; installing it twice gives the one system.
+TEST(UiHitTest, NothingIsClickedUntilTheAppInstallsTheUi) {
+    Log::setEcho(false);
+    Engine engine(EngineConfig{});
+    EXPECT_EQ(engine.system<UiSystem>(), nullptr);
+    auto& clicks = engine.createObject("Receiver")->add<renderTestClicks>();
+    Object* canvas = engine.createObject("Canvas");
+    canvas->add<Canvas>();
+    Object* o = engine.createObject("Play", canvas);
+    UiRect& r = o->add<UiRect>();
+    r.anchorMin = r.anchorMax = {0.5f, 0.5f};
+    r.size = {200, 100};
+    Binding b;
+    b.call = "renderTestClicks.hit";
+    b.arg = std::string("Play");
+    o->add<Button>().onClick.push_back(b);
+    auto press = [&] {
+        engine.input().push(InputEvent(InputEvent::Kind::PointerDown, centre));
+        engine.runFrame(1.0f / 60);
+        engine.input().push(InputEvent(InputEvent::Kind::PointerUp, centre));
+        engine.runFrame(1.0f / 60);
+    };
+    press();
+    EXPECT_TRUE(clicks.heard.empty());
+    UiSystem& ui = UiSystem::of(engine);
+    EXPECT_EQ(&UiSystem::of(engine), &ui);
+    press();
+    EXPECT_EQ(clicks.heard, (std::vector<std::string>{"Play"}));
 }

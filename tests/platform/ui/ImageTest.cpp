@@ -3,14 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include <stb_image_write.h>
+#include <stb/stb_image_write.h>
 
 #include "UiTestKit.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageGeometry.h"
+#include "platform/ui/SpritePainter.h"
 #include "platform/ui/Sprites.h"
 
 using namespace rollway;
@@ -172,6 +174,55 @@ TEST(UiSprites, EveryProceduralPictureIsDrawn) {
     EXPECT_EQ(c.pixel(0, 0) >> 24, 0u);            // a clear corner
     EXPECT_EQ(c.pixel(64, 64), 0xFFFFFFFFu);       // a white middle
     EXPECT_EQ(SpriteLibrary::draw("no such picture").width, 0);
+}
+
+// The platform's painter: inside a shape is covered, outside is clear, the edge is smooth,
+// a softened fill fades, a shade varies, and a stroke leaves the middle empty.
+TEST(UiSprites, ThePainterCoversTheInsideOfAShapeWithASmoothEdge) {
+    using namespace paint;
+    auto alpha = [](const SpriteBitmap& b, int x, int y) { return int(b.pixel(x, y) >> 24); };
+    Painter half(64, 64);
+    half.fill([](P p) { return p.x - 0.5f; }, hex(0xFF0000));
+    SpriteBitmap h = half.finish();
+    EXPECT_EQ(h.pixel(10, 30), 0xFF0000FFu);          // inside: red, opaque
+    EXPECT_EQ(alpha(h, 50, 30), 0);                    // outside: clear
+    Painter edge(64, 64);
+    edge.fill([](P p) { return p.x - 0.5f + 0.5f / 64; }, white);   // the edge through the middle of a pixel column
+    EXPECT_NEAR(alpha(edge.finish(), 31, 30), 128, 2);
+    Painter soft(64, 64);
+    soft.fill([](P p) { return circle(p, mid, 0.2f); }, white, 0.3f);
+    SpriteBitmap s = soft.finish();
+    EXPECT_GT(alpha(s, 32, 32), alpha(s, 32, 12));
+    EXPECT_GT(alpha(s, 32, 12), 0);
+    Painter fade(8, 64);
+    fade.shade([](P) { return -1.0f; }, [](P p) { return Rgba{1, 1, 1, p.y}; });
+    SpriteBitmap f = fade.finish();
+    EXPECT_GT(alpha(f, 1, 2), alpha(f, 1, 60));        // row 0 is the top
+    Painter outline(64, 64);
+    outline.stroke([](P p) { return circle(p, mid, 0.3f); }, 0.04f, white);
+    SpriteBitmap o = outline.finish();
+    EXPECT_EQ(alpha(o, 32, 32), 0);
+    EXPECT_EQ(alpha(o, 32, 13), 255);                  // on the circle, 0.3 above the middle
+}
+
+// Pictures drawn in code are registered by name; one registered again replaces the first,
+// and its size and slicing come with it.
+TEST(UiSprites, APictureRegisteredAgainReplacesTheEarlierOne) {
+    using namespace paint;
+    SpriteLibrary::addProcedural({{"testSwatch", [](Painter& c) { c.fill([](P) { return -1.0f; }, hex(0x00FF00)); }, 8, 4}});
+    SpriteBitmap first = SpriteLibrary::draw("testSwatch");
+    EXPECT_EQ(first.width, 8);
+    EXPECT_EQ(first.height, 4);
+    EXPECT_EQ(first.pixel(3, 2), 0xFF00FF00u);
+    SpriteLibrary::addProcedural({{"testSwatch", [](Painter& c) { c.fill([](P) { return -1.0f; }, white); }, 16, 16, 0.25f, 12}});
+    SpriteBitmap second = SpriteLibrary::draw("testSwatch");
+    EXPECT_EQ(second.width, 16);
+    EXPECT_EQ(second.pixel(3, 2), 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(second.sliceFraction, 0.25f);
+    EXPECT_FLOAT_EQ(second.sliceUnits, 12);
+    auto names = SpriteLibrary::proceduralNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "testSwatch"), 1);
+    EXPECT_EQ(SpriteLibrary::draw("").width, 0);
 }
 
 TEST(UiSprites, AShippedPngTakesPrecedenceOverTheProceduralOne) {

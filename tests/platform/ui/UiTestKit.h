@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "app/GameSetup.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
@@ -40,7 +41,9 @@ struct Stage {
         c.assetDir = assets.empty() ? dir : assets;
         c.dataDir = dir / "data";
         c.seed = 1;
+        c.scenes = gameScenes();
         engine = std::make_unique<Engine>(c);
+        UiSystem::of(*engine);
         engine->input().setScreenSize(screen);
     }
     ~Stage() {
@@ -51,8 +54,7 @@ struct Stage {
 
     // Writes `json` as scene `index` of this stage's asset folder and loads it now.
     bool loadScene(const std::string& json, int index = 0) {
-        static const char* names[] = {"splash.json", "menu.json", "game.json"};
-        std::ofstream(engine->config().assetDir / "scenes" / names[index]) << json;
+        std::ofstream(engine->config().assetDir / "scenes" / engine->config().scenes.at(std::size_t(index))) << json;
         return engine->loadSceneNow(index);
     }
 

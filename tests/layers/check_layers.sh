@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The layers as the compiler saw them: reads every object's header list from the Ninja
+# build log and fails when
+#   - a game or app source reaches a third-party header, directly or through a platform
+#     header (SDL, Bullet, OpenAL, GL, Dear ImGui, stb, glm, nlohmann/json, SQLite);
+#   - a game source reaches an app header;
+#   - a platform source reaches a game or app header;
+#   - the engine core (platform/scene, platform/core) reaches a subsystem it hosts (UI,
+#     drawing, window, physics, audio, device): the app installs those.
+# The first breach of each object is shown.
+# Usage: check_layers.sh BUILD_DIR SOURCE_DIR. Exit 0 clean, 1 a breach, 77 not a Ninja build.
+set -euo pipefail
+build=$1
+src=$(cd "$2" && pwd)
+[ -f "$build/build.ninja" ] || { echo "check_layers: $build is not a Ninja build"; exit 77; }
+
+ninja -C "$build" -t deps | awk -v src="$src/src/" '
+  function breach(why) { printf "%s\n    includes %s (%s)\n", object, $1, why; bad = 1; layer = "" }
+  /^[^ ]/ {
+    object = $1; sub(/:$/, "", object)
+    layer = ""
+    if (object ~ /rollway_platform\.dir\/src\/platform\/(scene|core)\//) layer = "core"
+    else if (object ~ /rollway_platform\.dir\//) layer = "platform"
+    else if (object ~ /rollway_game\.dir\//) layer = "game"
+    else if (object ~ /(rollway_app|rollway)\.dir\/src\/app\//) layer = "app"
+    next
+  }
+  layer == "" { next }
+  {
+    if (layer != "platform" && layer != "core" &&
+        $1 ~ /^\/usr\/include\/((SDL2|bullet|AL|GL|EGL|KHR|imgui|stb|glm|nlohmann)\/|sqlite3)/)
+      breach("a third-party header: only src/platform/ may see it")
+    if (layer == "" || index($1, src) != 1) next
+    sub_path = substr($1, length(src) + 1)
+    if (layer == "game" && sub_path ~ /^app\//) breach("the app: game code may not reach it")
+    if ((layer == "platform" || layer == "core") && sub_path ~ /^(flow|tyre|world|economy|menu|audio|ads|art|app)\//)
+      breach("game or app code: the platform may not reach it")
+    else if (layer == "core" && sub_path ~ /^platform\/(ui|render|window|physics|audio|device)\//)
+      breach("a subsystem: the engine core may not reach it")
+  }
+  END { exit bad }
+' && echo "check_layers: the layers hold"
