@@ -4,8 +4,10 @@
 //   key NAME | pointer-down|pointer-move|pointer-up X Y | touch-began|touch-moved|touch-ended X Y
 //   swipe left|right [PIXELS] | touch-swipe left|right [PIXELS]
 //   type TEXT | print EXPR | expect EXPR OP VALUE | network on|off
-// EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, prefs:KEY, scene.
+// EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, sprite:Class.field,
+//       interactable:Class.field, prefs:KEY, scene.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,5 +27,7 @@ struct Script {
 
 // Parses and checks every line. On error returns nullopt with "line N: ..." in `error`.
 std::optional<Script> parseScript(const std::string& text, std::string& error);
+// Reads and parses a script file; on error `error` names the file and what is wrong.
+std::optional<Script> readScript(const std::filesystem::path& file, std::string& error);
 
 }  // namespace rollway

@@ -8,6 +8,7 @@
 #include "app/Autoplay.h"
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "app/Script.h"
 #include "app/WindowedRun.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
@@ -39,18 +40,35 @@ int main(int argc, char** argv) {
     PhysicsWorld::of(engine);
     Device::of(engine).network().setForcedOffline(options->offline);
     AudioSystem::of(engine);
-    if (!options->env.empty()) engine.prefs().setString("selected_env", options->env);
-    if (options->autoplay) Autoplay::install(engine, options->autoplayRevive);
+    if (!options->env.empty()) {
+        // The catalogue opens on it too, so a run started from the menu keeps it.
+        static const char* order[] = {"city", "desert", "snow", "jungle", "train"};
+        engine.prefs().setString("selected_env", options->env);
+        for (int i = 0; i < 5; ++i)
+            if (options->env == order[i]) engine.prefs().setInt("selected_item_index", i);
+    }
+    if (options->autoplay) Autoplay::install(engine, options->autoplayRevive).letGoAtScore(options->autoplayUntil);
 
     if (!engine.loadSceneNow(options->startScene)) {
         std::cerr << "rollway: " << engine.lastLoadError() << "\n";
         return 1;
     }
     if (options->headless) return runHeadless(engine, *options);
+    std::optional<Script> script;
+    if (!options->script.empty()) {
+        std::string scriptError;
+        script = readScript(options->script, scriptError);
+        if (!script) {
+            std::cerr << "rollway: " << scriptError << "\n";
+            return 2;
+        }
+    }
     WindowOptions window;
+    window.script = script ? &*script : nullptr;
     window.width = options->windowWidth;
     window.height = options->windowHeight;
     window.screenshot = options->screenshot;
     window.frames = options->screenshotFrames;
+    window.withoutUi = options->screenshotWithoutUi;
     return runWindowed(engine, window);
 }
