@@ -121,6 +121,11 @@ void Autoplay::beginFrame() {
         releasePending_ = false;
         return;
     }
+    if (engine_.currentScene() != scene_) {
+        // A new scene: let its panels settle before the first click.
+        scene_ = engine_.currentScene();
+        cooldown_ = 30;
+    }
     if (cooldown_ > 0) {
         --cooldown_;
         return;

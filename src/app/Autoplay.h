@@ -44,6 +44,7 @@ private:
     Vec2 releaseAt_;
     int runs_ = 0;
     int letGoAt_ = -1;        // -1: never
+    int scene_ = -1;          // the scene of the last frame
     bool handsOff_ = false;
 };
 
