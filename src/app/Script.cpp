@@ -26,6 +26,16 @@ bool isNumber(const std::string& s, bool whole) {
 
 }  // namespace
 
+std::optional<double> clockShift(const std::string& arg) {
+    if (arg.size() < 2 || (arg[0] != '+' && arg[0] != '-')) return std::nullopt;
+    std::string number = arg.substr(1);
+    if (!isNumber(number, false) || number.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    double seconds = std::stod(number);
+    // Ten thousand years either way is more than the clock's calendar holds.
+    if (seconds > 3.2e11) return std::nullopt;
+    return arg[0] == '-' ? -seconds : seconds;
+}
+
 std::optional<Script> parseScript(const std::string& text, std::string& error) {
     // verb -> (min args, max args); -1 = any
     static const std::map<std::string, std::pair<int, int>> arity = {
@@ -34,6 +44,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         {"pointer-up", {2, 2}},   {"touch-began", {2, 2}},  {"touch-moved", {2, 2}}, {"touch-ended", {2, 2}},
         {"swipe", {1, 2}},        {"touch-swipe", {1, 2}},  {"print", {1, 1}},       {"expect", {3, -1}},
         {"network", {1, 1}},      {"type", {1, -1}},
+        {"clock", {1, 1}},
     };
     Script script;
     std::istringstream in(text);
@@ -73,6 +84,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             if (n == 2 && !isNumber(c.args[1], false)) return bad("swipe length must be a number of pixels");
         }
         if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return bad("network on or off");
+        if (c.verb == "clock" && !clockShift(c.args[0])) return bad("clock +SECONDS or clock -SECONDS");
         if (c.verb == "expect") {
             static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
             bool known = false;

@@ -4,6 +4,7 @@
 //   key NAME | pointer-down|pointer-move|pointer-up X Y | touch-began|touch-moved|touch-ended X Y
 //   swipe left|right [PIXELS] | touch-swipe left|right [PIXELS]
 //   type TEXT | print EXPR | expect EXPR OP VALUE | network on|off
+//   clock +SECONDS | clock -SECONDS
 // EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, sprite:Class.field,
 //       interactable:Class.field, prefs:KEY, scene.
 
@@ -24,6 +25,9 @@ struct ScriptCommand {
 struct Script {
     std::vector<ScriptCommand> commands;
 };
+
+// The seconds of "clock +S" / "clock -S": an explicit sign and a plain number.
+std::optional<double> clockShift(const std::string& arg);
 
 // Parses and checks every line. On error returns nullopt with "line N: ..." in `error`.
 std::optional<Script> parseScript(const std::string& text, std::string& error);

@@ -225,6 +225,12 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         return compare(c, failure);
     } else if (v == "network") {
         Device::of(engine_).network().setReachable(c.args[0] == "on");
+    } else if (v == "clock") {
+        // The device's local clock moves against the machine's; shifts add up.
+        LocalClock& clock = Device::of(engine_).clock();
+        double ticks = double(clock.offset()) + *clockShift(c.args[0]) * double(LocalClock::ticksPerSecond);
+        if (std::fabs(ticks) > 3.2e18) return fail("moves the clock more than ten thousand years");
+        clock.setOffset(std::int64_t(std::llround(ticks)));
     }
     return true;
 }
