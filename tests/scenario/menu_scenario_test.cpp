@@ -1,6 +1,6 @@
 // The real menu scene, headless: a first start and the next, the catalogue from PLAY to a
 // run in the chosen environment, a locked entry, a score unlock from a run to the next
-// menu, and the network dropping and coming back.
+// menu, the daily rewards from the menu's button, and the network dropping and coming back.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +51,12 @@ TEST(MenuScenario, ALockedEntryShowsItsScoreAndCannotStartARun) {
 TEST(MenuScenario, ARunPastTheJungleScoreShowsTheCongratulationsAndTheNextMenuOffersJungle) {
     TempDir data;
     GameRun run = play(data, "unlock.rws", "--seed 3 --autoplay-until 1600");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(MenuScenario, AFirstStartsDayOneIsClaimableIntoTheBankAndADayLaterDayTwo) {
+    TempDir data;
+    GameRun run = play(data, "rewards_menu.rws");
     EXPECT_EQ(run.status, 0) << run.output;
 }
 

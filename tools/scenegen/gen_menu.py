@@ -123,16 +123,12 @@ def menu_buttons():
     def caption(name, text, x):
         return label(name, text, (0.5, 0.5), (x, y - 96), (170, 40), font=26, bold=True, colour="#ffffffdd")
 
-    glow = image("Glow", "ring", (0.5, 0.5), (0, 0), (d + 44, d + 44), colour=GOLD, active=False)
-    glow = glow | {"behaviours": glow["behaviours"] + [beh("UiAnimator", playOnShow="shine", clips=[
-        {"trigger": "shine", "tweens": [{"kind": "pulse", "amount": 1.12, "duration": 1.0, "loop": True},
-                                        {"kind": "fade", "alphaFrom": 1, "alphaTo": 0.45, "duration": 1.0,
-                                         "loop": True}]}])]}
+    glow = rewards.ready_glow("Glow", size=(d + 64, d + 64))
     rewards_group = obj("Rewards", rect((0.5, 0.5), (xs[0], y), (d, d)), children=[
         glow,
         round_button("Button", "gift", [call("uiClickSound.uiButton_Sound"), call("mainMenuManager.dailyRewardsPanel")],
                      (0.5, 0.5), (0, 0), d, PURPLE),
-        image("Badge", "dot", (1, 1), (-16, -16), (40, 40), colour=RED, active=False),
+        rewards.ready_badge("Badge", pos=(-14, -14)),
         label("Countdown", "", (0.5, 0.5), (0, -134), (200, 34), font=24, colour=GOLD),
     ])
     return [
