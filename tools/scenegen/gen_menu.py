@@ -54,10 +54,10 @@ def comes_and_goes(entry):
     return out
 
 
-def card(name, title, children, size=(620, 760), title_colour="#ffffff", close=None):
+def card(name, title, children, size=(620, 760), title_colour="#ffffff", close=None, title_font=50):
     """A full-screen dimmer with a centred card, and a close cross in its corner when given
     the bindings that close it."""
-    kids = [label("Title", title, (0.5, 1), (0, -75), (size[0] - 200, 90), font=50, bold=True,
+    kids = [label("Title", title, (0.5, 1), (0, -75), (size[0] - 220, 90), font=title_font, bold=True,
                   colour=title_colour)] + children
     if close:
         kids.append(round_button("Close", "close", close, (1, 1), (-62, -62), 100, GREY))
@@ -104,7 +104,7 @@ def hero():
     return [
         label("Title", "ROLLWAY", (0.5, 1), (0, -235), (660, 140), font=104, bold=True, colour="#ffd23f"),
         label("Tagline", "roll the endless road", (0.5, 1), (0, -318), (600, 50), font=32, colour="#ffffffcc"),
-        image("Shadow", "shadow", (0.5, 0.5), (0, 6), (260, 50), colour="#00000066"),
+        image("Shadow", "circle", (0.5, 0.5), (0, 2), (230, 34), colour="#0000004d"),
         tyre,
     ]
 
@@ -159,31 +159,31 @@ def links():
 # --- the catalogue -------------------------------------------------------------------------
 
 def catalogue_panel():
-    frame = obj("Frame", rect((0.5, 0.5), (0, 170), (588, 448)), beh("Panel", colour="#0b1020", cornerRadius=22),
+    frame = obj("Frame", rect((0.5, 0.5), (0, 120), (588, 448)), beh("Panel", colour="#0b1020", cornerRadius=22),
                 children=[
                     image("Picture", "env_city", size=(564, 424)),
                     obj("Lock", fill(), beh("Panel", colour="#000000aa", cornerRadius=18), active=False, children=[
                         image("Icon", "lock", size=(170, 170), colour=GOLD)]),
                 ])
     # Where the select control stands, a locked entry says what unlocks it.
-    unlock = obj("Unlock", rect((0.5, 0.5), (0, -320), (560, 110)),
+    unlock = obj("Unlock", rect((0.5, 0.5), (0, -340), (560, 110)),
                  beh("Text", text="", fontSize=36, bold=True, colour=GOLD))
-    select = obj("Select", rect((0.5, 0.5), (0, -320), (440, 136)), beh("Image", sprite=SELECT_PICTURES[1]),
+    select = obj("Select", rect((0.5, 0.5), (0, -340), (440, 136)), beh("Image", sprite=SELECT_PICTURES[1]),
                  beh("Button", onClick=[call("uiClickSound.uiButton_Sound"), call("EnviornmentSelection.SelectOrBuyItem")]),
                  beh("UiAnimator", clips=[{"trigger": "Play", "tweens": [
                      {"kind": "pulse", "amount": 1.08, "duration": 0.3}]}]),
                  children=[obj("Caption", fill(), beh("Text", text="Play", fontSize=60, bold=True, shadow=True))])
     arrow = lambda name, icon, x, hook: round_button(
-        name, icon, [call("uiClickSound.uiButton_Sound"), call(hook)], (0.5, 0.5), (x, -135), 112, BLUE)
+        name, icon, [call("uiClickSound.uiButton_Sound"), call(hook)], (0.5, 0.5), (x, -175), 112, BLUE)
     kids = [
         frame,
-        label("Name", "CITY", (0.5, 0.5), (0, -135), (340, 90), font=62, bold=True, colour=GOLD),
+        label("Name", "CITY", (0.5, 0.5), (0, -175), (340, 90), font=62, bold=True, colour=GOLD),
         arrow("Previous", "arrowLeft", -236, "EnviornmentSelection.PreviousItem"),
         arrow("Next", "arrowRight", 236, "EnviornmentSelection.NextItem"),
         unlock,
         select,
     ]
-    return card("EnvPanel", "PICK YOUR ROAD", kids, size=(660, 1000), close=[hide("EnvPanel")])
+    return card("EnvPanel", "PICK YOUR ROAD", kids, size=(660, 920), close=[hide("EnvPanel")], title_font=44)
 
 
 def catalogue():
