@@ -6,7 +6,8 @@
 //   type TEXT | print EXPR | expect EXPR OP VALUE | network on|off
 //   clock +SECONDS | clock -SECONDS
 // EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, sprite:Class.field,
-//       interactable:Class.field, prefs:KEY, scene.
+//       interactable:Class.field, prefs:KEY, scene,
+//       playing:NAME (an effect), music (the music source's clip and state).
 
 #include <filesystem>
 #include <optional>

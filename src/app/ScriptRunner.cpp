@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/AudioInspect.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -52,6 +53,7 @@ bool ScriptRunner::frames(long n) {
 std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::string& why) const {
     if (expr == "scene") return std::to_string(engine_.currentScene());
     if (expr.rfind("prefs:", 0) == 0) return engine_.prefs().printed(expr.substr(6));
+    if (isAudioExpression(expr)) return evaluateAudio(expr, why);
 
     std::string kind;
     std::string path = expr;

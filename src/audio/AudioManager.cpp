@@ -1,6 +1,9 @@
 #include "audio/AudioManager.h"
 
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
+#include "platform/store/PrefsStore.h"
 
 namespace rollway {
 
@@ -12,17 +15,90 @@ void AudioManager::created() {
         return;
     }
     Instance.set(this);
+    engine().keepAcrossLoads(object());
+    // Each entry has its own source, so different sounds overlap and one played again restarts.
+    for (Sounds& s : sounds) {
+        AudioSource& source = object()->add<AudioSource>();
+        source.clip = s.clip;
+        source.volume = s.volume;
+        source.pitch = s.pitch;
+        source.loop = s.loop;
+        s.audioSource = Ref<AudioSource>(&source);
+    }
 }
 
-// The sound table and the sources arrive with the audio work; until then nothing plays.
-void AudioManager::playSound(const std::string&) {}
-void AudioManager::stopSound(const std::string&) {}
-void AudioManager::vibrate() {}
+void AudioManager::started() { getPrefs_State(); }
+
+void AudioManager::getPrefs_State() {
+    PrefsStore& prefs = engine().prefs();
+    isSfxToggleOn = prefs.getInt("sfx_Toggle", 1) == 1;
+    isVibrationToggleOn = prefs.getInt("vibration_Toggle", 1) == 1;
+}
+
+Sounds* AudioManager::entry(const std::string& name) {
+    for (Sounds& s : sounds)
+        if (s.clipName == name) return &s;
+    return nullptr;
+}
+
+void AudioManager::playSound(const std::string& name) {
+    if (!isSfxToggleOn) {
+        Log::info("Sfx Toggle is off in Menu ");
+        return;
+    }
+    Sounds* s = entry(name);
+    if (!s) {
+        Log::warning("Sound: " + name + " not exist!");
+        return;
+    }
+    if (AudioSource* source = s->audioSource.get()) source->play();
+}
+
+void AudioManager::stopSound(const std::string& name) {
+    Sounds* s = entry(name);
+    if (!s) {
+        Log::warning("Sound: " + name + " not exist!");
+        return;
+    }
+    if (AudioSource* source = s->audioSource.get()) source->stop();
+}
+
+void AudioManager::changeMusic(const std::string& currentMusicName, const std::string& nextMusicName) {
+    Sounds* current = entry(currentMusicName);
+    if (!current) {
+        Log::warning("Sound: " + currentMusicName + " not valid!");
+        return;
+    }
+    if (AudioSource* source = current->audioSource.get()) source->stop();
+    playSound(nextMusicName);
+}
+
+void AudioManager::vibrate() {
+    if (isVibrationToggleOn) Device::of(engine()).vibrate();
+    else Log::info("vibration toggle is off in menu");
+}
 
 void AudioManager::describe(Describe<AudioManager>& d) {
     d.instance(&Instance)
+        .field("sounds", &AudioManager::sounds)
+        .field("isSfxToggleOn", &AudioManager::isSfxToggleOn)
+        .field("isVibrationToggleOn", &AudioManager::isVibrationToggleOn)
         .method("playSound", &AudioManager::playSound)
-        .method("stopSound", &AudioManager::stopSound);
+        .method("stopSound", &AudioManager::stopSound)
+        .method("vibrate", &AudioManager::vibrate)
+        .method("getPrefs_State", &AudioManager::getPrefs_State);
+}
+
+void playSound(const std::string& name) {
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->playSound(name);
+}
+
+void stopSound(const std::string& name) {
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->stopSound(name);
+}
+
+void vibrate() {
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->vibrate();
 }
 
 ROLLWAY_REGISTER(AudioManager)

@@ -1,5 +1,7 @@
 #include "flow/gameManager.h"
 
+#include "audio/AudioManager.h"
+#include "audio/bgMusicManager.h"
 #include "economy/EnviornmentSelection.h"
 #include "economy/coinsManager.h"
 #include "flow/uiManager.h"
@@ -29,11 +31,15 @@ void gameManager::started() {
 
 // --- scene flow ---------------------------------------------------------------------------
 
-void gameManager::tapToStart() { startRoutine(loadNextScene(2)); }
+void gameManager::tapToStart() {
+    if (AudioSource* music = musicSource()) music->pause();
+    startRoutine(loadNextScene(2));
+}
 
 void gameManager::retryLevel(std::int32_t index) {
     // Run coins not yet banked are lost.
     if (coinsManager* wallet = coinsManager::instance.get()) wallet->levelCoins = 0;
+    if (AudioSource* music = musicSource()) music->stop();
     startRoutine(level(index));
 }
 
@@ -42,8 +48,10 @@ Routine gameManager::loadNextScene(std::int32_t sceneIndex) {
     SceneLoad load = engine().loadSceneAsync(sceneIndex);
     while (!load.isDone() && !load.failed()) co_await NextFrame{};
     if (load.failed()) co_return;  // the scene could not be built; the game says so and stops
+    if (AudioSource* music = musicSource()) music->play();
     isGameStarted = true;
     isLevelCompleted = false;
+    if (bgMusicManager* music = bgMusicManager::Instance.get()) music->switchSound();
 }
 
 Routine gameManager::level(std::int32_t sceneIndex) {
@@ -52,6 +60,8 @@ Routine gameManager::level(std::int32_t sceneIndex) {
     while (!load.isDone() && !load.failed()) co_await NextFrame{};
     if (load.failed()) co_return;
     engine().time().timeScale = 1;
+    if (AudioSource* music = musicSource()) music->play();
+    if (bgMusicManager* music = bgMusicManager::Instance.get()) music->switchSound();
 }
 
 void gameManager::PauseGame() {
@@ -133,12 +143,16 @@ void gameManager::active_LevelCompletionState() { startRoutine(startLevelComplet
 
 Routine gameManager::startDeathState() {
     setPrefs_HighScore(score);
+    vibrate();
+    if (AudioSource* music = musicSource()) music->pause();
     co_await WaitSeconds{0.3f};
     if (uiManager* ui = uiManager::Instance.get()) ui->active_GameOverPanel();
 }
 
 Routine gameManager::startDeathState_BatteryOver() {
     setPrefs_HighScore(score);
+    vibrate();
+    if (AudioSource* music = musicSource()) music->pause();
     co_await WaitSeconds{0.3f};
     if (uiManager* ui = uiManager::Instance.get()) ui->active_BatteryOverGameOverPanel();
 }
@@ -147,6 +161,7 @@ Routine gameManager::startLevelCompletionState() {
     isLevelCompleted = true;
     if (mainMenuManager* menu = mainMenuManager::instance.get()) menu->updateCurrent_CoinsLevel();
     setPrefs_HighScore(score);
+    if (AudioSource* music = musicSource()) music->pause();
     co_await WaitSeconds{0.3f};
     if (uiManager* ui = uiManager::Instance.get()) ui->active_LevelCompletePanel();
 }

@@ -1,5 +1,7 @@
 #include "flow/uiManager.h"
 
+#include "audio/AudioManager.h"
+#include "audio/bgMusicManager.h"
 #include "economy/coinsManager.h"
 #include "flow/gameManager.h"
 #include "platform/core/Log.h"
@@ -134,13 +136,16 @@ void uiManager::HideCongoPanel() {
 
 void uiManager::PauseGame() {
     if (gameManager* game = gameManager::Instance.get()) game->PauseGame();
+    playSound("UiClick");
 }
 
 void uiManager::retryLevel_OnGameOver() {
+    playSound("UiClick");
     if (gameManager* game = gameManager::Instance.get()) game->retryLevel(2);
 }
 
 void uiManager::restartLevel() {
+    playSound("UiClick");
     gameManager* game = gameManager::Instance.get();
     if (!game) return;
     game->PauseGame();
@@ -148,6 +153,8 @@ void uiManager::restartLevel() {
 }
 
 void uiManager::mainMenu() {
+    playSound("UiClick");
+    if (AudioSource* music = musicSource()) music->stop();
     gameManager* game = gameManager::Instance.get();
     if (!game) return;
     game->PauseGame();
@@ -159,9 +166,11 @@ void uiManager::mainMenu() {
 void uiManager::exitGame() {
     engine().requestQuit();
     engine().prefs().flush();
+    playSound("UiClick");
 }
 
 void uiManager::toggle(ObjectRef panel, bool& state) {
+    playSound("UiClick");
     panel.setActive(!state);
     state = !state;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "audio/AudioManager.h"
+#include "audio/bgMusicManager.h"
 #include "economy/coinsManager.h"
 #include "economy/prefsManager.h"
 #include "flow/gameManager.h"
@@ -75,6 +77,7 @@ void AbilityManager::frame() {
             ui->instantiatePositionY = body->position().y;
             ui->instantiatePositionZ = body->position().z;
         }
+        playSound("LevelLost");
         FuelAmount = 0;
         FuelRunning = false;
     }
@@ -143,6 +146,9 @@ void AbilityManager::reviveTyre(bool revive_usingAd) {
     newTyre->freezeRotation_AfterRevive();
     if (Object* cam = fresh->child(2))
         if (playerFollowTyre* p = cam->find<playerFollowTyre>()) p->assignedAfterwards = true;
+    // The crash stopped the music; it comes back only with music on.
+    if (bgMusicManager* music = bgMusicManager::Instance.get(); music && music->isbgMusicOn)
+        if (AudioSource* source = music->Audio.get()) source->play();
 }
 
 void AbilityManager::describe(Describe<AbilityManager>& d) {

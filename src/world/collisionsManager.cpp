@@ -1,5 +1,7 @@
 #include "world/collisionsManager.h"
 
+#include "audio/AudioManager.h"
+#include "audio/bgMusicManager.h"
 #include "economy/coinsManager.h"
 #include "flow/gameManager.h"
 #include "flow/uiManager.h"
@@ -53,15 +55,18 @@ void collisionsManager::triggerBegin(const Collision& c) {
 
     if (tag == "respawner") {
         if (game) game->active_DeathState();
+        playSound("respawner");
         t->canMove = false;
     } else if (tag == "levelComplete") {
         if (game) game->startRoutine(game->startLevelCompletionState());
+        playSound("LevelClear");
         if (wallet) wallet->updateCoins();
         t->canMove = false;
         t->unfreezeRotation();
     } else if (tag == "coin") {
         pickupEffect();
         engine().destroy(parentOf(*other));
+        playSound("coinPickUp");
         if (UiAnimator* a = anim_coinCanvas.get()) a->setTrigger("pick");
         if (wallet) {
             wallet->addCoins();
@@ -72,19 +77,27 @@ void collisionsManager::triggerBegin(const Collision& c) {
         if (abilities && abilities->magnetRunAbility) abilities->resetMagnetTimer();
         engine().destroy(parentOf(*other));
         if (abilities) abilities->magnetRunAbility = true;
+        stopSound("coinPickUp");   // a coin still ringing is cut off
+        playSound("magnetPickUp");
     } else if (tag == "coin2x") {
         pickupEffect();
         if (abilities && abilities->coin2xRunAbility) abilities->resetCoin2xTimer();
         engine().destroy(parentOf(*other));
         if (abilities) abilities->coin2xRunAbility = true;
+        stopSound("coinPickUp");
+        playSound("coin2xPickUp");
     } else if (tag == "jumper") {
         pickupEffect();
         engine().destroy(other->ref());
+        stopSound("coinPickUp");
+        playSound("jumperPickUp");
         t->jumpAbility();
     } else if (tag == "battery") {
         pickupEffect();
         engine().destroy(parentOf(*other));
         if (abilities) abilities->addMoreFuel();
+        stopSound("coinPickUp");
+        playSound("batteryPickUp");
     } else if (tag == "recyclePlatform_Collider") {
         Log::info("platform destroyer triggered");
         if (platform* track = platform::instance.get())
@@ -133,7 +146,10 @@ void collisionsManager::crash() {
         game->gameOver_reasonCollision = true;
         game->setPrefs_HighScore(game->score);
     }
+    vibrate();
+    if (AudioSource* music = musicSource()) music->stop();
     invoke("openRevivePanel", revivePanelDelay);
+    playSound("LevelLost");
     if (ui) {
         ui->instantiatePositionZ = self->position().z;
         ui->instantiatePositionY = self->position().y;

@@ -3,9 +3,13 @@
 
 #include "tyre/TyreFixture.h"
 
+#include "audio/AudioManager.h"
+#include "audio/bgMusicManager.h"
 #include "economy/coinsManager.h"
 #include "economy/prefsManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/store/PrefsStore.h"
 #include "world/AbilityManager.h"
 #include "world/collisionsManager.h"
@@ -21,6 +25,8 @@ protected:
         TyreFixture::SetUp();
         Engine& e = world.engine();
         e.createObject("prefs")->add<prefsManager>();
+        e.instantiate(e.loadTemplate("AudioManager"), nullptr);
+        e.instantiate(e.loadTemplate("bgMusicManager"), nullptr);
         wallet = &e.createObject("wallet")->add<coinsManager>();
         Object* hud = ui->object();
         for (ObjectRef* panel : {&ui->revivePanel_Object, &ui->inGamePanel, &ui->warningPanel_OBject, &ui->gameOverPanel}) {
@@ -71,6 +77,13 @@ protected:
         for (Object* r : world.engine().roots()) n += r->name() == name;
         return n;
     }
+
+    bool playing(const char* name) {
+        Sounds* s = AudioManager::Instance->entry(name);
+        return s && s->audioSource.get()->isPlaying();
+    }
+    int played(const char* name) { return AudioSystem::of(world.engine()).timesPlayed(name); }
+    AudioSource& music() { return *bgMusicManager::Instance->Audio.get(); }
 
     coinsManager* wallet = nullptr;
     AbilityManager* abilities = nullptr;
@@ -237,6 +250,73 @@ TEST_F(RunEvents, TheRevivedTyreStandsTwoBehindInTheMiddleAndTheBlastGoes) {
     frames(125);
     EXPECT_EQ(count("fx_blast"), 0);
     EXPECT_TRUE(fresh->canMove);
+}
+
+// --- what the run sounds like --------------------------------------------------------------------
+
+struct PickUpSound { const char* tag; const char* sound; bool cutsTheCoin; };
+void PrintTo(const PickUpSound& c, std::ostream* os) { *os << c.tag; }
+
+class PickUpSounds : public RunEvents, public ::testing::WithParamInterface<PickUpSound> {};
+
+TEST_P(PickUpSounds, EachPickUpPlaysItsSoundAndPowerUpsCutARingingCoin) {
+    const PickUpSound& c = GetParam();
+    touch(pickup("coin"));
+    ASSERT_TRUE(playing("coinPickUp"));
+    if (std::string(c.tag) != "coin") touch(pickup(c.tag));
+    EXPECT_TRUE(playing(c.sound));
+    EXPECT_EQ(playing("coinPickUp"), !c.cutsTheCoin || std::string(c.tag) == "coin");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, PickUpSounds,
+    ::testing::Values(PickUpSound{"coin", "coinPickUp", false}, PickUpSound{"magnet", "magnetPickUp", true},
+                      PickUpSound{"coin2x", "coin2xPickUp", true}, PickUpSound{"jumper", "jumperPickUp", true},
+                      PickUpSound{"battery", "batteryPickUp", true}),
+    [](const auto& info) { return std::string(info.param.tag); });
+
+TEST_F(RunEvents, ACrashVibratesStopsTheMusicAndPlaysLevelLostOnce) {
+    ASSERT_TRUE(music().isPlaying());
+    Object* wall = tagged("gameOver");
+    hit(wall);
+    EXPECT_EQ(Device::of(world.engine()).vibration().count(), 1);
+    EXPECT_FALSE(music().isPlaying());
+    EXPECT_FALSE(music().isPaused());
+    EXPECT_TRUE(playing("LevelLost"));
+    hit(wall);   // a second contact after the crash
+    EXPECT_EQ(played("LevelLost"), 1);
+    EXPECT_EQ(Device::of(world.engine()).vibration().count(), 1);
+}
+
+TEST_F(RunEvents, AFlatBatteryPlaysLevelLostAndLeavesTheMusicAlone) {
+    abilities->FuelAmount = 0;
+    frames(1);
+    ASSERT_TRUE(game->gameOver_reasonBattery);
+    EXPECT_TRUE(playing("LevelLost"));
+    EXPECT_TRUE(music().isPlaying());
+    EXPECT_EQ(Device::of(world.engine()).vibration().count(), 0);
+}
+
+TEST_F(RunEvents, KillZonesAndTheFinishPlayTheirSounds) {
+    touch(tagged("respawner"));
+    EXPECT_TRUE(playing("respawner"));
+    tyre->canMove = true;
+    touch(tagged("levelComplete"));
+    EXPECT_TRUE(playing("LevelClear"));
+}
+
+TEST_F(RunEvents, AReviveBringsTheMusicBackOnlyWithMusicOn) {
+    for (bool on : {false, true}) {
+        hit(tagged("gameOver"));
+        ASSERT_FALSE(music().isPlaying());
+        bgMusicManager::Instance->isbgMusicOn = on;
+        abilities->reviveTyre(true);
+        EXPECT_EQ(music().isPlaying(), on) << (on ? "music on" : "music off");
+        frames(1);
+        tyre = Tyre3::instance.get();
+        handler = tyre->object()->child(1)->find<collisionsManager>();
+        tyre->canMove = true;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ struct Clip {
     rollway::PcmSound sound;
 };
 
+// Loudness targets: the music at -16 LUFS, the effects a little under -12 so they carry over
+// it, every true peak at most -1.5 dBTP (the tests allow -1).
+constexpr double musicLufs = -16, effectLufs = -13.5, ceilingDbtp = -1.5;
+
 // One mono clip per sound effect name.
 std::vector<Clip> makeEffects();
 // "MainMenu" and "Game2": stereo loops whose end runs on into their start.

@@ -108,6 +108,7 @@ Buffer tapToStart() {
     pulse(b, 0.17, 0.09, 79, 0.45, 0.2, 0.25);
     pulse(b, 0.24, length - 0.24, 84, 0.5, 0.14, 0.25);
     bell(b, 0.24, 96, 0.25, 0.15);
+    for (std::size_t i = 0; i < b.frames(); ++i) b.left[i] *= float(tailFade(timeOf(i), length, 0.04));
     return b;
 }
 
@@ -299,17 +300,16 @@ Buffer levelLost() {
 }  // namespace
 
 std::vector<Clip> makeEffects() {
-    struct Maker { const char* name; Buffer (*make)(); double peak; };
+    struct Maker { const char* name; Buffer (*make)(); };
     const Maker makers[] = {
-        {"UiClick", uiClick, 0.6},           {"tapToStart", tapToStart, 0.8},
-        {"rewardClaimed", rewardClaimed, 0.8}, {"respawner", respawner, 0.8},
-        {"LevelClear", levelClear, 0.85},    {"coinPickUp", coinPickUp, 0.7},
-        {"magnetPickUp", magnetPickUp, 0.8}, {"coin2xPickUp", coin2xPickUp, 0.75},
-        {"jumperPickUp", jumperPickUp, 0.8}, {"batteryPickUp", batteryPickUp, 0.8},
-        {"LevelLost", levelLost, 0.85},
+        {"UiClick", uiClick},           {"tapToStart", tapToStart},     {"rewardClaimed", rewardClaimed},
+        {"respawner", respawner},       {"LevelClear", levelClear},     {"coinPickUp", coinPickUp},
+        {"magnetPickUp", magnetPickUp}, {"coin2xPickUp", coin2xPickUp}, {"jumperPickUp", jumperPickUp},
+        {"batteryPickUp", batteryPickUp}, {"LevelLost", levelLost},
     };
+    // Every effect at one loudness, below the music's, unless its peaks say quieter.
     std::vector<Clip> out;
-    for (const Maker& m : makers) out.push_back({m.name, toPcm(m.make(), m.peak)});
+    for (const Maker& m : makers) out.push_back({m.name, levelled(m.make(), effectLufs, ceilingDbtp)});
     return out;
 }
 

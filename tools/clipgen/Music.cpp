@@ -332,13 +332,13 @@ Buffer reverb(const Buffer& send) {
     return wet;
 }
 
-// Sums the buses, softly limits the peaks and rounds to 16 bits.
+// Sums the buses, softly limits the peaks, levels the loop and rounds it to 16 bits.
 rollway::PcmSound master(Buffer mix) {
     mix.scale(1.0 / std::max(1e-9, mix.peak()));
     const double drive = 1.4, norm = std::tanh(drive);
     for (float& v : mix.left) v = float(std::tanh(drive * v) / norm);
     for (float& v : mix.right) v = float(std::tanh(drive * v) / norm);
-    return toPcm(std::move(mix), 0.89);
+    return levelled(std::move(mix), musicLufs, ceilingDbtp);
 }
 
 using Melody = std::vector<std::pair<int, double>>;   // (note, beats); note 0 is a rest

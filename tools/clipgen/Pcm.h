@@ -1,18 +1,16 @@
 #pragma once
-// Turning a float mix into 16-bit samples.
+// Turning a float mix into 16-bit samples, levelled by loudness.
 
 #include <cmath>
 
+#include "Loudness.h"
 #include "Synth.h"
 #include "platform/audio/WavFile.h"
 
 namespace clipgen {
 
-// Scales the mix so its peak is `peak` of full scale and rounds it to 16 bits (interleaved
-// for stereo). Scaling the whole clip by one factor keeps a loop's seam intact.
-inline rollway::PcmSound toPcm(Buffer mix, double peak) {
-    double p = mix.peak();
-    if (p > 0) mix.scale(peak / p);
+// Rounds the mix to 16 bits (interleaved for stereo).
+inline rollway::PcmSound quantise(const Buffer& mix) {
     rollway::PcmSound out;
     out.sampleRate = rate;
     out.channels = mix.stereo() ? 2 : 1;
@@ -23,6 +21,16 @@ inline rollway::PcmSound toPcm(Buffer mix, double peak) {
         if (mix.stereo()) out.samples.push_back(q(mix.right[i]));
     }
     return out;
+}
+
+// Scales the mix to `lufs` of integrated loudness, or less where its true peak would pass
+// `ceilingDb`, and rounds it to 16 bits. One factor for the whole clip keeps a loop's seam.
+inline rollway::PcmSound levelled(Buffer mix, double lufs, double ceilingDb) {
+    double gainDb = lufs - integratedLoudness(mix);
+    double peak = truePeakDb(mix) + gainDb;
+    if (peak > ceilingDb) gainDb -= peak - ceilingDb;
+    mix.scale(std::pow(10.0, gainDb / 20));
+    return quantise(mix);
 }
 
 }  // namespace clipgen

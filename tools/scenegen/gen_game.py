@@ -60,6 +60,7 @@ def game_scene(lists):
                      pickupFx_template=tmpl("fx_pickup"))
     return {"objects": [
         copy("prefsManager"), copy("gameManager"), copy("coinsManager"),
+        copy("AudioManager"), copy("bgMusicManager"),
         obj("HUD", beh("uiManager", **ui_fields)),
         obj("Abilities", beh("AbilityManager", tyre=ref("Tyre"), **hud.ability_fields())),
         generator,

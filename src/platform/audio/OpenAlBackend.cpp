@@ -48,11 +48,18 @@ private:
 
 }  // namespace
 
-std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& report) {
+std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& report) { return start(report, false, 22050); }
+
+std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(std::string& report, int rate) {
+    return start(report, true, rate);
+}
+
+std::unique_ptr<OpenAlBackend> OpenAlBackend::start(std::string& report, bool forceLoopback, int rate) {
     std::unique_ptr<OpenAlBackend> b(new OpenAlBackend());
+    b->loopbackRate_ = rate;
     {
         QuietStderr quiet;
-        b->device_ = alcOpenDevice(nullptr);
+        if (!forceLoopback) b->device_ = alcOpenDevice(nullptr);
         if (!b->device_ && alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
             auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
                 alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -77,8 +84,9 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& report) {
     b->deviceName_ = name ? name : "?";
     b->bind();
     alDistanceModel(AL_NONE);   // effects and music are not placed in the world
-    report = b->loopback_ ? "Audio: no audio output device; playing silently"
-                          : "Audio: OpenAL output '" + b->deviceName_ + "'";
+    report = !b->loopback_   ? "Audio: OpenAL output '" + b->deviceName_ + "'"
+             : forceLoopback ? std::string("Audio: OpenAL loopback mixer")
+                             : std::string("Audio: no audio output device; playing silently");
     return b;
 }
 
@@ -233,6 +241,7 @@ void OpenAlBackend::advance(double realSeconds) {
     while (frames > 0) {
         int n = std::min(frames, chunk);
         render_(device_, scratch_.data(), n);
+        if (listener_) listener_(scratch_.data(), n);
         frames -= n;
     }
 }

@@ -7,6 +7,8 @@
 // throws away (OpenAL Soft 1.19 offers its null output only when asked for before its first
 // use, so it cannot be the fallback). Nothing here fails or waits on the device.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -24,6 +26,9 @@ public:
     // Opens the default output (or the silent loopback). Null if OpenAL cannot run at all.
     // `report` receives the one line that says what was opened.
     static std::unique_ptr<OpenAlBackend> open(std::string& report);
+    // Always the loopback mixer, at `rate` frames a second: what it mixes can be heard
+    // through listen() (tests of the real output on machines without a sound card).
+    static std::unique_ptr<OpenAlBackend> openLoopback(std::string& report, int rate = 44100);
     ~OpenAlBackend() override;
 
     Voice createVoice() override;
@@ -39,11 +44,16 @@ public:
     void advance(double realSeconds) override;
     std::string describe() const override;
 
-    // True when mixing into the discarded loopback (no output device).
+    // True when mixing into the loopback (no output device) rather than a device.
     bool silentOutput() const { return loopback_; }
+    // Receives every stretch the loopback mixes, as interleaved 16-bit stereo frames, during
+    // advance(). Nothing is heard from a real device.
+    using MixListener = std::function<void(const std::int16_t* stereo, int frames)>;
+    void listen(MixListener listener) { listener_ = std::move(listener); }
 
 private:
     OpenAlBackend() = default;
+    static std::unique_ptr<OpenAlBackend> start(std::string& report, bool forceLoopback, int rate);
     void bind() const;                       // makes this back end's context current
     unsigned source(Voice v) const;          // 0 when the voice has no OpenAL source
     unsigned buffer(const std::shared_ptr<const ClipData>& clip);
@@ -58,6 +68,7 @@ private:
     int loopbackRate_ = 22050;
     double loopbackOwed_ = 0;                // frames of real time not yet rendered
     std::vector<short> scratch_;
+    MixListener listener_;
     bool warnedSources_ = false;
 
     std::unordered_map<Voice, unsigned> sources_;

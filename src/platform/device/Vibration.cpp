@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "platform/core/Log.h"
 
 namespace rollway {
@@ -24,6 +26,13 @@ void Vibration::vibrate() {
 
 void Vibration::advance(float realSeconds) {
     if (shakeLeft_ > 0) shakeLeft_ = realSeconds >= shakeLeft_ ? 0 : shakeLeft_ - realSeconds;
+}
+
+Vec3 Vibration::shakeOffset() const {
+    if (shakeLeft_ <= 0) return {};
+    float t = seconds - shakeLeft_;
+    float reach = shakeReach * shake();
+    return {reach * std::sin(t * 97.0f), reach * 0.7f * std::sin(t * 73.0f + 1.3f), 0};
 }
 
 bool Vibration::rumble() {

@@ -4,6 +4,8 @@
 // cameras read through shake(). Each vibration writes one log line saying which it was.
 // Headless runs never touch a gamepad. Main thread only.
 
+#include "platform/math/Vec.h"
+
 namespace rollway {
 
 class Vibration {
@@ -20,6 +22,10 @@ public:
     // `seconds` of real time; 0 when none is requested or the gamepad rumbled instead.
     float shake() const { return shakeLeft_ > 0 ? shakeLeft_ / seconds : 0.0f; }
     bool shaking() const { return shakeLeft_ > 0; }
+    // Where the drawing camera stands off its place while the screen shakes, in the camera's
+    // own axes (world units): a quick wobble across and up that dies away; zero otherwise.
+    Vec3 shakeOffset() const;
+    static constexpr float shakeReach = 0.18f;   // world units at the start of a shake
     int count() const { return count_; }   // vibrations asked for since start-up
 
     // Once per frame with the real time that passed.

@@ -12,6 +12,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraMath.h"
 #include "platform/render/SceneBatches.h"
@@ -196,8 +197,10 @@ void Renderer::drawScene() {
 
     const float aspect = size.x / size.y;
     Object* co = camera->object();
-    glm::mat4 vp = viewProjection(*camera, aspect);
-    Vec3 eyeV = co->position();
+    // A vibration without a gamepad shakes the view, never the camera's object.
+    Vec3 eyeV = co->position() + co->rotation().rotate(Device::of(engine_).vibration().shakeOffset());
+    glm::mat4 vp = projectionMatrix(camera->fieldOfView, aspect, camera->near, camera->far) *
+                   viewMatrix(eyeV, co->rotation());
     glm::vec3 eye(eyeV.x, eyeV.y, eyeV.z);
 
     // Objects.

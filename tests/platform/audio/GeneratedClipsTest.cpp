@@ -186,6 +186,22 @@ TEST(GeneratedClips, EachEffectSoundsLikeWhatItStandsFor) {
     EXPECT_GT(pitchOf(channel(fanfare, 0, 0.5, 0.09), 44100).clarity, 0.8);
 }
 
+// The four power-ups, each heard for what it gives: a magnet's hum that rises to a snap,
+// double coins as two coin pings one after the other, a spring's climbing boing, a
+// battery's charging arpeggio (the last two above).
+TEST(GeneratedClips, ThePowerUpsAreToldApart) {
+    PcmSound magnet = read("magnetPickUp");
+    EXPECT_GT(brightnessOf(channel(magnet, 0, 0.45, 0.05), 44100), 1.5 * brightnessOf(channel(magnet, 0, 0.02, 0.05), 44100));
+
+    // Two pings: loud, a dip, loud again, 0.14 s apart; the second higher.
+    PcmSound twice = read("coin2xPickUp");
+    double first = rmsOf(channel(twice, 0, 0.01, 0.05)), between = rmsOf(channel(twice, 0, 0.11, 0.03)),
+           second = rmsOf(channel(twice, 0, 0.15, 0.05));
+    EXPECT_LT(between, 0.7 * first);
+    EXPECT_GT(second, 1.3 * between);
+    EXPECT_GT(pitchOf(channel(twice, 0, 0.15, 0.05), 44100).hz, 1.2 * pitchOf(channel(twice, 0, 0.0, 0.05), 44100).hz);
+}
+
 TEST(GeneratedClips, TheGeneratorWritesTheSameBytesEveryTimeAndQuickly) {
     TempDir one, two;
     for (const auto* dir : {&one, &two}) {

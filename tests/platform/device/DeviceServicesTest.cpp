@@ -30,6 +30,24 @@ TEST(Vibration, WithoutAGamepadTheScreenShakesBrieflyAndTheLogSaysSo) {
     EXPECT_EQ(device.vibration().shake(), 0.0f);
 }
 
+TEST(Vibration, TheViewWobblesWithinItsReachAndComesToRest) {
+    TestWorld world;
+    Vibration& v = Device::of(world.engine()).vibration();
+    EXPECT_EQ(v.shakeOffset(), Vec3{});
+    v.vibrate();
+    float furthest = 0;
+    for (int i = 0; i < 24; ++i) {   // 0.4 s
+        world.frames(1);
+        Vec3 o = v.shakeOffset();
+        EXPECT_LE(o.length(), Vibration::shakeReach * 1.25f);
+        EXPECT_EQ(o.z, 0.0f);   // across and up, never towards the track
+        furthest = std::max(furthest, o.length());
+    }
+    EXPECT_GT(furthest, Vibration::shakeReach * 0.3f);
+    world.frames(2);
+    EXPECT_EQ(v.shakeOffset(), Vec3{});
+}
+
 TEST(Vibration, AWindowedRunWithNoGamepadShakesTheScreen) {
     TempDir assets;
     EngineConfig config;
