@@ -287,11 +287,11 @@ def alert_notice():
 
 
 def warning_panel():
-    report = label("Report", "", pos=(0, 10), size=(540, 140), font=32)
+    report = label("Report", "", pos=(0, -35), size=(540, 100), font=32)
     return card("WarningPanel", "ONLINE", [
-        image("Icon", "shield", pos=(0, 130), size=(90, 90), colour=GOLD),
+        image("Icon", "shield", pos=(0, 72), size=(80, 80), colour=GOLD),
         report,
-        button("Ok", "OK", [call("uiClickSound.uiButton_Sound"), hide("WarningPanel")], pos=(0, -140),
+        button("Ok", "OK", [call("uiClickSound.uiButton_Sound"), hide("WarningPanel")], pos=(0, -150),
                size=(280, 110)),
     ], size=(620, 480), title_colour=GOLD)
 
