@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiAnimator.h"
 
 namespace rollway {
 
@@ -28,7 +29,7 @@ void backendManager::notAvailable(const std::string& what) {
     if (!menu) return;
     menu->loadingWebSearches_Object.setActive(false);
     if (Text* report = menu->error_text.get()) report->text = "Online play is not available yet.";
-    menu->warningPanel_Object.setActive(true);
+    showAnimated(menu->warningPanel_Object);
 }
 
 void backendManager::describe(Describe<backendManager>& d) {

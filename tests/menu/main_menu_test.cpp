@@ -299,6 +299,18 @@ TEST_F(MainMenu, ACoinRefreshFromTheGameSceneLeavesTheCallerUnharmed) {
     EXPECT_FALSE(gone->totalCoins_text);
 }
 
+TEST_F(MainMenu, PlayRightAfterClosingTheCatalogueBringsItBackWhileItStillFades) {
+    menu->termsConditionPanel_Object.setActive(false);
+    ASSERT_TRUE(press("uiClickSound.tapToStart_Sound"));
+    seconds(0.3f);
+    ASSERT_TRUE(menu->env_panel.activeSelf());
+    ASSERT_TRUE(press("UiAnimator.hide"));
+    ASSERT_TRUE(menu->env_panel.activeSelf());                 // on its way out, PLAY shows through
+    ASSERT_TRUE(press("uiClickSound.tapToStart_Sound"));
+    seconds(0.5f);
+    EXPECT_TRUE(menu->env_panel.activeSelf());
+}
+
 // --- what the scene owes a player ----------------------------------------------------------
 
 TEST_F(MainMenu, EveryPanelHasAVisibleWayOut) {

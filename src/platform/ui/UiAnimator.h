@@ -22,7 +22,8 @@
 // hides the object when that clip ends; while it plays the widget still draws but no
 // longer takes the pointer. `show()` shows the object again (calling off a hide under way).
 // Without such a clip `hide()` hides at once. showAnimated/hideAnimated do the same for any
-// object, through its animator when it has one.
+// object, through its animator when it has one. Show such a panel with show() or
+// showAnimated: setActive(true) on a panel still leaving changes nothing, and it goes.
 
 #include <string>
 #include <vector>
