@@ -33,7 +33,9 @@ TEST_F(GameFlow, FirstMenuStartStoresZeroAndLeavesTheLabelAlone) {
         auto& idle = menuObject->add<mainMenuManager>();
         idle.HighScore_text = Ref<Text>(label->find<Text>());
         mainMenuManager::instance.set(&idle);
-        auto& flow = fresh.engine().createObject("game")->add<gameManager>();
+        Object* gameObject = fresh.engine().createObject("game");
+        gameObject->setActive(false);   // likewise: the outer world's controller stays registered elsewhere
+        auto& flow = gameObject->add<gameManager>();
         gameManager::Instance.set(&flow);
         flow.getPrefs_HighScore();
         EXPECT_EQ(fresh.engine().prefs().printed("HighScore"), "0");
