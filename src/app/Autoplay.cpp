@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "economy/prefsManager.h"
+#include "flow/gameManager.h"
 #include "flow/uiManager.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -103,12 +104,27 @@ void Autoplay::steer(Tyre3& tyre) {
     cooldown_ = 3;
 }
 
+void Autoplay::menu() {
+    // Terms, then the name entry left for later, then the catalogue: select, or page on
+    // past a locked entry.
+    if (press("mainMenuManager.agreedTerms") || press("EnviornmentSelection.SelectOrBuyItem") ||
+        press("EnviornmentSelection.NextItem") || press("uiClickSound.tapToStart_Sound"))
+        return;
+    press("UiAnimator.hide");
+}
+
 void Autoplay::beginFrame() {
+    if (handsOff_) return;
     // Runs after the input snapshot of this frame: what it pushes lands next frame.
     if (releasePending_) {
         engine_.input().push(InputEvent(InputEvent::Kind::PointerUp, releaseAt_));
         releasePending_ = false;
         return;
+    }
+    if (engine_.currentScene() != scene_) {
+        // A new scene: let its panels settle before the first click.
+        scene_ = engine_.currentScene();
+        cooldown_ = 30;
     }
     if (cooldown_ > 0) {
         --cooldown_;
@@ -116,11 +132,16 @@ void Autoplay::beginFrame() {
     }
     switch (engine_.currentScene()) {
     case 1:
-        press("gameManager.tapToStart");
+        menu();
         return;
     case 2:
         break;
     default:
+        return;
+    }
+    if (gameManager* game = gameManager::Instance.get(); game && letGoAt_ >= 0 && game->score >= letGoAt_) {
+        handsOff_ = true;
+        Log::info("autoplay: hands off at score " + std::to_string(game->score));
         return;
     }
     if (press("uiManager.tutorialDone") || press("uiManager.StartGame")) return;

@@ -27,10 +27,15 @@ public:
     float clearance(int lane, Vec3 body, float horizon) const;
     bool batteryAhead(int lane, Vec3 body) const;
     int runs() const { return runs_; }
+    // From the first run score of at least `score` on, the bot lets go of everything: the
+    // tyre rolls on straight into the next obstacle and the panels wait for a script.
+    void letGoAtScore(int score) { letGoAt_ = score; }
+    bool handsOff() const { return handsOff_; }
 
 private:
     bool press(const std::string& hook);
     void steer(Tyre3& tyre);
+    void menu();
 
     Engine& engine_;
     bool revive_;
@@ -38,6 +43,9 @@ private:
     bool releasePending_ = false;
     Vec2 releaseAt_;
     int runs_ = 0;
+    int letGoAt_ = -1;        // -1: never
+    int scene_ = -1;          // the scene of the last frame
+    bool handsOff_ = false;
 };
 
 }  // namespace rollway

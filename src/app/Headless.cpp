@@ -1,8 +1,6 @@
 #include "app/Headless.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/Options.h"
 #include "app/Script.h"
@@ -15,17 +13,10 @@ namespace rollway {
 int runHeadless(Engine& engine, const Options& options) {
     std::optional<Script> script;
     if (!options.script.empty()) {
-        std::ifstream in(options.script);
-        if (!in) {
-            std::cerr << "rollway: script " << options.script.string() << " cannot be read\n";
-            return 2;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
         std::string error;
-        script = parseScript(text.str(), error);
+        script = readScript(options.script, error);
         if (!script) {
-            std::cerr << "rollway: " << options.script.string() << ": " << error << "\n";
+            std::cerr << "rollway: " << error << "\n";
             return 2;
         }
     }

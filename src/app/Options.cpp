@@ -32,7 +32,7 @@ std::string usage() {
     return "usage: rollway [--headless] [--data-dir DIR] [--seed N] [--frame-time S] [--frames N]\n"
            "               [--script FILE] [--scene 0|1|2] [--screenshot FILE] [--window WxH]\n"
            "               [--env city|desert|snow|jungle|train] [--autoplay [revive]] [--offline]\n"
-           "               [--assets DIR]\n";
+           "               [--assets DIR] [--autoplay-until SCORE] [--no-ui]\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -59,6 +59,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 o.autoplayRevive = true;
                 ++i;
             }
+        } else if (a == "--autoplay-until") {
+            if (!value(v)) return std::nullopt;
+            if (!number(v, o.autoplayUntil) || o.autoplayUntil < 0) {
+                error = "--autoplay-until needs a run score (a whole number), not '" + v + "'";
+                return std::nullopt;
+            }
+            o.autoplay = true;
+        } else if (a == "--no-ui") {
+            o.screenshotWithoutUi = true;
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
             dataDir = v;

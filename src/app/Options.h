@@ -24,6 +24,8 @@ struct Options {
     std::string env;                       // stored as "selected_env" before the game scene loads
     bool autoplay = false;
     bool autoplayRevive = false;
+    int autoplayUntil = -1;                // the bot lets go from this run score on; -1 = never
+    bool screenshotWithoutUi = false;      // the screenshot shows the 3D scene alone
     bool offline = false;
     bool help = false;
 };

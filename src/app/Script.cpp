@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include <charconv>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -93,6 +94,19 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         if (c.verb == "press" && c.args[0].find('.') == std::string::npos) return bad("press Class.method");
         script.commands.push_back(std::move(c));
     }
+    return script;
+}
+
+std::optional<Script> readScript(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "script " + file.string() + " cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto script = parseScript(text.str(), error);
+    if (!script) error = file.string() + ": " + error;
     return script;
 }
 

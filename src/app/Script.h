@@ -5,9 +5,11 @@
 //   swipe left|right [PIXELS] | touch-swipe left|right [PIXELS]
 //   type TEXT | print EXPR | expect EXPR OP VALUE | network on|off
 //   clock +SECONDS | clock -SECONDS
-// EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, prefs:KEY, scene.
+// EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, sprite:Class.field,
+//       interactable:Class.field, prefs:KEY, scene,
 //       playing:NAME (an effect), music (the music source's clip and state).
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,5 +32,7 @@ std::optional<double> clockShift(const std::string& arg);
 
 // Parses and checks every line. On error returns nullopt with "line N: ..." in `error`.
 std::optional<Script> parseScript(const std::string& text, std::string& error);
+// Reads and parses a script file; on error `error` names the file and what is wrong.
+std::optional<Script> readScript(const std::filesystem::path& file, std::string& error);
 
 }  // namespace rollway

@@ -13,6 +13,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 
@@ -60,7 +61,7 @@ std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::
     if (auto colon = expr.find(':'); colon != std::string::npos) {
         kind = expr.substr(0, colon);
         path = expr.substr(colon + 1);
-        if (kind != "active" && kind != "pos") {
+        if (kind != "active" && kind != "pos" && kind != "sprite" && kind != "interactable") {
             why = "unknown expression kind '" + kind + "'";
             return std::nullopt;
         }
@@ -95,6 +96,18 @@ std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::
     }
     ObjectRef target = f->objectOf(owner);
     if (kind == "active") return std::string(target.activeInHierarchy() ? "true" : "false");
+    if (kind == "sprite" || kind == "interactable") {
+        // An image's picture (a button's own image), or a button's interactable flag.
+        if (!target) return std::string("<none>");
+        if (kind == "sprite") {
+            if (const Image* image = target->find<Image>()) return image->sprite;
+            why = className + "." + fieldName + " has no image on its object";
+            return std::nullopt;
+        }
+        if (const Button* button = target->find<Button>()) return std::string(button->interactable ? "true" : "false");
+        why = className + "." + fieldName + " is not a button";
+        return std::nullopt;
+    }
     if (!target) return std::string("<none>");
     return Codec<Vec3>::print(target.position());
 }

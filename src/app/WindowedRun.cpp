@@ -6,11 +6,13 @@
 #include <iostream>
 #include <thread>
 
+#include "app/ScriptRunner.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/window/Window.h"
 
 namespace rollway {
@@ -34,10 +36,26 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
 
     if (!options.screenshot.empty()) {
         int frames = std::max(1, options.frames);
+        if (options.script) {
+            // The script drives the frames up to the picture, in window pixels.
+            w.pumpEvents(input);
+            input.setScreenSize(w.drawableSize());
+            ScriptRunner runner(engine, 1.0f / 60.0f);
+            std::string failure;
+            if (runner.run(*options.script, failure) != 0) {
+                std::cerr << "rollway: " << failure << "\n";
+                return 1;
+            }
+            frames = 1;
+        }
         for (int i = 0; i < frames; ++i) {
             if (!w.pumpEvents(input) || quitSignal()) return 0;
             input.setScreenSize(w.drawableSize());
-            if (i == frames - 1) renderer.captureNextFrame(options.screenshot);
+            if (i == frames - 1) {
+                renderer.captureNextFrame(options.screenshot);
+                if (options.withoutUi)
+                    for (Canvas* canvas : engine.each<Canvas>()) canvas->gameObject().setActive(false);
+            }
             engine.runFrame(1.0f / 60.0f);
             if (engine.quitRequested()) break;
         }

@@ -8,12 +8,15 @@
 namespace rollway {
 
 class Engine;
+struct Script;
 
 struct WindowOptions {
     int width = 540;
     int height = 960;
     std::string screenshot;   // PNG path; empty = play
     int frames = 120;         // frames to draw before the screenshot
+    bool withoutUi = false;   // the screenshot leaves the interface out (environment previews)
+    const Script* script = nullptr;   // screenshot: played in the window first (presses, frames)
 };
 
 // The exit status: 0 when the window closed, the game quit or the screenshot was written;
@@ -24,7 +27,8 @@ struct WindowOptions {
 // mouse, a finger and the keyboard produce), the input's screen size is set to the window's
 // drawable size, then engine.runFrame(dt) runs and the renderer draws and presents in its
 // endFrame. dt is the real time since the previous frame (at most 0.1 s); in screenshot mode
-// every frame is 1/60 s so the picture repeats. Without vsync, frames are paced to
+// every frame is 1/60 s so the picture repeats. With a script, the screenshot is the frame
+// after the script's end instead (the script's checks apply; a failed one is exit status 1). Without vsync, frames are paced to
 // engine.time().targetFrameRate (60 when it is -1 or 0).
 int runWindowed(Engine& engine, const WindowOptions& options);
 

@@ -2,6 +2,7 @@
 // window for tests, benchmarks and soak runs.
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/GameSetup.h"
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "app/Script.h"
 #include "app/WindowedRun.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
@@ -45,8 +47,14 @@ int main(int argc, char** argv) {
     }
     installGameSystems(engine);
     Device::of(engine).network().setForcedOffline(options->offline);
-    if (!options->env.empty()) engine.prefs().setString("selected_env", options->env);
-    if (options->autoplay) Autoplay::install(engine, options->autoplayRevive);
+    if (!options->env.empty()) {
+        // The catalogue opens on it too, so a run started from the menu keeps it.
+        static const char* order[] = {"city", "desert", "snow", "jungle", "train"};
+        engine.prefs().setString("selected_env", options->env);
+        for (int i = 0; i < 5; ++i)
+            if (options->env == order[i]) engine.prefs().setInt("selected_item_index", i);
+    }
+    if (options->autoplay) Autoplay::install(engine, options->autoplayRevive).letGoAtScore(options->autoplayUntil);
 
     if (!engine.loadSceneNow(options->startScene)) {
         std::cerr << "rollway: " << engine.lastLoadError() << "\n";
@@ -56,11 +64,22 @@ int main(int argc, char** argv) {
     if (options->headless) {
         status = runHeadless(engine, *options);
     } else {
+        std::optional<Script> script;
+        if (!options->script.empty()) {
+            std::string scriptError;
+            script = readScript(options->script, scriptError);
+            if (!script) {
+                std::cerr << "rollway: " << scriptError << "\n";
+                return 2;
+            }
+        }
         WindowOptions window;
+        window.script = script ? &*script : nullptr;
         window.width = options->windowWidth;
         window.height = options->windowHeight;
         window.screenshot = options->screenshot;
         window.frames = options->screenshotFrames;
+        window.withoutUi = options->screenshotWithoutUi;
         status = runWindowed(engine, window);
     }
     if (int signal = quitSignal()) {

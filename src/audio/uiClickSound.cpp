@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "menu/mainMenuManager.h"
+#include "platform/ui/UiAnimator.h"
 
 namespace rollway {
 
@@ -15,7 +16,8 @@ void uiClickSound::uiButton_Sound() { play("UiClick"); }
 
 void uiClickSound::tapToStart_Sound() {
     play("tapToStart");
-    if (mainMenuManager* menu = mainMenuManager::instance.get()) menu->env_panel.setActive(true);
+    // Shown through its animator: a catalogue still fading out from a close comes back.
+    if (mainMenuManager* menu = mainMenuManager::instance.get()) showAnimated(menu->env_panel);
 }
 
 void uiClickSound::rewardClaimed_Sound() { play("rewardClaimed"); }

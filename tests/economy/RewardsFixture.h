@@ -43,7 +43,7 @@ protected:
             Object* menuObject = e.createObject("menu");
             menu = &menuObject->add<mainMenuManager>();
             coinLabel = &e.createObject("coins", menuObject)->add<Text>();
-            menu->currentCoins_text = Ref<Text>(coinLabel);
+            menu->totalCoins_text = Ref<Text>(coinLabel);
         }
         Object* panel = e.createObject("panel");
         rewards = &e.createObject("rewards")->add<dailyRewardManager>();

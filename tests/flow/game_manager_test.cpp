@@ -21,9 +21,28 @@ TEST_F(GameFlow, ASecondControllerRemovesItselfAndTheFirstKeepsItsState) {
 }
 
 TEST_F(GameFlow, FirstMenuStartStoresZeroAndLeavesTheLabelAlone) {
-    store().setInt("HighScore", 0);  // menu started during SetUp: a first launch stores 0
-    EXPECT_EQ(store().printed("HighScore"), "0");
-    EXPECT_EQ(menu->HighScore_text.get()->text, "HighScore: -");
+    EXPECT_EQ(store().printed("HighScore"), "0");   // the menu started during SetUp on a fresh store
+    {
+        // The flow controller's own part, on another fresh store: the menu's label is not its
+        // to write while there is no best yet.
+        TestWorld fresh;
+        Object* label = fresh.engine().createObject("label");
+        label->add<Text>().text = "HighScore: -";
+        Object* menuObject = fresh.engine().createObject("menu");
+        menuObject->setActive(false);   // registered by hand, not started
+        auto& idle = menuObject->add<mainMenuManager>();
+        idle.HighScore_text = Ref<Text>(label->find<Text>());
+        mainMenuManager::instance.set(&idle);
+        Object* gameObject = fresh.engine().createObject("game");
+        gameObject->setActive(false);   // likewise: the outer world's controller stays registered elsewhere
+        auto& flow = gameObject->add<gameManager>();
+        gameManager::Instance.set(&flow);
+        flow.getPrefs_HighScore();
+        EXPECT_EQ(fresh.engine().prefs().printed("HighScore"), "0");
+        EXPECT_EQ(label->find<Text>()->text, "HighScore: -");
+    }
+    mainMenuManager::instance.set(menu);
+    gameManager::Instance.set(game);
     store().setInt("HighScore", 340);
     game->getPrefs_HighScore();
     EXPECT_EQ(game->highScore(), 340);

@@ -26,7 +26,7 @@ def rig_scene():
         label("RewardsTimer", "", (0, 0), (140, 200), (260, 50), font=30, bold=True, colour="#ffc933"),
         rewards.daily_rewards_panel(),
     ])
-    menu = obj("MainMenu", beh("mainMenuManager", currentCoins_text=ref(f"{C}/CoinBank/Amount"),
+    menu = obj("MainMenu", beh("mainMenuManager", totalCoins_text=ref(f"{C}/CoinBank/Amount"),
                                 dailyRewardsPanel_Object=ref(f"{C}/DailyRewardsPanel")))
     manager = rewards.daily_rewards_manager(f"{C}/DailyRewardsPanel", f"{C}/RewardsButton/RedDot",
                                             f"{C}/RewardsGlow", f"{C}/RewardsTimer")

@@ -55,15 +55,69 @@ void UiAnimator::setTrigger(std::string name) {
     }
 }
 
+void UiAnimator::show() {
+    Object* o = object();
+    if (!o) return;
+    bool wasHiding = hiding_;
+    hiding_ = false;
+    o->setActive(true);
+    if (wasHiding && !playOnShow.empty()) setTrigger(playOnShow);  // still on screen: come back
+}
+
+void UiAnimator::hide() {
+    Object* o = object();
+    if (!o || !o->activeSelf()) return;
+    const UiClip* leave = nullptr;
+    for (const UiClip& c : clips)
+        if (!playOnHide.empty() && c.trigger == playOnHide) leave = &c;
+    if (!leave || !o->activeInHierarchy() || !enabled) {
+        hiding_ = false;
+        o->setActive(false);
+        return;
+    }
+    if (hiding_) return;  // already on its way out
+    hiding_ = true;
+    setTrigger(playOnHide);
+}
+
+void showAnimated(ObjectRef object) {
+    Object* o = object.get();
+    if (!o) return;
+    if (UiAnimator* a = o->find<UiAnimator>()) a->show();
+    else o->setActive(true);
+}
+
+void hideAnimated(ObjectRef object) {
+    Object* o = object.get();
+    if (!o) return;
+    if (UiAnimator* a = o->find<UiAnimator>()) a->hide();
+    else o->setActive(false);
+}
+
 void UiAnimator::created() { running_.reserve(8); }
 
 void UiAnimator::frame() {
     std::int64_t now = engine().time().frameCount;
     bool shownAgain = now - lastFrame_ > 1;
     lastFrame_ = now;
-    if (shownAgain && !playOnShow.empty()) setTrigger(playOnShow);
+    if (shownAgain) {
+        hiding_ = false;  // hidden by other means and shown again
+        if (!playOnShow.empty()) setTrigger(playOnShow);
+    }
     const GameTime& t = engine().time();
     advance(unscaledTime ? t.unscaledDeltaTime : t.deltaTime);
+    if (hiding_) {
+        bool leaving = false;
+        for (const Running& r : running_) leaving |= clips[r.clip].trigger == playOnHide;
+        if (!leaving) {
+            // Gone: at rest again, so the next showing starts from the widget as laid out.
+            hiding_ = false;
+            running_.clear();
+            scale_ = pulse_ = alpha_ = 1;
+            offset_ = {};
+            object()->setActive(false);
+        }
+    }
 }
 
 void UiAnimator::advance(float dt) {
@@ -112,8 +166,11 @@ void UiAnimator::apply3d() {
 void UiAnimator::describe(Describe<UiAnimator>& d) {
     d.field("clips", &UiAnimator::clips)
         .field("playOnShow", &UiAnimator::playOnShow)
+        .field("playOnHide", &UiAnimator::playOnHide)
         .field("unscaledTime", &UiAnimator::unscaledTime)
-        .method("setTrigger", &UiAnimator::setTrigger);
+        .method("setTrigger", &UiAnimator::setTrigger)
+        .method("show", &UiAnimator::show)
+        .method("hide", &UiAnimator::hide);
 }
 
 ROLLWAY_REGISTER(UiAnimator)

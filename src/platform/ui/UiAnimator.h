@@ -17,6 +17,13 @@
 //
 // Runs in game time (stands still while paused) unless `unscaledTime`. Main thread; the
 // tweens advance in the frame step.
+//
+// Panels that leave with a flourish: `hide()` plays the clip named by `playOnHide` and
+// hides the object when that clip ends; while it plays the widget still draws but no
+// longer takes the pointer. `show()` shows the object again (calling off a hide under way).
+// Without such a clip `hide()` hides at once. showAnimated/hideAnimated do the same for any
+// object, through its animator when it has one. Show such a panel with show() or
+// showAnimated: setActive(true) on a panel still leaving changes nothing, and it goes.
 
 #include <string>
 #include <vector>
@@ -51,12 +58,17 @@ class UiAnimator : public Behaviour {
 public:
     std::vector<UiClip> clips;
     std::string playOnShow;          // trigger fired each time the object is shown ("" = none)
+    std::string playOnHide;          // trigger hide() plays before the object goes ("" = none)
     bool unscaledTime = false;
 
     // Plays the clip of that trigger from its start (named method). An unknown trigger is
     // ignored; a tween of the same kind that is still playing gives way to the new one.
     void setTrigger(std::string name);
     bool playing() const { return !running_.empty(); }
+    // Named methods (bindable): show the object, or play `playOnHide` and then hide it.
+    void show();
+    void hide();
+    bool hiding() const { return hiding_; }
 
     // The current values the tweens give (1, zero and 1 at rest).
     float scale() const { return scale_ * pulse_; }
@@ -81,6 +93,11 @@ private:
     Vec3 appliedOffset_;           // 3D: what is in the transform now
     float appliedScale_ = 1;
     std::int64_t lastFrame_ = -2;  // to notice being shown again
+    bool hiding_ = false;          // hide() under way: the object goes when its clip ends
 };
+
+// Shows or hides `object`, through the animator on it when there is one (see above).
+void showAnimated(ObjectRef object);
+void hideAnimated(ObjectRef object);
 
 }  // namespace rollway

@@ -32,6 +32,7 @@ public:
     int drawOrder = 0;          // later draws on top
     float alpha = 1;            // opacity from the fades of its animators and its parents'
     float scale = 1;            // canvas units to pixels here (the screen's scale times animators' scales)
+    bool hittable = true;       // false while a panel it is on animates out
 
     static void describe(Describe<UiRect>& d);
 };

@@ -39,7 +39,7 @@ void UiSystem::layout() {
                      [](auto& a, auto& b) { return a.first->sortOrder < b.first->sortOrder; });
     int order = 0;
     ScreenRect whole{{0, 0}, screen};
-    for (auto& [canvas, root] : canvases_) layoutObject(*root, whole, order, scale_, 1);
+    for (auto& [canvas, root] : canvases_) layoutObject(*root, whole, order, scale_, 1, true);
 
     worldTexts_.clear();
     Camera* camera = drawingCamera(engine_);
@@ -54,10 +54,13 @@ void UiSystem::layout() {
     }
 }
 
-void UiSystem::layoutObject(Object& o, const ScreenRect& parent, int& order, float scale, float alpha) {
+void UiSystem::layoutObject(Object& o, const ScreenRect& parent, int& order, float scale, float alpha, bool hittable) {
     if (!shown(&o)) return;
     ScreenRect mine = parent;
-    if (UiAnimator* a = o.find<UiAnimator>(); a && a->enabled) alpha *= a->alpha();
+    if (UiAnimator* a = o.find<UiAnimator>(); a && a->enabled) {
+        alpha *= a->alpha();
+        if (a->hiding()) hittable = false;  // on its way out: seen, not touched
+    }
     if (UiRect* r = o.find<UiRect>()) {
         UiAnimator* anim = o.find<UiAnimator>();
         bool animated = anim && anim->enabled;
@@ -77,6 +80,7 @@ void UiSystem::layoutObject(Object& o, const ScreenRect& parent, int& order, flo
         r->drawOrder = order++;
         r->alpha = alpha;
         r->scale = scale;
+        r->hittable = hittable;
         drawList_.push_back(r);
     }
     if (ListLayout* list = o.find<ListLayout>(); list && list->enabled) {
@@ -86,7 +90,7 @@ void UiSystem::layoutObject(Object& o, const ScreenRect& parent, int& order, flo
             if (!shown(c)) continue;
             UiRect* cr = c->find<UiRect>();
             if (!cr) {
-                layoutObject(*c, mine, order, scale, alpha);
+                layoutObject(*c, mine, order, scale, alpha, hittable);
                 continue;
             }
             float h = cr->size.y * scale;
@@ -98,7 +102,7 @@ void UiSystem::layoutObject(Object& o, const ScreenRect& parent, int& order, flo
             cr->anchorMax.y = 1;
             cr->position.y = 0;
             cr->size.y = 0;
-            layoutObject(*c, row, order, scale, alpha);
+            layoutObject(*c, row, order, scale, alpha, hittable);
             cr->anchorMin = keepMin;
             cr->anchorMax = keepMax;
             cr->position.y = keepY;
@@ -107,13 +111,13 @@ void UiSystem::layoutObject(Object& o, const ScreenRect& parent, int& order, flo
         }
         return;
     }
-    for (Object* c : o.children()) layoutObject(*c, mine, order, scale, alpha);
+    for (Object* c : o.children()) layoutObject(*c, mine, order, scale, alpha, hittable);
 }
 
 UiRect* UiSystem::topmostAt(Vec2 p) const {
     for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
         UiRect* r = *it;
-        if (!r->alive() || !r->screenRect.contains(p)) continue;
+        if (!r->alive() || !r->hittable || !r->screenRect.contains(p)) continue;
         Object* o = r->object();
         if (r->raycastTarget || o->find<Button>() || o->find<InputField>()) return r;
     }

@@ -55,7 +55,7 @@ public:
     InputField* focusedField() const { return focused_.get(); }
 
 private:
-    void layoutObject(Object& o, const struct ScreenRect& parent, int& order, float scale, float alpha);
+    void layoutObject(Object& o, const struct ScreenRect& parent, int& order, float scale, float alpha, bool hittable);
     void handleTyping();
 
     Engine& engine_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestKit.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiAnimator.h"
 
 using namespace rollway;
@@ -96,4 +97,75 @@ TEST(UiAnimatorTest, AMoveOnA3dObjectAddsToItsPositionAndGameTimeDrivesIt) {
     for (int i = 0; i < 40; ++i) s.frame();
     EXPECT_NEAR(car->localPosition().z, 40, 1e-3);
     EXPECT_NEAR(car->localPosition().x, 3, 1e-3);
+}
+
+namespace {
+
+// A panel that fades out over 0.2 s when hidden, with a button on it.
+struct LeavingPanel {
+    Stage s;
+    Object* panel;
+    Object* close;
+    UiAnimator* anim;
+    LeavingPanel() {
+        Object* c = s.canvas();
+        panel = s.widget(c, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
+        close = s.widget(panel, "Close", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
+        close->add<Button>();
+        anim = &panel->add<UiAnimator>();
+        UiTween fadeIn = tween("fade", 0.2f), fadeOut = tween("fade", 0.2f);
+        fadeIn.alphaFrom = 0;
+        fadeOut.alphaTo = 0;
+        anim->clips = {clip("open", fadeIn), clip("close", fadeOut)};
+        anim->playOnShow = "open";
+        anim->playOnHide = "close";
+        for (int i = 0; i < 20; ++i) s.frame();   // shown and settled
+    }
+    bool touchable() {
+        s.ui().layout();
+        return s.ui().buttonAt({360, 640}) == close->find<Button>();
+    }
+};
+
+}  // namespace
+
+TEST(UiAnimatorTest, HidePlaysTheLeavingClipUntouchableThenHidesAndComesBackAtRest) {
+    LeavingPanel p;
+    ASSERT_TRUE(p.touchable());
+    p.anim->hide();
+    p.s.frame();
+    EXPECT_TRUE(p.panel->activeSelf());        // still drawn while it leaves
+    EXPECT_TRUE(p.anim->hiding());
+    EXPECT_FALSE(p.touchable());               // but a second tap goes nowhere
+    for (int i = 0; i < 6; ++i) p.s.frame();   // 0.12 s: half faded
+    p.s.ui().layout();
+    EXPECT_LT(p.close->find<UiRect>()->alpha, 0.7f);
+    for (int i = 0; i < 10; ++i) p.s.frame();
+    EXPECT_FALSE(p.panel->activeSelf());
+    EXPECT_FALSE(p.anim->hiding());
+
+    p.anim->playOnShow.clear();                 // shown again without an entrance: at rest at once
+    p.panel->setActive(true);
+    p.s.frame();
+    EXPECT_TRUE(p.touchable());
+    EXPECT_FLOAT_EQ(p.close->find<UiRect>()->alpha, 1);
+}
+
+TEST(UiAnimatorTest, ShowCallsOffAHideUnderWayAndHideWithoutAClipHidesAtOnce) {
+    LeavingPanel p;
+    p.anim->hide();
+    for (int i = 0; i < 4; ++i) p.s.frame();
+    showAnimated(p.panel->ref());
+    for (int i = 0; i < 30; ++i) p.s.frame();
+    EXPECT_TRUE(p.panel->activeSelf());
+    EXPECT_TRUE(p.touchable());
+    p.s.ui().layout();
+    EXPECT_FLOAT_EQ(p.close->find<UiRect>()->alpha, 1);
+
+    p.anim->playOnHide = "nothing such";
+    hideAnimated(p.panel->ref());
+    EXPECT_FALSE(p.panel->activeSelf());
+    hideAnimated(p.close->ref());              // no animator: plain hide
+    EXPECT_FALSE(p.close->activeSelf());
+    showAnimated(ObjectRef());                 // a dead handle: nothing happens
 }
