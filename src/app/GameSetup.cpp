@@ -1,9 +1,13 @@
 #include "app/GameSetup.h"
 
+#include "app/Autoplay.h"
+#include "app/Options.h"
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
+#include "platform/store/PrefsStore.h"
 #include "platform/ui/UiSystem.h"
 
 namespace rollway {
@@ -18,6 +22,18 @@ void installGameSystems(Engine& engine) {
     PhysicsWorld::of(engine);
     Device::of(engine);
     AudioSystem::of(engine);
+}
+
+void applyStartOptions(Engine& engine, const Options& options) {
+    Device::of(engine).network().setForcedOffline(options.offline);
+    if (!options.env.empty()) {
+        // The catalogue opens on it too, so a run started from the menu keeps it.
+        static const char* order[] = {"city", "desert", "snow", "jungle", "train"};
+        engine.prefs().setString("selected_env", options.env);
+        for (int i = 0; i < 5; ++i)
+            if (options.env == order[i]) engine.prefs().setInt("selected_item_index", i);
+    }
+    if (options.autoplay) Autoplay::install(engine, options.autoplayRevive).letGoAtScore(options.autoplayUntil);
 }
 
 }  // namespace rollway

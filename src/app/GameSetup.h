@@ -8,6 +8,7 @@
 namespace rollway {
 
 class Engine;
+struct Options;
 
 // Scene files in the asset folder's scenes/, by index: 0 the splash, 1 the main menu, 2 the game.
 const std::vector<std::string>& gameScenes();
@@ -15,5 +16,10 @@ const std::vector<std::string>& gameScenes();
 // Adds the platform's systems in frame order: the UI (its clicks are read in step 1), physics,
 // device services and audio. Before the first frame; the window's renderer comes later.
 void installGameSystems(Engine& engine);
+
+// What the start options ask of a fresh game before its first scene: no network
+// (`--offline`), a chosen environment (`--env`, stored as the catalogue would), the bot
+// (`--autoplay`). After installGameSystems.
+void applyStartOptions(Engine& engine, const Options& options);
 
 }  // namespace rollway

@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,11 +17,12 @@ std::string trim(const std::string& s) {
 }
 
 bool isNumber(const std::string& s, bool whole) {
-    if (s.empty()) return false;
-    double d;
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, d);
-    if (ec != std::errc() || p != end) return false;
+    // Digits with a leading minus, a point and an exponent (no "+5", "inf" or hex). strtod
+    // reads them: the web build's standard library has no from_chars for doubles.
+    if (s.empty() || s[0] == '+' || s.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+    char* end = nullptr;
+    std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size()) return false;
     return !whole || s.find_first_not_of("0123456789") == std::string::npos;
 }
 

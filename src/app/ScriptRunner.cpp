@@ -39,17 +39,7 @@ constexpr int swipeFrames = 6;
 
 }  // namespace
 
-bool ScriptRunner::frame() {
-    if (engine_.quitRequested() || quitSignal()) return false;
-    engine_.runFrame(frameTime_);
-    return true;
-}
-
-bool ScriptRunner::frames(long n) {
-    for (long i = 0; i < n; ++i)
-        if (!frame()) return false;
-    return true;
-}
+bool ScriptRunner::mayRunFrame() const { return !engine_.quitRequested() && !quitSignal(); }
 
 std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::string& why) const {
     if (expr == "scene") return std::to_string(engine_.currentScene());
@@ -141,85 +131,76 @@ bool ScriptRunner::compare(const ScriptCommand& c, std::string& failure) const {
     return ok;
 }
 
-bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
+std::optional<ScriptRunner::InputFrames> ScriptRunner::inputOf(const ScriptCommand& c, std::string& why,
+                                                                bool& isInput) const {
+    const std::string& v = c.verb;
+    using Kind = InputEvent::Kind;
+    auto xy = [&] { return Vec2{float(std::atof(c.args[0].c_str())), float(std::atof(c.args[1].c_str()))}; };
+    isInput = true;
+    if (v == "press") {
+        UiSystem* ui = engine_.system<UiSystem>();
+        if (!ui) {
+            why = "the game has no UI installed";
+            return std::nullopt;
+        }
+        ui->layout();
+        auto point = ui->clickPoint(c.args[0]);
+        if (!point) {
+            why = "no active, interactable button bound to it is on screen";
+            return std::nullopt;
+        }
+        return InputFrames{{{Kind::PointerDown, *point}}, {{Kind::PointerUp, *point}}};
+    }
+    if (v == "key") {
+        auto key = keyFromName(c.args[0]);
+        if (!key) {
+            why = "unknown key";
+            return std::nullopt;
+        }
+        InputEvent e(Kind::KeyDown);
+        e.key = *key;
+        return InputFrames{{e}};
+    }
+    if (v == "pointer-down" || v == "pointer-move" || v == "pointer-up") {
+        auto kind = v == "pointer-down" ? Kind::PointerDown : v == "pointer-move" ? Kind::PointerMove : Kind::PointerUp;
+        return InputFrames{{{kind, xy()}}};
+    }
+    if (v == "touch-began" || v == "touch-moved" || v == "touch-ended") {
+        auto kind = v == "touch-began" ? Kind::TouchBegan : v == "touch-moved" ? Kind::TouchMoved : Kind::TouchEnded;
+        return InputFrames{{{kind, xy()}}};
+    }
+    if (v == "swipe" || v == "touch-swipe") {
+        // A drag across the middle of the screen over a few frames, as a thumb would.
+        float length = c.args.size() > 1 ? float(std::atof(c.args[1].c_str())) : 200.0f;
+        float dir = c.args[0] == "right" ? 1.0f : -1.0f;
+        Vec2 mid = engine_.input().screenSize() * 0.5f;
+        Vec2 from{mid.x - dir * length * 0.5f, mid.y};
+        bool touch = v == "touch-swipe";
+        InputFrames frames{{{touch ? Kind::TouchBegan : Kind::PointerDown, from}}};
+        for (int i = 1; i <= swipeFrames; ++i) {
+            Vec2 p{from.x + dir * length * float(i) / swipeFrames, mid.y};
+            frames.push_back({{touch ? Kind::TouchMoved : Kind::PointerMove, p}});
+        }
+        frames.push_back({{touch ? Kind::TouchEnded : Kind::PointerUp, {from.x + dir * length, mid.y}}});
+        return frames;
+    }
+    if (v == "type") {
+        InputEvent e(Kind::Text);
+        e.text = c.rest;
+        return InputFrames{{e}};
+    }
+    isInput = false;
+    return std::nullopt;
+}
+
+bool ScriptRunner::instant(const ScriptCommand& c, std::string& failure) {
     const std::string& v = c.verb;
     auto fail = [&](const std::string& why) {
         failure = "line " + std::to_string(c.line) + ": " + v + " " + c.rest + ": " + why;
         return false;
     };
-    auto xy = [&] { return Vec2{float(std::atof(c.args[0].c_str())), float(std::atof(c.args[1].c_str()))}; };
-    Input& in = engine_.input();
-
-    if (v == "frames") {
-        frames(std::atol(c.args[0].c_str()));
-    } else if (v == "seconds") {
-        frames(long(std::ceil(std::atof(c.args[0].c_str()) / frameTime_ - 1e-6)));
-    } else if (v == "until-log" || v == "expect-log") {
-        std::string text = c.rest;
-        long limit = 600;
-        if (v == "until-log" && c.args.size() > 1 &&
-            c.args.back().find_first_not_of("0123456789") == std::string::npos) {
-            limit = std::atol(c.args.back().c_str());
-            text = text.substr(0, text.rfind(c.args.back()));
-            text.erase(text.find_last_not_of(" \t") + 1);
-        }
-        if (v == "expect-log") {
-            if (!Log::containsSince(text, logStart_)) return fail("no such log line was written");
-            return true;
-        }
-        for (long i = 0; !Log::containsSince(text, logStart_); ++i) {
-            if (i >= limit) return fail("not written within " + std::to_string(limit) + " frames");
-            if (!frame()) return quitSignal() ? true : fail("the game quit first");
-        }
-    } else if (v == "press") {
-        UiSystem* ui = engine_.system<UiSystem>();
-        if (!ui) return fail("the game has no UI installed");
-        ui->layout();
-        auto point = ui->clickPoint(c.args[0]);
-        if (!point) return fail("no active, interactable button bound to it is on screen");
-        Vec2 at = *point;
-        in.push({InputEvent::Kind::PointerDown, at});
-        frame();
-        in.push({InputEvent::Kind::PointerUp, at});
-        frame();
-    } else if (v == "key") {
-        auto key = keyFromName(c.args[0]);
-        if (!key) return fail("unknown key");
-        InputEvent e(InputEvent::Kind::KeyDown);
-        e.key = *key;
-        in.push(e);
-        frame();
-    } else if (v == "pointer-down" || v == "pointer-move" || v == "pointer-up") {
-        auto kind = v == "pointer-down" ? InputEvent::Kind::PointerDown
-                    : v == "pointer-move" ? InputEvent::Kind::PointerMove : InputEvent::Kind::PointerUp;
-        in.push({kind, xy()});
-        frame();
-    } else if (v == "touch-began" || v == "touch-moved" || v == "touch-ended") {
-        auto kind = v == "touch-began" ? InputEvent::Kind::TouchBegan
-                    : v == "touch-moved" ? InputEvent::Kind::TouchMoved : InputEvent::Kind::TouchEnded;
-        in.push({kind, xy()});
-        frame();
-    } else if (v == "swipe" || v == "touch-swipe") {
-        // A drag across the middle of the screen over a few frames, as a thumb would.
-        float length = c.args.size() > 1 ? float(std::atof(c.args[1].c_str())) : 200.0f;
-        float dir = c.args[0] == "right" ? 1.0f : -1.0f;
-        Vec2 mid = in.screenSize() * 0.5f;
-        Vec2 from{mid.x - dir * length * 0.5f, mid.y};
-        bool touch = v == "touch-swipe";
-        in.push({touch ? InputEvent::Kind::TouchBegan : InputEvent::Kind::PointerDown, from});
-        frame();
-        for (int i = 1; i <= swipeFrames; ++i) {
-            Vec2 p{from.x + dir * length * float(i) / swipeFrames, mid.y};
-            in.push({touch ? InputEvent::Kind::TouchMoved : InputEvent::Kind::PointerMove, p});
-            frame();
-        }
-        in.push({touch ? InputEvent::Kind::TouchEnded : InputEvent::Kind::PointerUp, {from.x + dir * length, mid.y}});
-        frame();
-    } else if (v == "type") {
-        InputEvent e(InputEvent::Kind::Text);
-        e.text = c.rest;
-        in.push(e);
-        frame();
+    if (v == "expect-log") {
+        if (!Log::containsSince(c.rest, logStart_)) return fail("no such log line was written");
     } else if (v == "print") {
         std::string why;
         auto value = evaluate(c.args[0], why);
@@ -239,13 +220,62 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
     return true;
 }
 
-int ScriptRunner::run(const Script& script, std::string& failure) {
+ScriptPlay ScriptRunner::play(const Script& script) {
     logStart_ = Log::history().size();
+    Input& in = engine_.input();
     for (const auto& c : script.commands) {
         if (quitSignal()) break;   // the system asked to quit: the rest of the script is not played
-        if (!execute(c, failure)) return 1;
+        const std::string& v = c.verb;
+        auto failed = [&](const std::string& why) {
+            return ScriptResult{1, "line " + std::to_string(c.line) + ": " + v + " " + c.rest + ": " + why};
+        };
+        if (v == "frames" || v == "seconds") {
+            long n = v == "frames" ? std::atol(c.args[0].c_str())
+                                   : long(std::ceil(std::atof(c.args[0].c_str()) / frameTime_ - 1e-6));
+            for (long i = 0; i < n && mayRunFrame(); ++i) co_await std::suspend_always{};
+            continue;
+        }
+        if (v == "until-log") {
+            std::string text = c.rest;
+            long limit = 600;
+            if (c.args.size() > 1 && c.args.back().find_first_not_of("0123456789") == std::string::npos) {
+                limit = std::atol(c.args.back().c_str());
+                text = text.substr(0, text.rfind(c.args.back()));
+                text.erase(text.find_last_not_of(" \t") + 1);
+            }
+            for (long i = 0; !Log::containsSince(text, logStart_); ++i) {
+                if (i >= limit) co_return failed("not written within " + std::to_string(limit) + " frames");
+                if (!mayRunFrame()) {
+                    if (quitSignal()) break;
+                    co_return failed("the game quit first");
+                }
+                co_await std::suspend_always{};
+            }
+            continue;
+        }
+        std::string why;
+        bool isInput = false;
+        auto input = inputOf(c, why, isInput);
+        if (isInput) {
+            if (!input) co_return failed(why);
+            for (auto& group : *input) {
+                for (auto& e : group) in.push(std::move(e));
+                if (!mayRunFrame()) break;
+                co_await std::suspend_always{};
+            }
+            continue;
+        }
+        std::string failure;
+        if (!instant(c, failure)) co_return ScriptResult{1, failure};
     }
-    return 0;
+    co_return ScriptResult{};
+}
+
+int ScriptRunner::run(const Script& script, std::string& failure) {
+    ScriptPlay playing = play(script);
+    while (playing.resume()) engine_.runFrame(frameTime_);
+    failure = playing.result().failure;
+    return playing.result().status;
 }
 
 }  // namespace rollway

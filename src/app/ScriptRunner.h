@@ -1,13 +1,61 @@
 #pragma once
 // Plays a headless script against a running engine: input, frames and checks.
+//
+// A script in play is a coroutine that stops before each frame it needs; whoever drives it
+// runs that frame and resumes it. run() drives it with engine.runFrame in a loop (headless,
+// a scripted screenshot); the page drives it from the browser's animation frames.
 
+#include <coroutine>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Script.h"
+#include "platform/input/Input.h"
 
 namespace rollway {
 
 class Engine;
+
+// How a script ended: 0 it ran to its end, 1 a failed check (with the message).
+struct ScriptResult {
+    int status = 0;
+    std::string failure;
+};
+
+class ScriptPlay {
+public:
+    struct promise_type {
+        ScriptResult result;
+        ScriptPlay get_return_object() { return ScriptPlay(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_value(ScriptResult r) { result = std::move(r); }
+        void unhandled_exception() { throw; }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    ScriptPlay(ScriptPlay&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+    ScriptPlay& operator=(ScriptPlay&&) = delete;
+    ~ScriptPlay() {
+        if (handle_) handle_.destroy();
+    }
+
+    // Plays on up to the script's next frame: true when it waits for that frame to be run,
+    // false once the script has ended (result()).
+    bool resume() {
+        if (!handle_ || handle_.done()) return false;
+        handle_.resume();
+        return !handle_.done();
+    }
+    bool ended() const { return !handle_ || handle_.done(); }
+    // Only once ended().
+    const ScriptResult& result() const { return handle_.promise().result; }
+
+private:
+    explicit ScriptPlay(Handle h) : handle_(h) {}
+    Handle handle_;
+};
 
 class ScriptRunner {
 public:
@@ -16,14 +64,22 @@ public:
     // 0 when the script ran to its end; 1 at the first failed check (message in `failure`).
     int run(const Script& script, std::string& failure);
 
+    // The script as a coroutine (see ScriptPlay); `script` and the runner must outlive it. It
+    // stops playing when the game quits or the system asks it to.
+    ScriptPlay play(const Script& script);
+
     // The value of an inspector expression as the script prints it; nullopt if it cannot be read.
     std::optional<std::string> evaluate(const std::string& expr, std::string& why) const;
 
 private:
-    bool frame();
-    bool frames(long n);
-    bool execute(const ScriptCommand& c, std::string& failure);
+    // A command's input, one group of events for each frame it runs; nullopt (with `why`)
+    // when it is not an input command or cannot be given.
+    using InputFrames = std::vector<std::vector<InputEvent>>;
+    std::optional<InputFrames> inputOf(const ScriptCommand& c, std::string& why, bool& isInput) const;
+    // Commands that run no frame (checks, prints, the network and the clock).
+    bool instant(const ScriptCommand& c, std::string& failure);
     bool compare(const ScriptCommand& c, std::string& failure) const;
+    bool mayRunFrame() const;
 
     Engine& engine_;
     float frameTime_;

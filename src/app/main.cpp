@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
 #include "app/GameSetup.h"
 #include "app/Headless.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/WindowedRun.h"
 #include "platform/core/QuitSignals.h"
-#include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 
@@ -46,15 +44,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     installGameSystems(engine);
-    Device::of(engine).network().setForcedOffline(options->offline);
-    if (!options->env.empty()) {
-        // The catalogue opens on it too, so a run started from the menu keeps it.
-        static const char* order[] = {"city", "desert", "snow", "jungle", "train"};
-        engine.prefs().setString("selected_env", options->env);
-        for (int i = 0; i < 5; ++i)
-            if (options->env == order[i]) engine.prefs().setInt("selected_item_index", i);
-    }
-    if (options->autoplay) Autoplay::install(engine, options->autoplayRevive).letGoAtScore(options->autoplayUntil);
+    applyStartOptions(engine, *options);
 
     if (!engine.loadSceneNow(options->startScene)) {
         std::cerr << "rollway: " << engine.lastLoadError() << "\n";

@@ -5,6 +5,9 @@
 #include "platform/device/WebOpener.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.h"
+#endif
 
 namespace rollway {
 
@@ -33,6 +36,11 @@ void Device::quit() {
     engine_.requestQuit();
 }
 
-void Device::beginFrame() { vibration_.advance(engine_.time().unscaledDeltaTime); }
+void Device::beginFrame() {
+    vibration_.advance(engine_.time().unscaledDeltaTime);
+#ifdef __EMSCRIPTEN__
+    network_.reportProbe(browser::online());
+#endif
+}
 
 }  // namespace rollway

@@ -9,8 +9,19 @@ void Reachability::setReachable(bool reachable) {
     reachable_ = reachable;
 }
 
+void Reachability::reportProbe(bool up) {
+    if (!overridden_) reachable_ = up;
+    ++probes_;
+}
+
 void Reachability::startProbe(std::function<bool()> probe, std::chrono::milliseconds interval) {
     stopProbe();
+#ifdef __EMSCRIPTEN__
+    // No threads in the page: the browser's online state is the probe (Device::beginFrame).
+    (void)probe;
+    (void)interval;
+    return;
+#endif
     {
         std::lock_guard lock(mutex_);
         stopping_ = false;

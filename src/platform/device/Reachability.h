@@ -2,7 +2,8 @@
 // Whether the internet can be reached. With the embedded backend it always can; an HTTP
 // backend installs a probe that a background thread runs now and then. `--offline` forces
 // "unreachable" whatever the probe says, and a headless script sets the answer with
-// "network on|off", which then holds until it is set again.
+// "network on|off", which then holds until it is set again. In a browser there are no
+// threads: the device reports the page's online state every frame instead (reportProbe).
 //
 // reachable() may be read from any thread; the rest is for the main thread.
 
@@ -37,6 +38,9 @@ public:
     // (and quitting) waits for a probe under way. Replaces any earlier probe.
     void startProbe(std::function<bool()> probe, std::chrono::milliseconds interval);
     void stopProbe();
+    // A probe's answer given on the main thread (the browser's online state); like the
+    // background probe's, it yields to setReachable.
+    void reportProbe(bool up);
     // How many times the probe has answered (tests).
     int probeCount() const { return probes_; }
 

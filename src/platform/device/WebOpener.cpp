@@ -1,5 +1,12 @@
 #include "platform/device/WebOpener.h"
 
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.h"
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,13 +14,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
-#include "platform/core/Log.h"
-
 extern char** environ;
+#endif
 
 namespace rollway {
 
@@ -38,6 +43,15 @@ WebOpener::Result WebOpener::open(const std::string& url) {
         Log::info("Device: refused to open '" + url + "' (only http and https addresses open)");
         return Result::refused;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser: a new tab, and the game stays on its page.
+    if (!browser::openInNewTab(url)) {
+        Log::info("Device: cannot open " + url + ": the browser refused a new tab");
+        return Result::failed;
+    }
+    Log::info("Device: opening " + url);
+    return Result::opened;
+#else
     const std::string program = opener();
 
     // The opener gets no terminal input and no standard output of ours (a text-mode browser
@@ -74,6 +88,7 @@ WebOpener::Result WebOpener::open(const std::string& url) {
     }).detach();
     Log::info("Device: opening " + url);
     return Result::opened;
+#endif
 }
 
 }  // namespace rollway

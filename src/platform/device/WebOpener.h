@@ -3,6 +3,7 @@
 // named by $ROLLWAY_OPENER) is started directly with the address as its one argument:
 // no shell ever sees the address, so nothing in it can run as a command. Only http and
 // https addresses are accepted. The opener runs on its own; the game never waits for it.
+// In a browser the address opens in a new tab instead (platform/web/Browser.h).
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,6 @@
 #include "platform/render/Renderer.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
+#include "platform/render/Gl.h"
 
 #include <stb_image_write.h>
 
@@ -28,7 +27,7 @@ namespace {
 
 GLuint compile(GLenum kind, const char* body, const char* what) {
     GLuint s = glCreateShader(kind);
-    const char* parts[] = {shaders::desktopHeader, body};
+    const char* parts[] = {shaders::versionHeader, body};
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -5,8 +5,12 @@
 
 namespace rollway::shaders {
 
-// Prepended to every shader on desktop GL; on GL ES use "#version 300 es\nprecision highp float;\n".
-inline constexpr const char* desktopHeader = "#version 330 core\n";
+// Prepended to every shader: desktop GL, or WebGL 2 in a browser.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* versionHeader = "#version 300 es\nprecision highp float;\n";
+#else
+inline constexpr const char* versionHeader = "#version 330 core\n";
+#endif
 
 inline constexpr const char* sceneVertex = R"(
 layout(location = 0) in vec3 aPosition;

@@ -357,7 +357,12 @@ SceneLoad Engine::loadSceneAsync(int index) {
     auto parse = std::make_shared<AsyncParse>();
     if (index >= 0 && index < sceneCount()) {
         auto file = library_->scenePath(index);
+#ifdef __EMSCRIPTEN__
+        // A page has no worker threads here: the file is read when the switch comes.
+        parse->future = std::async(std::launch::deferred, [file] { return SceneLibrary::parse(file); });
+#else
         parse->future = std::async(std::launch::async, [file] { return SceneLibrary::parse(file); });
+#endif
     }
     pendingLoad_ = PendingLoad{index, state, true, parse, time_.frameCount};
     return SceneLoad(state);

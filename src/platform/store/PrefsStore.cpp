@@ -6,6 +6,9 @@
 #include <sqlite3.h>
 
 #include "platform/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.h"
+#endif
 
 namespace rollway {
 namespace {
@@ -187,6 +190,10 @@ bool PrefsStore::flush() {
         return false;
     }
     dirty_.clear();
+#ifdef __EMSCRIPTEN__
+    // In a browser the file lives in memory until the page copies it to IndexedDB.
+    browser::persistDataFolder();
+#endif
     return true;
 }
 

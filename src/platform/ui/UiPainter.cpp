@@ -1,7 +1,6 @@
 #include "platform/ui/UiPainter.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
+#include "platform/render/Gl.h"
 
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -247,7 +246,11 @@ UiPainter::UiPainter(std::filesystem::path spriteDir) : impl_(std::make_unique<I
             impl_->fonts[bold][s] = f;
         }
     if (!ok) Log::info(std::string("ui: [") + regularFont + "] DejaVu fonts missing (fonts-dejavu-core); using ImGui's own font");
+#ifdef __EMSCRIPTEN__
+    ImGui_ImplOpenGL3_Init("#version 300 es");
+#else
     ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
 
     glGenTextures(1, &impl_->white);
     glBindTexture(GL_TEXTURE_2D, impl_->white);

@@ -1,0 +1,94 @@
+# The web build (scripts/web): the same layers compiled by emscripten into a static folder
+# ROLLWAY_WEB_OUT (default build-web/play): index.html (web/index.html), game.js, game.wasm
+# and game.data, the package of the scenes, templates, sprites, fonts, audio clips and
+# scripts. The third-party libraries are our own emscripten builds of Debian's sources
+# (ROLLWAY_WEB_DEPS, made by scripts/web); nothing is downloaded here.
+#
+# Web-only sources live in src/platform/web/ and src/app/web/; the desktop's entry point and
+# the desktop-only systems stay out. Everything else is the desktop's code, with the few
+# differences a browser needs behind __EMSCRIPTEN__.
+
+set(ROLLWAY_WEB_DEPS "" CACHE PATH "Prefix of the web build's libraries (scripts/web makes it)")
+set(ROLLWAY_WEB_AUDIO "" CACHE PATH "The generated audio clips (the desktop build's build/assets/audio)")
+set(ROLLWAY_WEB_OUT "${CMAKE_BINARY_DIR}/play" CACHE PATH "Where the page is written")
+if(NOT EXISTS "${ROLLWAY_WEB_DEPS}/lib/libSDL2.a")
+  message(FATAL_ERROR "ROLLWAY_WEB_DEPS must name the web libraries' prefix: build with scripts/web")
+endif()
+if(NOT EXISTS "${ROLLWAY_WEB_AUDIO}/MainMenu.wav")
+  message(FATAL_ERROR "ROLLWAY_WEB_AUDIO must hold the generated clips (build the desktop's rollway_audio first)")
+endif()
+set(deps ${ROLLWAY_WEB_DEPS})
+
+# The menu's links, as the desktop build has them.
+set(ROLLWAY_SITE_URL "https://rollway.example.com" CACHE STRING "Base address of the maker's web site")
+set(ROLLWAY_STORE_DEVELOPER_ID "Rollway Games" CACHE STRING "The maker's developer identifier in the app store")
+configure_file(src/menu/LinkSettings.h.in ${CMAKE_BINARY_DIR}/generated/menu/LinkSettings.h @ONLY)
+include_directories(${CMAKE_BINARY_DIR}/generated)
+
+# The game reads its files from the data package, at the same places on every page.
+set(web_assets /assets)
+set(web_audio /audio)
+set(web_fonts /usr/share/fonts/truetype/dejavu)
+set(web_flags -fexceptions)
+
+file(GLOB_RECURSE web_platform_sources CONFIGURE_DEPENDS src/platform/*.cpp)
+add_library(rollway_platform OBJECT ${web_platform_sources})
+target_include_directories(rollway_platform PUBLIC src)
+# libc++ 13 has no <coroutine> yet; ours sits first on the path.
+target_include_directories(rollway_platform SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/cmake/web/compat)
+target_include_directories(rollway_platform SYSTEM PRIVATE
+  ${deps}/include ${deps}/include/SDL2 ${deps}/include/bullet ${deps}/include/imgui ${deps}/include/stb)
+target_compile_definitions(rollway_platform
+  PUBLIC ROLLWAY_ASSET_DIR="${web_assets}" ROLLWAY_AUDIO_DIR="${web_audio}"
+  PRIVATE GLM_ENABLE_EXPERIMENTAL)
+target_compile_options(rollway_platform PUBLIC ${web_flags})
+
+file(GLOB_RECURSE web_game_sources CONFIGURE_DEPENDS
+  src/flow/*.cpp src/tyre/*.cpp src/world/*.cpp src/economy/*.cpp src/menu/*.cpp src/audio/*.cpp
+  src/ads/*.cpp src/art/*.cpp)
+add_library(rollway_game OBJECT ${web_game_sources})
+target_link_libraries(rollway_game PUBLIC rollway_platform)
+
+file(GLOB_RECURSE web_app_sources CONFIGURE_DEPENDS src/app/*.cpp)
+list(FILTER web_app_sources EXCLUDE REGEX ".*/src/app/(main|WindowedRun|Headless)\\.cpp$")
+add_library(rollway_app OBJECT ${web_app_sources})
+target_link_libraries(rollway_app PUBLIC rollway_game)
+
+# The stb libraries' code (the desktop links Debian's libstb).
+add_library(rollway_web_stb OBJECT cmake/web/stb.cpp)
+target_include_directories(rollway_web_stb SYSTEM PRIVATE ${deps}/include/stb)
+
+# The data package: what the game opens, at the paths it opens them by.
+set(web_package
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/scenes@${web_assets}/scenes"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/templates@${web_assets}/templates"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/sprites@${web_assets}/sprites"
+  "SHELL:--preload-file ${ROLLWAY_WEB_AUDIO}@${web_audio}"
+  "SHELL:--preload-file ${web_fonts}/DejaVuSans.ttf@${web_fonts}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${web_fonts}/DejaVuSans-Bold.ttf@${web_fonts}/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/scenario/scripts@/scripts"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/web/scripts@/scripts")
+
+file(MAKE_DIRECTORY ${ROLLWAY_WEB_OUT})
+add_executable(rollway_web $<TARGET_OBJECTS:rollway_web_stb>)
+target_link_libraries(rollway_web PRIVATE rollway_app rollway_game rollway_platform
+  ${deps}/lib/libSDL2.a ${deps}/lib/libimgui.a ${deps}/lib/libBulletDynamics.a
+  ${deps}/lib/libBulletCollision.a ${deps}/lib/libLinearMath.a ${deps}/lib/libsqlite3.a)
+set_target_properties(rollway_web PROPERTIES OUTPUT_NAME game SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${ROLLWAY_WEB_OUT})
+target_link_options(rollway_web PRIVATE ${web_flags}
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,addRunDependency,removeRunDependency
+  -sEXPORTED_FUNCTIONS=_main,_rollway_play,_rollway_flush,_rollway_stats
+  ${web_package})
+# The package's files are not sources: list them so that a changed scene repacks.
+file(GLOB_RECURSE web_package_files CONFIGURE_DEPENDS
+  assets/scenes/* assets/templates/* assets/sprites/* tests/scenario/scripts/* tests/web/scripts/*)
+set_property(TARGET rollway_web APPEND PROPERTY LINK_DEPENDS ${web_package_files})
+
+# The page itself.
+add_custom_command(OUTPUT ${ROLLWAY_WEB_OUT}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${ROLLWAY_WEB_OUT}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html VERBATIM)
+add_custom_target(rollway_web_page ALL DEPENDS ${ROLLWAY_WEB_OUT}/index.html)

@@ -1,0 +1,5 @@
+// The stb libraries' code for the web build; the desktop links Debian's libstb instead.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>

@@ -1,0 +1,43 @@
+#include "platform/web/Browser.h"
+
+#include <emscripten.h>
+
+namespace rollway::browser {
+namespace {
+
+EM_JS(int, jsOnline, (), { return navigator.onLine ? 1 : 0; });
+
+EM_JS(int, jsOpen, (const char* url), {
+    var w = window.open(UTF8ToString(url), "_blank");
+    if (!w) return 0;
+    w.opener = null;
+    return 1;
+});
+
+EM_JS(void, jsPersist, (), {
+    var store = Module.rollwayStore || (Module.rollwayStore = {busy: false, again: false});
+    if (store.busy) {
+        store.again = true;
+        return;
+    }
+    store.busy = true;
+    FS.syncfs(false, function done(error) {
+        if (error) console.warn("rollway: the data folder could not be saved in the browser: " + error);
+        if (store.again) {
+            store.again = false;
+            FS.syncfs(false, done);
+            return;
+        }
+        store.busy = false;
+    });
+});
+
+}  // namespace
+
+bool online() { return jsOnline() != 0; }
+
+bool openInNewTab(const std::string& url) { return jsOpen(url.c_str()) != 0; }
+
+void persistDataFolder() { jsPersist(); }
+
+}  // namespace rollway::browser

@@ -1,0 +1,24 @@
+#pragma once
+// What the platform asks of the browser page it runs in (the web build only): its online
+// state, a new tab for a web address, and the player's data folder kept in the browser's
+// storage. The page (web/index.html) mounts that folder before the game starts. Main thread.
+
+#include <string>
+
+namespace rollway::browser {
+
+// The data folder inside the page: IndexedDB behind emscripten's file system.
+inline constexpr const char* dataFolder = "/data";
+
+// The browser's own idea of being online (navigator.onLine).
+bool online();
+
+// Opens `url` in a new tab, with no way back to this page. False when the browser refused
+// (a pop-up blocker).
+bool openInNewTab(const std::string& url);
+
+// Writes the data folder to IndexedDB in the background; a call while one is under way
+// runs again once it ends, so the last state always lands.
+void persistDataFolder();
+
+}  // namespace rollway::browser
