@@ -96,6 +96,23 @@ TEST(Reachability, ABackgroundProbeDecidesUntilAScriptSaysOtherwise) {
     EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
 }
 
+TEST(Reachability, AProbeAnsweredOnTheMainThreadDecidesUntilAScriptSaysOtherwise) {
+    // The page's online state arrives this way every frame.
+    Reachability network;
+    network.reportProbe(false);
+    EXPECT_FALSE(network.reachable());
+    network.reportProbe(true);
+    EXPECT_TRUE(network.reachable());
+    EXPECT_EQ(network.probeCount(), 2);
+    network.setReachable(false);   // "network off" holds against the browser's answer
+    network.reportProbe(true);
+    EXPECT_FALSE(network.reachable());
+    network.setReachable(true);
+    network.setForcedOffline(true);   // and --offline against both
+    network.reportProbe(true);
+    EXPECT_FALSE(network.reachable());
+}
+
 TEST(Quit, SavesTheStoreThenAsksTheEngineToEnd) {
     TempDir data;
     TestWorld world(data.path());

@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""The web build in a real browser: serves the built folder from a local server on the
+loopback, opens it in headless Chromium (software WebGL) and plays a scenario script through
+`?script=`, then checks the script's output in the page and takes a screenshot.
+
+    browser_test.py PLAY_DIR [--script NAME] [--expect TEXT ...] [--screenshot FILE]
+    browser_test.py PLAY_DIR --measure SECONDS      the figures of a bot's run, tapped to start
+
+Chromium is driven over its DevTools pipe (--remote-debugging-pipe), so nothing listens on a
+port but our own file server. Exit status: 0 passed, 1 failed, 77 no web build or no browser.
+"""
+
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+MIME = {".wasm": "application/wasm", ".data": "application/octet-stream", ".js": "text/javascript",
+        ".html": "text/html; charset=utf-8"}
+
+
+class Files(http.server.SimpleHTTPRequestHandler):
+    def guess_type(self, path):
+        return MIME.get(os.path.splitext(path)[1], super().guess_type(path))
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    handler = functools.partial(Files, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Browser:
+    """Headless Chromium and one page, spoken to over the DevTools pipe."""
+
+    def __init__(self, width, height):
+        self.profile = tempfile.mkdtemp(prefix="rollway-chromium-")
+        to_browser_r, self.to_browser = os.pipe()
+        self.from_browser, from_browser_w = os.pipe()
+        flags = ["--headless=new", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--user-data-dir=" + self.profile,
+                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
+                 "--remote-debugging-pipe", "--window-size=%d,%d" % (width, height), "about:blank"]
+        if os.geteuid() == 0:
+            flags.insert(0, "--no-sandbox")   # Chromium's sandbox refuses to run as root
+
+        def pipes():   # the browser reads fd 3 and writes fd 4
+            reading, writing = os.dup(to_browser_r), os.dup(from_browser_w)
+            os.dup2(reading, 3)
+            os.dup2(writing, 4)
+
+        self.process = subprocess.Popen(["chromium"] + flags, pass_fds=(3, 4),
+                                        preexec_fn=pipes, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        self.buffer = b""
+        self.next_id = 0
+        self.session = None
+
+    def call(self, method, params=None, session=True, timeout=30):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if session and self.session:
+            message["sessionId"] = self.session
+        os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        deadline = time.time() + timeout
+        while True:
+            while b"\0" not in self.buffer:
+                if time.time() > deadline:
+                    raise RuntimeError("the browser did not answer " + method)
+                chunk = os.read(self.from_browser, 1 << 16)
+                if not chunk:
+                    raise RuntimeError("the browser closed its pipe")
+                self.buffer += chunk
+            raw, self.buffer = self.buffer.split(b"\0", 1)
+            reply = json.loads(raw)
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError(method + ": " + reply["error"].get("message", "?"))
+                return reply.get("result", {})
+
+    def open(self, url):
+        target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
+                                 session=False)["sessionId"]
+        self.call("Page.enable")
+        self.call("Page.navigate", {"url": url})
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        return result.get("result", {}).get("value")
+
+    def click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+
+    def screenshot(self, path):
+        data = self.call("Page.captureScreenshot", {"format": "png"})["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def close(self):
+        try:
+            self.process.terminate()
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+PAGE_STATE = """JSON.stringify({script: window.rollwayScript, times: window.rollwayTimes,
+  output: (document.getElementById('output') || {}).textContent,
+  message: (document.getElementById('message') || {}).textContent,
+  stats: window.Module && Module._rollway_stats ? JSON.parse(UTF8ToString(Module._rollway_stats())) : null})"""
+
+
+def state(browser):
+    raw = browser.evaluate(PAGE_STATE)
+    return json.loads(raw) if raw else {}
+
+
+def run_script(browser, base, args):
+    url = base + "?script=" + args.script + ("&seed=%d" % args.seed if args.seed is not None else "")
+    browser.open(url)
+    deadline = time.time() + args.timeout
+    seen = {}
+    while time.time() < deadline:
+        seen = state(browser)
+        if seen.get("script"):
+            break
+        time.sleep(0.5)
+    output = seen.get("output") or ""
+    ended = seen.get("script")
+    if not ended:
+        print("browser_test: the script did not end within %d s; the page says: %s" % (args.timeout, seen.get("message")))
+        print(output)
+        return 1
+    if args.screenshot:
+        # The game alone: the output panel steps aside for the picture.
+        browser.evaluate("document.body.classList.remove('script')")
+        browser.screenshot(args.screenshot)
+        print("browser_test: screenshot " + args.screenshot)
+    missing = [e for e in args.expect if e not in output]
+    if ended["status"] != 0 or missing:
+        print("browser_test: %s (status %d)" % (ended["text"], ended["status"]))
+        for e in missing:
+            print("browser_test: the page's output has no line with '%s'" % e)
+        print("--- the page's output ---\n" + output)
+        return 1
+    times = seen.get("times") or {}
+    first = times.get("firstFrame", {})
+    print("browser_test: %s passed in Chromium: %s" % (args.script, ended["text"]))
+    if "1" in first:
+        print("browser_test: page load to the first menu frame %.0f ms (first frame %.0f ms, game ready %.0f ms)"
+              % (first["1"], first.get("0", 0), times.get("ready", 0)))
+    return 0
+
+
+def measure(browser, base, args, width, height):
+    """A player's start (a click on the start screen) and the bot's run in the city."""
+    browser.open(base + "?autoplay&env=city&seed=1")
+    deadline = time.time() + args.timeout
+    seen = {}
+    while time.time() < deadline and "ready" not in (seen.get("times") or {}):
+        time.sleep(0.2)
+        seen = state(browser)
+    load_ready = (seen.get("times") or {}).get("ready")
+    if load_ready is None:
+        print("browser_test: the game never became ready; the page says: %s" % seen.get("message"))
+        return 1
+    tapped = browser.evaluate("performance.now()")
+    browser.click(width / 2, height / 2)
+    while time.time() < deadline and (state(browser).get("stats") or {}).get("scene") != 2:
+        time.sleep(0.2)
+    seen = state(browser)
+    if (seen.get("stats") or {}).get("scene") != 2:
+        print("browser_test: the bot's run did not start")
+        print(seen.get("output"))
+        return 1
+    time.sleep(2)   # the run under way
+    before = state(browser)["stats"]
+    time.sleep(args.measure)
+    after = state(browser)["stats"]
+    frames = after["frames"] - before["frames"]
+    seconds = (after["ms"] - before["ms"]) / 1000.0
+    work = (after["workMs"] - before["workMs"]) / max(frames, 1)
+    first = seen["times"]["firstFrame"]
+    print("browser_test: page load to game ready %.0f ms; tap to the first menu frame %.0f ms"
+          % (load_ready, first.get("1", 0) - tapped))
+    print("browser_test: a run: %.1f frames per second over %.1f s, %.2f ms of game work a frame"
+          % (frames / seconds, seconds, work))
+    if args.screenshot:
+        browser.screenshot(args.screenshot)
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("play")
+    parser.add_argument("--script", default="web_run.rws")
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--expect", action="append", default=[])
+    parser.add_argument("--screenshot")
+    parser.add_argument("--timeout", type=int, default=240)
+    parser.add_argument("--measure", type=float)
+    args = parser.parse_args()
+
+    if not os.path.isfile(os.path.join(args.play, "game.wasm")):
+        print("browser_test: skipped: no web build in %s (make one with scripts/web)" % args.play)
+        return 77
+    if not shutil.which("chromium"):
+        print("browser_test: skipped: chromium is not installed (scripts/setup web)")
+        return 77
+    server = serve(args.play)
+    base = "http://127.0.0.1:%d/" % server.server_address[1]
+    width, height = 540, 960
+    browser = Browser(width, height)
+    try:
+        if args.measure:
+            return measure(browser, base, args, width, height)
+        return run_script(browser, base, args)
+    finally:
+        browser.close()
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
