@@ -4,6 +4,7 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
 `?script=`, then checks the script's output in the page and takes a screenshot.
 
     browser_test.py PLAY_DIR [--script NAME] [--expect TEXT ...] [--screenshot FILE]
+    browser_test.py PLAY_DIR --touch                 a real finger swipe on the canvas moves one lane
     browser_test.py PLAY_DIR --measure SECONDS      the figures of a bot's run, tapped to start
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe), so nothing listens on a
@@ -106,6 +107,15 @@ class Browser:
         for kind in ("mousePressed", "mouseReleased"):
             self.call("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
 
+    def swipe(self, x0, x1, y, steps=6):
+        """A finger across the page, as a phone's touch events bring it."""
+        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x0, "y": y}]})
+        for i in range(1, steps + 1):
+            time.sleep(1 / 60)
+            x = x0 + (x1 - x0) * i / steps
+            self.call("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x, "y": y}]})
+        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", {"format": "png"})["data"]
         with open(path, "wb") as f:
@@ -133,14 +143,24 @@ def state(browser):
 
 def run_script(browser, base, args):
     url = base + "?script=" + args.script + ("&seed=%d" % args.seed if args.seed is not None else "")
+    if args.touch:
+        url += "&scene=2&env=city"
     browser.open(url)
     deadline = time.time() + args.timeout
     seen = {}
+    swiped = False
     while time.time() < deadline:
         seen = state(browser)
         if seen.get("script"):
             break
-        time.sleep(0.5)
+        if args.touch and not swiped and "Tyre3.canMove = true" in (seen.get("output") or ""):
+            # Left across the middle of the canvas, 40% of its width.
+            box = browser.evaluate("JSON.stringify(document.getElementById('canvas').getBoundingClientRect())")
+            box = json.loads(box)
+            mid_x, mid_y = box["x"] + box["width"] / 2, box["y"] + box["height"] / 2
+            browser.swipe(mid_x + box["width"] * 0.2, mid_x - box["width"] * 0.2, mid_y)
+            swiped = True
+        time.sleep(0.1 if args.touch else 0.5)
     output = seen.get("output") or ""
     ended = seen.get("script")
     if not ended:
@@ -215,7 +235,10 @@ def main():
     parser.add_argument("--screenshot")
     parser.add_argument("--timeout", type=int, default=240)
     parser.add_argument("--measure", type=float)
+    parser.add_argument("--touch", action="store_true")
     args = parser.parse_args()
+    if args.touch:
+        args.script = "web_touch.rws"
 
     if not os.path.isfile(os.path.join(args.play, "game.wasm")):
         print("browser_test: skipped: no web build in %s (make one with scripts/web)" % args.play)
