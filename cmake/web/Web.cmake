@@ -29,7 +29,7 @@ include_directories(${CMAKE_BINARY_DIR}/generated)
 set(web_assets /assets)
 set(web_audio /audio)
 set(web_fonts /usr/share/fonts/truetype/dejavu)
-set(web_flags -fexceptions)
+set(web_flags -fwasm-exceptions)
 
 file(GLOB_RECURSE web_platform_sources CONFIGURE_DEPENDS src/platform/*.cpp)
 add_library(rollway_platform OBJECT ${web_platform_sources})

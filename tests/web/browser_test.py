@@ -145,6 +145,8 @@ def run_script(browser, base, args):
     url = base + "?script=" + args.script + ("&seed=%d" % args.seed if args.seed is not None else "")
     if args.touch:
         url += "&scene=2&env=city"
+    elif args.scene is not None:
+        url += "&scene=%d" % args.scene
     browser.open(url)
     deadline = time.time() + args.timeout
     seen = {}
@@ -236,6 +238,7 @@ def main():
     parser.add_argument("--timeout", type=int, default=240)
     parser.add_argument("--measure", type=float)
     parser.add_argument("--touch", action="store_true")
+    parser.add_argument("--scene", type=int, help="the scene the script starts in (default the splash)")
     args = parser.parse_args()
     if args.touch:
         args.script = "web_touch.rws"
