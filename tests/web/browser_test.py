@@ -5,6 +5,8 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
 
     browser_test.py PLAY_DIR [--script NAME] [--expect TEXT ...] [--screenshot FILE]
     browser_test.py PLAY_DIR --touch                 a real finger swipe on the canvas moves one lane
+    browser_test.py PLAY_DIR --quit                  quitting shows the start screen; a tap plays again;
+                                                    the store outlives the page
     browser_test.py PLAY_DIR --measure SECONDS      the figures of a bot's run, tapped to start
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe), so nothing listens on a
@@ -190,6 +192,50 @@ def run_script(browser, base, args):
     return 0
 
 
+def wait_for(browser, done, timeout):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        seen = state(browser)
+        if done(seen):
+            return seen
+        time.sleep(0.2)
+    return None
+
+
+def quit_and_again(browser, base, args, width, height):
+    """Quit from the menu: the start screen, a tap that plays again, and the store kept."""
+    browser.open(base + "?script=web_quit.rws")
+    seen = wait_for(browser, lambda s: s.get("script"), args.timeout)
+    if not seen or seen["script"]["status"] != 0:
+        print("browser_test: web_quit.rws: %s" % ((seen or {}).get("script") or "did not end"))
+        print((seen or {}).get("output"))
+        return 1
+    shown = browser.evaluate("getComputedStyle(document.getElementById('start')).display")
+    if shown == "none" or seen.get("message") != "Tap to play again":
+        print("browser_test: after quitting the page shows no start screen (%s, '%s')" % (shown, seen.get("message")))
+        return 1
+    first = seen["times"]["firstFrame"]["0"]
+    browser.click(width / 2, height / 2)
+    again = wait_for(browser, lambda s: s["times"]["firstFrame"].get("0", first) != first, 30)
+    if not again:
+        print("browser_test: a tap on the start screen did not start a new game")
+        return 1
+    # The store reaches IndexedDB in the background: let it land before the page goes.
+    wait_for(browser, lambda s: s.get("script") and s["message"] == "Tap to play again", 60)
+    if not wait_for(browser, lambda s: not browser.evaluate("!!(Module.rollwayStore && Module.rollwayStore.busy)"), 10):
+        print("browser_test: the store never finished reaching the browser's storage")
+        return 1
+    browser.call("Page.navigate", {"url": base + "?script=web_quit_again.rws"})
+    time.sleep(0.5)
+    seen = wait_for(browser, lambda s: s.get("script"), args.timeout)
+    if not seen or seen["script"]["status"] != 0:
+        print("browser_test: the next visit: %s" % ((seen or {}).get("script") or "did not end"))
+        print((seen or {}).get("output"))
+        return 1
+    print("browser_test: quitting showed the start screen, a tap played again, the next visit kept the setting")
+    return 0
+
+
 def measure(browser, base, args, width, height):
     """A player's start (a click on the start screen) and the bot's run in the city."""
     browser.open(base + "?autoplay&env=city&seed=1")
@@ -238,6 +284,7 @@ def main():
     parser.add_argument("--timeout", type=int, default=240)
     parser.add_argument("--measure", type=float)
     parser.add_argument("--touch", action="store_true")
+    parser.add_argument("--quit", action="store_true")
     parser.add_argument("--scene", type=int, help="the scene the script starts in (default the splash)")
     args = parser.parse_args()
     if args.touch:
@@ -256,6 +303,8 @@ def main():
     try:
         if args.measure:
             return measure(browser, base, args, width, height)
+        if args.quit:
+            return quit_and_again(browser, base, args, width, height)
         return run_script(browser, base, args)
     finally:
         browser.close()

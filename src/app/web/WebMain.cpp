@@ -111,6 +111,12 @@ void frame() {
         std::cerr << "rollway: " << engine.lastLoadError() << std::endl;
         endGame("The game could not load a scene: " + engine.lastLoadError());
     } else if (engine.quitRequested()) {
+        // A script that quits the game ends with it: what is left of it runs no frame.
+        if (g.playing && !g.scriptEnded) {
+            while (g.playing->resume()) {
+            }
+            scriptFinished(g.playing->result());
+        }
         endGame("");
     } else if (g.scriptEnded) {
         // The last frame stays on the canvas for the picture; the page holds still.
