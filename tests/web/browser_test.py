@@ -7,6 +7,7 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
     browser_test.py PLAY_DIR --touch                 a real finger swipe on the canvas moves one lane
     browser_test.py PLAY_DIR --quit                  quitting shows the start screen; a tap plays again;
                                                     the store outlives the page
+    browser_test.py PLAY_DIR --no-webgl              a browser without WebGL 2 is told so
     browser_test.py PLAY_DIR --measure SECONDS      the figures of a bot's run, tapped to start
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe), so nothing listens on a
@@ -48,14 +49,14 @@ def serve(folder):
 class Browser:
     """Headless Chromium and one page, spoken to over the DevTools pipe."""
 
-    def __init__(self, width, height):
+    def __init__(self, width, height, extra_flags=()):
         self.profile = tempfile.mkdtemp(prefix="rollway-chromium-")
         to_browser_r, self.to_browser = os.pipe()
         self.from_browser, from_browser_w = os.pipe()
         flags = ["--headless=new", "--disable-quic", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--user-data-dir=" + self.profile,
                  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
-                 "--remote-debugging-pipe", "--window-size=%d,%d" % (width, height), "about:blank"]
+                 "--remote-debugging-pipe", "--window-size=%d,%d" % (width, height)] + list(extra_flags) + ["about:blank"]
         if os.geteuid() == 0:
             flags.insert(0, "--no-sandbox")   # Chromium's sandbox refuses to run as root
 
@@ -236,6 +237,19 @@ def quit_and_again(browser, base, args, width, height):
     return 0
 
 
+def without_webgl(browser, base):
+    browser.open(base)
+    seen = wait_for(browser, lambda s: "WebGL 2" in (s.get("message") or ""), 30)
+    if not seen:
+        print("browser_test: a browser without WebGL 2 was not told so; the page says: %s" % state(browser).get("message"))
+        return 1
+    if browser.evaluate("!!document.querySelector('script[src=\"game.js\"]')"):
+        print("browser_test: the page loaded the game although it cannot draw it")
+        return 1
+    print("browser_test: without WebGL 2 the page says: " + seen["message"])
+    return 0
+
+
 def measure(browser, base, args, width, height):
     """A player's start (a click on the start screen) and the bot's run in the city."""
     browser.open(base + "?autoplay&env=city&seed=1")
@@ -285,6 +299,7 @@ def main():
     parser.add_argument("--measure", type=float)
     parser.add_argument("--touch", action="store_true")
     parser.add_argument("--quit", action="store_true")
+    parser.add_argument("--no-webgl", action="store_true")
     parser.add_argument("--scene", type=int, help="the scene the script starts in (default the splash)")
     args = parser.parse_args()
     if args.touch:
@@ -299,10 +314,12 @@ def main():
     server = serve(args.play)
     base = "http://127.0.0.1:%d/" % server.server_address[1]
     width, height = 540, 960
-    browser = Browser(width, height)
+    browser = Browser(width, height, ["--disable-3d-apis"] if args.no_webgl else [])
     try:
         if args.measure:
             return measure(browser, base, args, width, height)
+        if args.no_webgl:
+            return without_webgl(browser, base)
         if args.quit:
             return quit_and_again(browser, base, args, width, height)
         return run_script(browser, base, args)
