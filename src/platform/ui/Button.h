@@ -32,6 +32,11 @@ template <>
 struct Codec<UiBinding> {
     static void load(const DataValue& v, UiBinding& out, LoadContext& cx);
     static std::string print(const UiBinding& b) { return b.call; }
+    static Aim<UiBinding> aim(const UiBinding& b, const ObjectNumbers& numbers) {
+        Aim<ObjectRef> target = Codec<ObjectRef>::aim(b.target, numbers);
+        if (!target) return {};
+        return [target = std::move(target)](UiBinding& value, CopyObjects copy) { target(value.target, copy); };
+    }
 };
 
 class Button : public Behaviour {
