@@ -54,7 +54,7 @@ def game_scene(lists):
                  tag="MainCamera", pos=(0, 3.2 + pieces.TYRE_RADIUS, -6.5), rot=(15, 0, 0))
     ui_fields = hud.ui_fields()
     ui_fields.update(tyre_template=tmpl("tyre"), blastFx_template=tmpl("fx_blast"), hitFx_template=tmpl("fx_hit"),
-                     pickupFx_template=tmpl("fx_pickup"))
+                     pickupFx_template=tmpl("fx_pickup"), parkourScore_Text=ref("Probe/ParkourLabel"))
     return {"objects": [
         copy("prefsManager"), copy("gameManager"), copy("coinsManager"),
         obj("HUD", beh("uiManager", **ui_fields)),
