@@ -137,8 +137,9 @@ TEST_F(Track, ASecondGeneratorRemovesItselfLaysNoStartAndAReloadStartsAgain) {
     second.desertPlatforms = first->desertPlatforms;
     second.parent = first->parent;
     extra->setActive(true);
+    ObjectRef extraRef = extra->ref();
     world.frames(1);
-    EXPECT_FALSE(extra->ref());
+    EXPECT_FALSE(extraRef);
     EXPECT_TRUE(platform::instance.is(first));
     EXPECT_EQ(starts(), "S1");
     EXPECT_EQ(laid().size(), 3u);
