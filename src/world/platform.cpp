@@ -56,7 +56,7 @@ void platform::generatePlatform() {
     // A list of fewer than two templates cannot follow the laying order; lay nothing.
     if (currrentPlatforms.size() < 2) return;
     if (nextPlatform < 0 || nextPlatform >= std::int32_t(currrentPlatforms.size())) nextPlatform = 0;
-    Object* copy = engine().instantiate(currrentPlatforms[std::size_t(nextPlatform)], parent.get());
+    ObjectRef copy = engine().instantiate(currrentPlatforms[std::size_t(nextPlatform)], parent);
     Log::info("platform instantiated");
     Vec3 at{xValue, yValue, zValue};
     if (copy) {

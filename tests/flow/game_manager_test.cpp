@@ -12,10 +12,10 @@ using GameFlow = FlowFixture;
 
 TEST_F(GameFlow, ASecondControllerRemovesItselfAndTheFirstKeepsItsState) {
     game->score = 77;
-    Object* second = world.engine().createObject("game2");
+    ObjectRef second = world.engine().createObject("game2");
     second->add<gameManager>();
     world.frames(1);
-    EXPECT_FALSE(second->ref());
+    EXPECT_FALSE(second);
     EXPECT_TRUE(gameManager::Instance.is(game));
     EXPECT_EQ(gameManager::Instance->score, 77);
 }

@@ -3,6 +3,7 @@
 // order (see Engine.h); every hook is optional. Hooks of behaviours on inactive or dying
 // objects are not called. All hooks run on the main thread.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ public:
     virtual void created() {}          // once, when the object is first active after building
     virtual void started() {}          // once, before its first physics step or frame
     virtual void physicsStep() {}      // every fixed physics step, before the world steps
-    virtual void frame() {}            // every frame
+    virtual void frame() {}            // every frame, from the frame after the one it was made in
     virtual void afterFrame() {}       // every frame, after all frame steps and routines
     virtual void destroyed() {}        // the object is being removed (release platform resources)
 
@@ -64,6 +65,7 @@ private:
     Object* owner_ = nullptr;       // valid while registered in the engine's dispatch list
     Engine* engine_ = nullptr;
     std::size_t dispatchIndex_ = 0;
+    std::int64_t bornFrame_ = 0;    // the frame it joined; its first frame step is in a later one
     bool created_ = false;
     bool started_ = false;
     bool registered_ = false;   // in the engine's dispatch list

@@ -57,10 +57,15 @@ void Engine::runFrame(float unscaledDelta) {
     runPhysicsSteps();
     runStarts();                                                // 4
 
+    // A behaviour made during this frame (by a click, a queued action, a contact) has its
+    // first frame step next frame: this frame's input happened before it existed.
+    const std::int64_t frame = time_.frameCount;
     std::size_t n = framers_.size();                            // 5
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = framers_[i];
-        if (b->registered_ && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->frame();
+        if (b->registered_ && b->started_ && b->enabled && b->bornFrame_ < frame && b->owner_->activeInHierarchy_ &&
+            !b->owner_->dying_)
+            b->frame();
     }
     advanceRoutines();
     advanceDelayedCalls();
@@ -123,14 +128,14 @@ void Engine::runPhysicsSteps() {
 
 // --- objects ----------------------------------------------------------------------------------
 
-Object* Engine::createObject(std::string name, Object* parent) {
+ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
     auto owned = std::make_unique<Object>(*this, std::move(name));
     Object* o = owned.get();
     o->scene_ = currentScene_;
     adopt(std::move(owned));
-    if (parent) o->setParent(parent, false);
+    if (Object* p = parent.get()) o->setParent(p, false);
     commitBuilt({o});
-    return o;
+    return o->ref();
 }
 
 void Engine::adopt(std::unique_ptr<Object> object) {
@@ -142,6 +147,7 @@ void Engine::adopt(std::unique_ptr<Object> object) {
 void Engine::registerBehaviour(Behaviour& b) {
     if (b.registered_) return;
     b.registered_ = true;
+    b.bornFrame_ = time_.frameCount;
     b.dispatchIndex_ = dispatch_.size();
     dispatch_.push_back(&b);
     const ClassInfo& cls = b.classInfo();
@@ -249,21 +255,21 @@ void Engine::compactDispatch() {
     deadInDispatch_ = 0;
 }
 
-Object* Engine::instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, Object* parent) {
-    return instantiateWith(tmpl, parent, [&](Object& root) {
+ObjectRef Engine::instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, ObjectRef parent) {
+    return instantiateWith(tmpl, parent.get(), [&](Object& root) {
         root.setPosition(position);
         root.setRotation(rotation);
     });
 }
 
-Object* Engine::instantiate(const TemplateRef& tmpl, Object* parent) {
-    return instantiateWith(tmpl, parent, [](Object&) {});  // at the template's own place
+ObjectRef Engine::instantiate(const TemplateRef& tmpl, ObjectRef parent) {
+    return instantiateWith(tmpl, parent.get(), [](Object&) {});  // at the template's own place
 }
 
-Object* Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place) {
+ObjectRef Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place) {
     if (!tmpl) {
         Log::warning("instantiate: no template given");
-        return nullptr;
+        return {};
     }
     Object* root = nullptr;
     std::vector<std::unique_ptr<Object>> objects;
@@ -271,7 +277,7 @@ Object* Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const s
         objects = library_->build(*tmpl.data(), root);
     } catch (const LoadError& e) {
         Log::warning(std::string("instantiate: ") + e.what());
-        return nullptr;
+        return {};
     }
     for (auto& o : objects) {
         o->scene_ = currentScene_;
@@ -280,7 +286,7 @@ Object* Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const s
     if (parent) root->setParent(parent, false);
     place(*root);
     commitBuilt({root});
-    return root;
+    return root->ref();
 }
 
 TemplateRef Engine::loadTemplate(const std::string& name) {
