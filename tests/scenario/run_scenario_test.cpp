@@ -8,6 +8,7 @@
 
 #include <stb/stb_image.h>
 
+#include "platform/store/PrefsStore.h"
 #include "scenario/RunGame.h"
 #include "support/TestWorld.h"
 
@@ -32,6 +33,14 @@ TEST(RunScenario, AKeyDrivenCylinderRollsAlongBoxesAndItsSpeedPrints) {
                           " --data-dir " + arg(data.path()) + " --script " + arg(scenarioScript("rolling_rig.rws")));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("KeyForce.speed = "), std::string::npos) << run.output;
+}
+
+TEST(RunScenario, ATyreRevivedWithCoinsThroughTheButtonKeepsItsLane) {
+    TempDir data;
+    PrefsStore(data.path()).setInt("Coins", 5000);   // flushed as it closes
+    GameRun run = runGame("--headless --scene 2 --env city --seed 1 --data-dir " + arg(data.path()) + " --script " +
+                          arg(scenarioScript("revive.rws")));
+    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
 }
 
 class BotRolls : public ::testing::TestWithParam<const char*> {};
