@@ -8,7 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/window/SystemLeaks.h"
+#include "platform/core/SystemLibraries.h"
 
 namespace rollway {
 

@@ -1,4 +1,4 @@
-#include "platform/window/SystemLeaks.h"
+#include "platform/core/SystemLibraries.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 
@@ -32,6 +32,16 @@ void keepSystemLibrariesLoaded() {
 }  // namespace rollway
 
 #else
+
+#if defined(__SANITIZE_THREAD__)
+// What the thread check passes over: races inside the GL driver and PulseAudio (under
+// OpenAL), whose own threads synchronise in ways the checker cannot see.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:swrast_dri.so\n"
+           "race:libpulsecommon\n"
+           "race:libpulse.so\n";
+}
+#endif
 
 namespace rollway {
 void keepSystemLibrariesLoaded() {}
