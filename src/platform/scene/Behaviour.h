@@ -3,7 +3,6 @@
 // order (see Engine.h); every hook is optional. Hooks of behaviours on inactive or dying
 // objects are not called. All hooks run on the main thread.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +25,7 @@ public:
     virtual void created() {}          // once, when the object is first active after building
     virtual void started() {}          // once, before its first physics step or frame
     virtual void physicsStep() {}      // every fixed physics step, before the world steps
-    virtual void frame() {}            // every frame, from the frame after the one it was made in
+    virtual void frame() {}            // every frame, from the one after the frame it was made in
     virtual void afterFrame() {}       // every frame, after all frame steps and routines
     virtual void destroyed() {}        // the object is being removed (release platform resources)
 
@@ -61,14 +60,14 @@ public:
 private:
     friend class Engine;
     friend class Object;
-    ObjectRef self_;
-    Object* owner_ = nullptr;       // valid while registered in the engine's dispatch list
-    Engine* engine_ = nullptr;
-    std::size_t dispatchIndex_ = 0;
-    std::int64_t bornFrame_ = 0;    // the frame it joined; its first frame step is in a later one
+    // What the engine reads for every hook it calls comes first, beside `enabled`.
     bool created_ = false;
     bool started_ = false;
     bool registered_ = false;   // in the engine's dispatch list
+    Object* owner_ = nullptr;       // valid while registered in the engine's dispatch list
+    ObjectRef self_;
+    Engine* engine_ = nullptr;
+    std::size_t dispatchIndex_ = 0;
 };
 
 }  // namespace rollway

@@ -50,6 +50,11 @@ void Engine::runFrame(float unscaledDelta) {
     time_.unscaledTime += unscaledDelta;
     ++time_.frameCount;
 
+    // A behaviour made during this frame (by a click, a queued action, a contact) has its
+    // first frame step next frame: this frame's input happened before it existed. The frame
+    // list grows at its end, so those are the ones past this mark.
+    framersAtFrameStart_ = framers_.size();
+
     input_->beginFrame();                                       // 1
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
     actions_.drain();                                           // 2
@@ -57,15 +62,10 @@ void Engine::runFrame(float unscaledDelta) {
     runPhysicsSteps();
     runStarts();                                                // 4
 
-    // A behaviour made during this frame (by a click, a queued action, a contact) has its
-    // first frame step next frame: this frame's input happened before it existed.
-    const std::int64_t frame = time_.frameCount;
-    std::size_t n = framers_.size();                            // 5
+    std::size_t n = framersAtFrameStart_;                       // 5
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = framers_[i];
-        if (b->registered_ && b->started_ && b->enabled && b->bornFrame_ < frame && b->owner_->activeInHierarchy_ &&
-            !b->owner_->dying_)
-            b->frame();
+        if (b->registered_ && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->frame();
     }
     advanceRoutines();
     advanceDelayedCalls();
@@ -147,7 +147,6 @@ void Engine::adopt(std::unique_ptr<Object> object) {
 void Engine::registerBehaviour(Behaviour& b) {
     if (b.registered_) return;
     b.registered_ = true;
-    b.bornFrame_ = time_.frameCount;
     b.dispatchIndex_ = dispatch_.size();
     dispatch_.push_back(&b);
     const ClassInfo& cls = b.classInfo();
@@ -214,6 +213,10 @@ void Engine::buryDestroyed() {
     for (auto& [cls, dirty] : byClassDirty_)
         if (dirty) byClass(*cls);
     auto gone = [](Behaviour* b) { return !b->registered_; };
+    // A scene built during a frame buries behaviours before the frame step: the mark moves
+    // down past those that went.
+    std::size_t before = std::min(framersAtFrameStart_, framers_.size());
+    framersAtFrameStart_ = before - std::size_t(std::count_if(framers_.begin(), framers_.begin() + std::ptrdiff_t(before), gone));
     for (auto* list : {&steppers_, &framers_, &afterers_, &pendingStart_})
         list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
     graveyard_.clear();

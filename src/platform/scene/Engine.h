@@ -219,6 +219,7 @@ private:
     // The behaviours each per-frame phase calls, in creation order, and those waiting for
     // "started". Destroyed ones leave when the dead are buried.
     std::vector<Behaviour*> steppers_, framers_, afterers_, pendingStart_;
+    std::size_t framersAtFrameStart_ = 0;   // framers_ made before this frame began
     mutable std::unordered_map<const ClassInfo*, std::vector<Behaviour*>> byClass_;
     mutable std::unordered_map<const ClassInfo*, bool> byClassDirty_;   // holds destroyed entries
     // Destroyed behaviours stay allocated until the class lists have dropped them.

@@ -78,6 +78,27 @@ TEST_F(Lifecycle, ABehaviourMadeDuringAFrameHasItsFirstFrameStepInTheNext) {
     }
 }
 
+TEST_F(Lifecycle, ASceneBuiltDuringAFrameHasItsFirstFrameStepInTheNext) {
+    world.assets().write("scenes/menu.json",
+                         R"({"objects": [{"name": "n", "behaviours": [{"class": "Probe", "fields": {"label": "n"}}]}]})");
+    probe("a");
+    probe("b");
+    probe("c");
+    world.frames(1);
+    // The old scene's three go before the frame step, the new scene's one arrives.
+    world.engine().actions().post([this] { ASSERT_TRUE(world.engine().loadSceneNow(1)); });
+    journal().clear();
+    world.frames(1);
+    auto seen = [](const char* entry) { return std::count(journal().begin(), journal().end(), entry); };
+    EXPECT_EQ(seen("a.destroyed") + seen("b.destroyed") + seen("c.destroyed"), 3);
+    EXPECT_EQ(seen("a.frame") + seen("b.frame") + seen("c.frame"), 0);
+    EXPECT_EQ(seen("n.started"), 1);
+    EXPECT_EQ(seen("n.frame"), 0);
+    journal().clear();
+    world.frames(1);
+    EXPECT_EQ(seen("n.frame"), 1);
+}
+
 TEST_F(Lifecycle, PhysicsStepsFollowAccumulatedGameTime) {
     Probe& a = probe("a");
     world.frames(1);  // start
