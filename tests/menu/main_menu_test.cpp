@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -118,24 +120,24 @@ class Toggles : public MainMenu, public ::testing::WithParamInterface<ToggleCase
 
 TEST_P(Toggles, OnePressShowsTwoPressesHideAfterTheLeavingAnimation) {
     const ToggleCase& c = GetParam();
-    ObjectRef panel = menu->*c.panel;
-    (menu->*c.toggle)();
+    ObjectRef panel = std::invoke(c.panel, *menu);
+    std::invoke(c.toggle, *menu);
     seconds(0.3f);
     EXPECT_TRUE(panel.activeSelf());
-    (menu->*c.toggle)();
+    std::invoke(c.toggle, *menu);
     EXPECT_TRUE(panel.activeSelf());   // fading out
     seconds(0.3f);
     EXPECT_FALSE(panel.activeSelf());
-    (menu->*c.toggle)();   // and again: the flag and the panel still agree
+    std::invoke(c.toggle, *menu);   // and again: the flag and the panel still agree
     seconds(0.3f);
     EXPECT_TRUE(panel.activeSelf());
 }
 
 TEST_P(Toggles, TheToggleTrustsItsFlagNotThePanel) {
     const ToggleCase& c = GetParam();
-    ObjectRef panel = menu->*c.panel;
+    ObjectRef panel = std::invoke(c.panel, *menu);
     panel.setActive(true);   // shown by someone else
-    (menu->*c.toggle)();     // the flag says hidden: show
+    std::invoke(c.toggle, *menu);     // the flag says hidden: show
     seconds(0.3f);
     EXPECT_TRUE(panel.activeSelf());
 }
@@ -328,8 +330,8 @@ TEST_F(MainMenu, EveryPanelHasAVisibleWayOut) {
     };
     menu->termsConditionPanel_Object.setActive(false);
     for (const Exit& e : exits) {
-        ObjectRef panel = menu->*e.field;
-        if (e.open) (menu->*e.open)();
+        ObjectRef panel = std::invoke(e.field, *menu);
+        if (e.open) std::invoke(e.open, *menu);
         else panel.setActive(true);
         seconds(0.3f);
         ASSERT_TRUE(panel.activeSelf()) << e.panel;
