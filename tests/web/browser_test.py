@@ -8,6 +8,7 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
     browser_test.py PLAY_DIR --quit                  quitting shows the start screen; a tap plays again;
                                                     the store outlives the page
     browser_test.py PLAY_DIR --no-webgl              a browser without WebGL 2 is told so
+    browser_test.py PLAY_DIR --two-tabs              a second tab of the game is told the first holds the store
     browser_test.py PLAY_DIR --measure SECONDS      the figures of a bot's run, tapped to start
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe), so nothing listens on a
@@ -250,6 +251,28 @@ def without_webgl(browser, base):
     return 0
 
 
+def two_tabs(browser, base):
+    browser.open(base)
+    if not wait_for(browser, lambda s: s.get("message") == "Tap to play", 60):
+        print("browser_test: the first tab never became ready")
+        return 1
+    first = browser.session
+    browser.open(base)   # a second tab of the same browser, the first still open
+    seen = wait_for(browser, lambda s: "another tab" in (s.get("message") or ""), 30)
+    if not seen:
+        print("browser_test: a second tab was not told; it says: %s" % state(browser).get("message"))
+        return 1
+    if browser.evaluate("!!document.querySelector('script[src=\"game.js\"]')"):
+        print("browser_test: the second tab loaded the game beside the first")
+        return 1
+    browser.session = first
+    if state(browser).get("message") != "Tap to play":
+        print("browser_test: the first tab changed its mind")
+        return 1
+    print("browser_test: the second tab says: " + seen["message"])
+    return 0
+
+
 def measure(browser, base, args, width, height):
     """A player's start (a click on the start screen) and the bot's run in the city."""
     browser.open(base + "?autoplay&env=city&seed=1")
@@ -300,6 +323,7 @@ def main():
     parser.add_argument("--touch", action="store_true")
     parser.add_argument("--quit", action="store_true")
     parser.add_argument("--no-webgl", action="store_true")
+    parser.add_argument("--two-tabs", action="store_true")
     parser.add_argument("--scene", type=int, help="the scene the script starts in (default the splash)")
     args = parser.parse_args()
     if args.touch:
@@ -318,6 +342,8 @@ def main():
     try:
         if args.measure:
             return measure(browser, base, args, width, height)
+        if args.two_tabs:
+            return two_tabs(browser, base)
         if args.no_webgl:
             return without_webgl(browser, base)
         if args.quit:
