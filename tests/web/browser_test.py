@@ -9,6 +9,7 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
                                                     the store outlives the page
     browser_test.py PLAY_DIR --no-webgl              a browser without WebGL 2 is told so
     browser_test.py PLAY_DIR --two-tabs              a second tab of the game is told the first holds the store
+    browser_test.py PLAY_DIR --bad-addresses         bad address parameters get a clear message, no game
     browser_test.py PLAY_DIR --measure SECONDS      the figures of a bot's run, tapped to start
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe), so nothing listens on a
@@ -273,6 +274,34 @@ def two_tabs(browser, base):
     return 0
 
 
+BAD_ADDRESSES = [
+    ("?script=nope.rws", "script /scripts/nope.rws cannot be read"),
+    ("?script=../etc/passwd", "script=../etc/passwd: a script is named by its file in the game's scripts"),
+    ("?script=web_menu.rws&seed=abc", "--seed needs a whole number from 0 to 4294967295, not 'abc'"),
+    ("?script=web_menu.rws&scene=7", "--scene needs 0 (splash), 1 (menu) or 2 (game), not '7'"),
+    ("?script=web_menu.rws&env=moon", "--env needs city, desert, snow, jungle or train, not 'moon'"),
+]
+
+
+def bad_addresses(browser, base):
+    failed = 0
+    for query, message in BAD_ADDRESSES:
+        if browser.session is None:
+            browser.open(base + query)
+        else:
+            browser.call("Page.navigate", {"url": base + query})
+            time.sleep(0.3)
+        seen = wait_for(browser, lambda s: s.get("script"), 30) or {}
+        shown = browser.evaluate("getComputedStyle(document.getElementById('start')).display")
+        if seen.get("message") != message or (seen.get("script") or {}).get("status") != 2 or shown == "none":
+            print("browser_test: %s: expected the start screen to say \"%s\", saw \"%s\" (%s)"
+                  % (query, message, seen.get("message"), seen.get("script")))
+            failed = 1
+    if not failed:
+        print("browser_test: %d bad addresses, each with its message" % len(BAD_ADDRESSES))
+    return failed
+
+
 def measure(browser, base, args, width, height):
     """A player's start (a click on the start screen) and the bot's run in the city."""
     browser.open(base + "?autoplay&env=city&seed=1")
@@ -324,6 +353,7 @@ def main():
     parser.add_argument("--quit", action="store_true")
     parser.add_argument("--no-webgl", action="store_true")
     parser.add_argument("--two-tabs", action="store_true")
+    parser.add_argument("--bad-addresses", action="store_true")
     parser.add_argument("--scene", type=int, help="the scene the script starts in (default the splash)")
     args = parser.parse_args()
     if args.touch:
@@ -342,6 +372,8 @@ def main():
     try:
         if args.measure:
             return measure(browser, base, args, width, height)
+        if args.bad_addresses:
+            return bad_addresses(browser, base)
         if args.two_tabs:
             return two_tabs(browser, base)
         if args.no_webgl:

@@ -164,9 +164,12 @@ std::optional<Options> pageOptions(std::vector<std::string> args, std::string& e
 int start(const char* argText) {
     if (game) return 0;   // already playing
     std::string error;
-    auto options = pageOptions(linesOf(argText), error);
+    auto args = linesOf(argText);
+    auto options = pageOptions(args, error);
     if (!options) {
         std::cerr << "rollway: " << error << std::endl;
+        if (std::find(args.begin(), args.end(), "--script") != args.end())
+            pageCall("scriptEnded", 2, ("script: " + error).c_str());
         pageCall("quit", 1, error.c_str());
         return 0;
     }
