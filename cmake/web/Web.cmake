@@ -80,7 +80,7 @@ target_link_options(rollway_web PRIVATE ${web_flags}
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,addRunDependency,removeRunDependency
-  -sEXPORTED_FUNCTIONS=_main,_rollway_play,_rollway_flush,_rollway_stats
+  -sEXPORTED_FUNCTIONS=_main,_rollway_play,_rollway_flush,_rollway_stats,_rollway_type,_rollway_key
   ${web_package})
 # The package's files are not sources: list them so that a changed scene repacks.
 file(GLOB_RECURSE web_package_files CONFIGURE_DEPENDS

@@ -10,6 +10,7 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
     browser_test.py PLAY_DIR --no-webgl              a browser without WebGL 2 is told so
     browser_test.py PLAY_DIR --two-tabs              a second tab of the game is told the first holds the store
     browser_test.py PLAY_DIR --bad-addresses         bad address parameters get a clear message, no game
+    browser_test.py PLAY_DIR --keyboard              a name typed on the page's keyboard reaches the name field
     browser_test.py PLAY_DIR --measure SECONDS      the figures of a bot's run, tapped to start
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe), so nothing listens on a
@@ -121,6 +122,17 @@ class Browser:
             self.call("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x, "y": y}]})
         self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
+    def type_text(self, text):
+        """Text as a phone's keyboard gives it: inserted into the focused text box."""
+        self.call("Input.insertText", {"text": text})
+
+    def backspace(self):
+        """The delete key, with the edit a browser makes of it in a text box."""
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", {"type": kind, "key": "Backspace", "code": "Backspace",
+                                                 "windowsVirtualKeyCode": 8, "nativeVirtualKeyCode": 8,
+                                                 "commands": ["deleteBackward"] if kind == "keyDown" else []})
+
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", {"format": "png"})["data"]
         with open(path, "wb") as f:
@@ -160,6 +172,15 @@ def run_script(browser, base, args):
         seen = state(browser)
         if seen.get("script"):
             break
+        if args.keyboard and not swiped and "inputNamePanel_Object = true" in (seen.get("output") or ""):
+            focused = browser.evaluate("document.activeElement && document.activeElement.id")
+            if focused != "keyboard":
+                print("browser_test: the name entry is open but the page's text box has no focus (%s)" % focused)
+                return 1
+            browser.type_text("abcd")
+            time.sleep(0.2)   # a later frame: a frame's typing and its Backspace are one snapshot
+            browser.backspace()
+            swiped = True
         if args.touch and not swiped and "Tyre3.canMove = true" in (seen.get("output") or ""):
             # Left across the middle of the canvas, 40% of its width.
             box = browser.evaluate("JSON.stringify(document.getElementById('canvas').getBoundingClientRect())")
@@ -167,7 +188,7 @@ def run_script(browser, base, args):
             mid_x, mid_y = box["x"] + box["width"] / 2, box["y"] + box["height"] / 2
             browser.swipe(mid_x + box["width"] * 0.2, mid_x - box["width"] * 0.2, mid_y)
             swiped = True
-        time.sleep(0.1 if args.touch else 0.5)
+        time.sleep(0.1 if args.touch or args.keyboard else 0.5)
     output = seen.get("output") or ""
     ended = seen.get("script")
     if not ended:
@@ -354,10 +375,13 @@ def main():
     parser.add_argument("--no-webgl", action="store_true")
     parser.add_argument("--two-tabs", action="store_true")
     parser.add_argument("--bad-addresses", action="store_true")
+    parser.add_argument("--keyboard", action="store_true")
     parser.add_argument("--scene", type=int, help="the scene the script starts in (default the splash)")
     args = parser.parse_args()
     if args.touch:
         args.script = "web_touch.rws"
+    if args.keyboard:
+        args.script = "web_name.rws"
 
     if not os.path.isfile(os.path.join(args.play, "game.wasm")):
         print("browser_test: skipped: no web build in %s (make one with scripts/web)" % args.play)

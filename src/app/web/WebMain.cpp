@@ -8,8 +8,10 @@
 //   _rollway_play(args)   start a game; args: the game's flags, one a line (from the address)
 //   _rollway_flush()      save the store now (the page is being hidden)
 //   _rollway_stats()      the frame figures as JSON (the browser test reads them)
+//   _rollway_type(text), _rollway_key(name)   what the page's text box was given (a phone's
+//                         keyboard): typed text, and the keys Backspace and Enter
 // and is called back on Module.rollway: ready(), firstFrame(scene), scriptEnded(status, text),
-// quit(message).
+// quit(message), keyboard(on).
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -232,6 +234,22 @@ EMSCRIPTEN_KEEPALIVE int rollway_play(const char* args) { return rollway::start(
 
 EMSCRIPTEN_KEEPALIVE void rollway_flush() {
     if (rollway::game) rollway::game->engine->prefs().flush();
+}
+
+EMSCRIPTEN_KEEPALIVE void rollway_type(const char* text) {
+    if (!rollway::game || !text || !*text) return;
+    rollway::InputEvent e(rollway::InputEvent::Kind::Text);
+    e.text = text;
+    rollway::game->engine->input().push(std::move(e));
+}
+
+EMSCRIPTEN_KEEPALIVE void rollway_key(const char* name) {
+    if (!rollway::game || !name) return;
+    auto key = rollway::keyFromName(name);
+    if (!key) return;
+    rollway::InputEvent e(rollway::InputEvent::Kind::KeyDown);
+    e.key = *key;
+    rollway::game->engine->input().push(std::move(e));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* rollway_stats() {

@@ -14,6 +14,11 @@ EM_JS(int, jsOpen, (const char* url), {
     return 1;
 });
 
+EM_JS(void, jsKeyboard, (int on), {
+    var page = Module.rollway || {};
+    if (page.keyboard) page.keyboard(!!on);
+});
+
 EM_JS(void, jsPersist, (), {
     var store = Module.rollwayStore || (Module.rollwayStore = {busy: false, again: false});
     if (store.busy) {
@@ -37,6 +42,8 @@ EM_JS(void, jsPersist, (), {
 bool online() { return jsOnline() != 0; }
 
 bool openInNewTab(const std::string& url) { return jsOpen(url.c_str()) != 0; }
+
+void showKeyboard(bool on) { jsKeyboard(on ? 1 : 0); }
 
 void persistDataFolder() { jsPersist(); }
 

@@ -17,6 +17,10 @@ bool online();
 // (a pop-up blocker).
 bool openInNewTab(const std::string& url);
 
+// Typed text on or off: the page focuses (or lets go of) a hidden text box, which brings up a
+// phone's keyboard; what is typed there comes back as the game's text and key input.
+void showKeyboard(bool on);
+
 // Writes the data folder to IndexedDB in the background; a call while one is under way
 // runs again once it ends, so the last state always lands.
 void persistDataFolder();

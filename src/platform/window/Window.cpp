@@ -8,6 +8,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.h"
+#endif
 #include "platform/core/SystemLibraries.h"
 
 namespace rollway {
@@ -101,6 +104,9 @@ void Window::setTextInput(bool on) {
     impl_->textInput = on;
     if (on) SDL_StartTextInput();
     else SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+    browser::showKeyboard(on);   // the page's text box: a phone's keyboard types there
+#endif
 }
 
 namespace {

@@ -50,7 +50,8 @@ public:
     // Presents the drawn frame.
     void swap();
     bool vsync() const { return vsync_; }
-    // Typed text on or off (an on-screen keyboard on touch devices).
+    // Typed text on or off (an on-screen keyboard on touch devices; in a browser the page's
+    // own text box, whose typing reaches the input without passing through here).
     void setTextInput(bool on);
 
 private:
