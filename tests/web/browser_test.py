@@ -11,6 +11,7 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
     browser_test.py PLAY_DIR --two-tabs              a second tab of the game is told the first holds the store
     browser_test.py PLAY_DIR --bad-addresses         bad address parameters get a clear message, no game
     browser_test.py PLAY_DIR --keyboard              a name typed on the page's keyboard reaches the name field
+    browser_test.py PLAY_DIR --links                 the terms link opens in a new tab
     browser_test.py PLAY_DIR --measure SECONDS      the figures of a bot's run, tapped to start
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe), so nothing listens on a
@@ -59,7 +60,9 @@ class Browser:
         flags = ["--headless=new", "--disable-quic", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--user-data-dir=" + self.profile,
                  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
-                 "--remote-debugging-pipe", "--window-size=%d,%d" % (width, height)] + list(extra_flags) + ["about:blank"]
+                 "--remote-debugging-pipe", "--window-size=%d,%d" % (width, height),
+                 # No name resolves: a link the game opens goes nowhere beyond this machine.
+                 "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"] + list(extra_flags) + ["about:blank"]
         if os.geteuid() == 0:
             flags.insert(0, "--no-sandbox")   # Chromium's sandbox refuses to run as root
 
@@ -167,11 +170,22 @@ def run_script(browser, base, args):
     browser.open(url)
     deadline = time.time() + args.timeout
     seen = {}
-    swiped = False
+    swiped = opened = False
     while time.time() < deadline:
         seen = state(browser)
         if seen.get("script"):
             break
+        if args.links and not swiped and "scene = 1" in (seen.get("output") or ""):
+            # A person's tap on the page, on the output below the game, not on the game.
+            box = json.loads(browser.evaluate("JSON.stringify(document.getElementById('output').getBoundingClientRect())"))
+            browser.click(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
+            swiped = True
+        if args.links and not opened:
+            # The new tab hides the game's (its frames stop, as on a phone): seen, it closes.
+            for t in browser.call("Target.getTargets", session=False)["targetInfos"]:
+                if t["type"] == "page" and t["url"] == "https://rollway.example.com/terms-of-service/":
+                    browser.call("Target.closeTarget", {"targetId": t["targetId"]}, session=False)
+                    opened = True
         if args.keyboard and not swiped and "inputNamePanel_Object = true" in (seen.get("output") or ""):
             focused = browser.evaluate("document.activeElement && document.activeElement.id")
             if focused != "keyboard":
@@ -188,7 +202,7 @@ def run_script(browser, base, args):
             mid_x, mid_y = box["x"] + box["width"] / 2, box["y"] + box["height"] / 2
             browser.swipe(mid_x + box["width"] * 0.2, mid_x - box["width"] * 0.2, mid_y)
             swiped = True
-        time.sleep(0.1 if args.touch or args.keyboard else 0.5)
+        time.sleep(0.1 if args.touch or args.keyboard or args.links else 0.5)
     output = seen.get("output") or ""
     ended = seen.get("script")
     if not ended:
@@ -206,6 +220,9 @@ def run_script(browser, base, args):
         for e in missing:
             print("browser_test: the page's output has no line with '%s'" % e)
         print("--- the page's output ---\n" + output)
+        return 1
+    if args.links and not opened:
+        print("browser_test: the terms did not open in a new tab beside the game")
         return 1
     times = seen.get("times") or {}
     first = times.get("firstFrame", {})
@@ -376,12 +393,15 @@ def main():
     parser.add_argument("--two-tabs", action="store_true")
     parser.add_argument("--bad-addresses", action="store_true")
     parser.add_argument("--keyboard", action="store_true")
+    parser.add_argument("--links", action="store_true")
     parser.add_argument("--scene", type=int, help="the scene the script starts in (default the splash)")
     args = parser.parse_args()
     if args.touch:
         args.script = "web_touch.rws"
     if args.keyboard:
         args.script = "web_name.rws"
+    if args.links:
+        args.script = "web_links.rws"
 
     if not os.path.isfile(os.path.join(args.play, "game.wasm")):
         print("browser_test: skipped: no web build in %s (make one with scripts/web)" % args.play)
