@@ -4,6 +4,7 @@ import math
 import random
 
 from build import beh, mesh, obj, solid_box, visual_box
+from pieces import shadow
 
 ENVIRONMENTS = {
     # name: (platform length, x of generated platforms)
@@ -50,7 +51,7 @@ def obstacle(name, lane_x, lane, z, size, looks):
     """A crash box tagged "gameOver" with its two side walls, and its looks as children."""
     w, h, d = size
     left, right = side_tags(lane)
-    kids = list(looks)
+    kids = list(looks) + [shadow((w + 0.9, d + 0.9), 0.35)]
     for tag, sign in ((left, -1), (right, 1)):
         if tag:
             kids.append(obj(f"Side{'L' if sign < 0 else 'R'}", beh("BoxCollider", size=[0.12, h * 0.9, d - 0.5]),

@@ -15,35 +15,56 @@ def card(name, title, children, size=(600, 760), active=False, title_colour="#ff
                children=[panel("Card", CARD, size=size, children=kids)])
 
 
+PLATE = "#0b1020a8"   # behind every in-run control: text and gauges read on snow and sand
+
+
+def plate(name, anchor, pos, size, children, colour=PLATE, radius=22, extra=(), active=None):
+    """A dark rounded backing plate holding a control."""
+    return obj(name, rect(anchor, pos, size), beh("Panel", colour=colour, cornerRadius=radius), *extra,
+               children=children, active=active)
+
+
+def power_ring(name, pos, colour, icon):
+    """A power-up's timer: a ring that empties round its icon, on a round plate."""
+    return plate(name, (0, 1), pos, (96, 96), radius=48, active=False, children=[
+        image("Ring", "ring", size=(88, 88), colour="#ffffff55"),
+        image("Gauge", "ring", size=(88, 88), colour=colour, fillMethod="radial"),
+        image("Icon", icon, size=(52, 52))])
+
+
 def in_game_panel():
+    """The controls of a run, laid out so that none covers another at any score up to
+    9,999,999 (a test checks the shipped scene): pause, then the power-up rings and the
+    battery down the left; the score, the coin counter and the high-score badge along the
+    top; the low-battery alert below them; the speed meter in the bottom-right corner."""
     return obj("InGamePanel", fill(), children=[
-        button("Pause", None, [call("uiManager.PauseGame")], (0, 1), (80, -80), (110, 110), colour="#00000066",
-               icon=None, extra=()) | {"children": [image("Icon", "pause", size=(60, 60))]},
-        label("Score", "Score: 0", (0.5, 1), (0, -70), (420, 70), font=46, bold=True),
-        obj("Coins", rect((1, 1), (-120, -80), (200, 90)), beh("Panel", colour="#00000055", cornerRadius=45),
-            beh("UiAnimator", clips=[{"trigger": "pick", "tweens": [{"kind": "pulse", "amount": 1.25, "duration": 0.18}]}]),
-            children=[image("Icon", "coin", (0, 0.5), (45, 0), (64, 64)),
-                      label("Amount", "0", (1, 0.5), (-70, 0), (110, 70), font=44, bold=True, align="right")]),
-        label("HighScoreBadge", "NEW HIGH SCORE!", (0.5, 1), (0, -140), (520, 60), font=36, bold=True,
-              colour=GOLD, active=False),
-        # Battery gauge down the left edge.
-        obj("Battery", rect((0, 0.5), (60, 120), (70, 360)), beh("Panel", colour="#00000066", cornerRadius=20),
-            children=[image("Fill", "rounded", (0.5, 0.5), (0, -10), (46, 310), colour=GREEN, fillMethod="vertical"),
-                      image("Icon", "battery", (0.5, 0), (0, -50), (64, 64))]),
-        obj("LowBattery", rect((0.5, 0.5), (0, 260), (560, 80)),
-            beh("UiAnimator", playOnShow="blink", clips=[{"trigger": "blink", "tweens": [
-                {"kind": "fade", "alphaFrom": 1, "alphaTo": 0.25, "duration": 0.45, "loop": True}]}]),
-            beh("Text", text="LOW BATTERY - GRAB ONE!", fontSize=40, bold=True, colour=RED), active=False),
-        obj("Magnet", rect((0, 1), (80, -220), (96, 96)), active=False, children=[
-            image("Ring", "ring", size=(96, 96), colour="#ffffff55"),
-            image("Gauge", "ring", size=(96, 96), colour=RED, fillMethod="radial"),
-            image("Icon", "magnet", size=(56, 56))]),
-        obj("Coin2x", rect((0, 1), (80, -330), (96, 96)), active=False, children=[
-            image("Ring", "ring", size=(96, 96), colour="#ffffff55"),
-            image("Gauge", "ring", size=(96, 96), colour="#7b2ff7", fillMethod="radial"),
-            image("Icon", "coin2x", size=(56, 56))]),
-        # Speed meter in the bottom-right corner: a half-dial bar and a needle.
-        obj("SpeedMeter", rect((1, 0), (-150, 130), (240, 240)), children=[
+        button("Pause", None, [call("uiManager.PauseGame")], (0, 1), (68, -68), (96, 96), colour=PLATE,
+               icon=None, extra=()) | {"children": [image("Icon", "pause", size=(54, 54))]},
+        plate("Score", (1, 1), (-220, -62), (400, 84), [
+            obj("Label", fill(), beh("Text", text="Score: 0", fontSize=44, bold=True, shadow=True, wrap=False))]),
+        plate("Coins", (1, 1), (-150, -152), (260, 72), radius=36, children=[
+            # A coin's "pick" pulses the icon, inside the plate.
+            obj("Icon", rect((0, 0.5), (40, 0), (56, 56)), beh("Image", sprite="coin"),
+                beh("UiAnimator", clips=[{"trigger": "pick", "tweens": [
+                    {"kind": "pulse", "amount": 1.35, "duration": 0.18}]}])),
+            obj("Amount", rect((0, 0), (35, 0), (-110, 0), anchor_max=(1, 1)),
+                beh("Text", text="0", fontSize=40, bold=True, alignment="right", shadow=True, wrap=False))]),
+        plate("HighScoreBadge", (0.5, 1), (0, -224), (340, 56), radius=28, active=False, children=[
+            obj("Label", fill(), beh("Text", text="NEW HIGH SCORE!", fontSize=32, bold=True, colour=GOLD, wrap=False))]),
+        power_ring("Magnet", (68, -184), RED, "magnet"),
+        power_ring("Coin2x", (68, -296), "#7b2ff7", "coin2x"),
+        # Battery gauge down the left edge, its icon under the bar.
+        plate("Battery", (0, 0.5), (64, 40), (80, 440), radius=24, children=[
+            image("Fill", "rounded", (0.5, 0.5), (0, 30), (48, 360), colour=GREEN, fillMethod="vertical"),
+            image("Icon", "battery", (0.5, 0), (0, 40), (56, 56))]),
+        plate("LowBattery", (0.5, 1), (0, -310), (440, 60), colour=RED, radius=30, active=False,
+              extra=(beh("UiAnimator", playOnShow="blink", clips=[{"trigger": "blink", "tweens": [
+                  {"kind": "fade", "alphaFrom": 1, "alphaTo": 0.35, "duration": 0.45, "loop": True}]}]),),
+              children=[obj("Label", fill(), beh("Text", text="LOW BATTERY - GRAB ONE!", fontSize=30, bold=True,
+                                                  wrap=False))]),
+        # Speed meter in the bottom-right corner: a half-dial bar and a needle on a plate.
+        obj("SpeedMeter", rect((1, 0), (-140, 140), (240, 240)), children=[
+            obj("Plate", rect((0.5, 0.5), (0, 15), (250, 200)), beh("Panel", colour=PLATE, cornerRadius=40)),
             image("Dial", "gauge", size=(240, 240), colour="#ffffffcc"),
             image("Bar", "gauge", size=(240, 240), colour="#ff6b35", fillMethod="radial", fillOrigin="left",
                   fillArc=180),
@@ -52,11 +73,17 @@ def in_game_panel():
     ])
 
 
+# Speed streaks: (x, y from the top, length). Each sweeps 180 units above and below its
+# place, in lanes of the screen that no control of the in-game panel takes.
+STREAKS = [(130, 576, 260), (560, 704, 260), (170, 1000, 200), (680, 610, 240), (40, 1130, 120), (610, 520, 200)]
+
+
 def speed_fx():
+    """Drawn before the in-game panel, so it stays behind the controls."""
     streaks = []
-    for i, (x, y, h) in enumerate([(0.04, 0.7, 260), (0.96, 0.62, 300), (0.08, 0.35, 220), (0.93, 0.3, 240),
-                                   (0.15, 0.85, 180), (0.86, 0.86, 200)]):
-        streaks.append(obj(f"Streak{i}", rect((x, y), (0, 0), (8, h)), beh("Image", sprite="pill", colour="#ffffff88"),
+    for i, (x, y, h) in enumerate(STREAKS):
+        streaks.append(obj(f"Streak{i}", rect((x / 720, 1 - y / 1280), (0, 0), (8, h)),
+                           beh("Image", sprite="pill", colour="#ffffff88"),
                            beh("UiAnimator", playOnShow="rush", clips=[{"trigger": "rush", "tweens": [
                                {"kind": "move", "offsetFrom": [0, 180, 0], "offsetTo": [0, -180, 0],
                                 "duration": 0.35 + 0.05 * i, "loop": True, "ease": "linear"}]}])))
@@ -116,7 +143,8 @@ def hud_canvas():
     tap = obj("TapToStart", fill(), beh("Panel", colour="#0b102040", cornerRadius=0),
               beh("Button", onClick=[call("uiManager.StartGame"), call("ActiveSwitch.hide", target=f"{C}/TapToStart")]),
               beh("ActiveSwitch"), active=False, children=[
-                  obj("Prompt", rect((0.5, 0.5), (0, 160), (600, 100)), beh("Text", text="TAP TO START", fontSize=64, bold=True),
+                  obj("Prompt", rect((0.5, 0.5), (0, 160), (540, 110)), beh("Panel", colour=PLATE, cornerRadius=55),
+                      beh("Text", text="TAP TO START", fontSize=64, bold=True, shadow=True, wrap=False),
                       beh("UiAnimator", playOnShow="pulse", clips=[{"trigger": "pulse", "tweens": [
                           {"kind": "pulse", "amount": 1.12, "duration": 0.9, "loop": True}]}]))])
     loading = obj("LoadingPanel", fill(raycast=True), beh("Panel", colour="#0b1020", cornerRadius=0), active=False,
@@ -138,7 +166,7 @@ def ui_fields():
     return dict(
         taptostartText=p("TapToStart"),
         speedFx_template=p("SpeedFx"),
-        coinCanvas_anim=p("InGamePanel/Coins"),
+        coinCanvas_anim=p("InGamePanel/Coins/Icon"),
         revive_Button=p("RevivePanel/Card/Video"),
         BatteryOverGameOverPanel=p("BatteryOverPanel"),
         gameOverPanel=p("GameOverPanel"),
@@ -159,7 +187,7 @@ def ui_fields():
         speedMeter_NeedleImage=p("InGamePanel/SpeedMeter/Needle"),
         whiteNeedle_sprite="needle",
         redNeedle_sprite="needleRed",
-        Score_Text=p("InGamePanel/Score"),
+        Score_Text=p("InGamePanel/Score/Label"),
         inGameCoins_Text=p("InGamePanel/Coins/Amount"),
         congratulationsPanel_EnvName_text=p("CongratsPanel/Card/EnvName"),
     )
