@@ -112,9 +112,11 @@ def hud_canvas():
         button("Decline", "NO THANKS", [call("uiManager.deactive_revivePanel")], pos=(0, -250), size=(340, 100), colour=GREY, font=36),
     ])
     warning = card("WarningPanel", "NOT ENOUGH COINS", [
-        label("Hint", "A revive costs 1000 coins", pos=(0, 20), size=(540, 60), font=34),
-        button("Ok", "OK", [call("ActiveSwitch.hide", target=f"{C}/WarningPanel")], pos=(0, -110), size=(260, 110)),
-    ], size=(620, 420), title_colour=GOLD)
+        label("Hint", "A revive costs 1000 coins", pos=(0, 45), size=(540, 56), font=34),
+        obj("Balance", rect((0.5, 0.5), (0, -20), (540, 56)),
+            beh("Text", text="", fontSize=34, bold=True, colour=GOLD), beh("walletLabel", format="You have {coins} coins")),
+        button("Ok", "OK", [call("ActiveSwitch.hide", target=f"{C}/WarningPanel")], pos=(0, -130), size=(260, 100)),
+    ], size=(620, 440), title_colour=GOLD)
     congrats = card("CongratsPanel", "UNLOCKED!", [
         image("Star", "trophy", pos=(0, 130), size=(160, 160), colour=GOLD),
         label("Hint", "A new environment is yours:", pos=(0, 10), size=(540, 60), font=34),
@@ -123,12 +125,34 @@ def hud_canvas():
     ], title_colour=GOLD)
 
     def game_over(name, title, colour):
-        return card(name, title, [
-            label("NewRecord", "NEW RECORD!", pos=(0, 170), size=(500, 70), font=44, bold=True, colour=GOLD, active=False)
-            if name == "GameOverPanel" else obj("Spacer"),
-            button("Retry", "RETRY", [call("uiManager.retryLevel_OnGameOver")], pos=(0, 20), size=(440, 130), colour=GREEN, icon="retry"),
-            button("Menu", "MAIN MENU", [call("uiManager.mainMenu")], pos=(0, -130), size=(440, 120), colour=GREY, icon="home"),
+        """A game-over card: the run's score, the best and the coins banked (filled by
+        runFigures as it opens), "new best" when it is, and the ways on."""
+        def row(row_name, caption, y, value, icon=None):
+            kids = [label("Caption", caption, (0, 0.5), (130, 0), (220, 50), font=30, colour="#c9d1e0", align="left")]
+            if icon:
+                kids.append(image("Icon", icon, (1, 0.5), (-230, 0), (44, 44)))
+            kids.append(label("Value", value, (1, 0.5), (-110, 0), (180, 50), font=36, bold=True, align="right",
+                              colour=GOLD if icon else "#ffffff"))
+            return panel(row_name, "#ffffff14", pos=(0, y), size=(480, 64), radius=18, children=kids)
+
+        card_path = f"{C}/{name}/Card"
+        figures = beh("runFigures", score_Text={"object": f"{card_path}/ScoreValue"},
+                      best_Text={"object": f"{card_path}/Best/Value"}, coins_Text={"object": f"{card_path}/Coins/Value"},
+                      newBest_Object={"object": f"{card_path}/NewRecord"})
+        shown = card(name, title, [
+            label("NewRecord", "\u2605 NEW BEST \u2605", pos=(0, 215), size=(500, 60), font=40, bold=True, colour=GOLD,
+                  active=False),
+            label("ScoreCaption", "SCORE", pos=(0, 152), size=(300, 40), font=28, colour="#c9d1e0"),
+            label("ScoreValue", "0", pos=(0, 100), size=(500, 80), font=64, bold=True),
+            row("Best", "BEST", 25, "0"),
+            row("Coins", "COINS BANKED", -50, "+0", icon="coin"),
+            button("Retry", "RETRY", [call("uiManager.retryLevel_OnGameOver")], pos=(0, -165), size=(440, 120),
+                   colour=GREEN, icon="retry"),
+            button("Menu", "MAIN MENU", [call("uiManager.mainMenu")], pos=(0, -300), size=(440, 110), colour=GREY,
+                   icon="home"),
         ], title_colour=colour)
+        shown["children"][0]["behaviours"].append(figures)
+        return shown
 
     tutorial = card("TutorialPanel", "HOW TO ROLL", [
         label("Line1", "Swipe left or right (or A / D)", pos=(0, 170), size=(560, 60), font=34),
@@ -190,6 +214,8 @@ def ui_fields():
         Score_Text=p("InGamePanel/Score/Label"),
         inGameCoins_Text=p("InGamePanel/Coins/Amount"),
         congratulationsPanel_EnvName_text=p("CongratsPanel/Card/EnvName"),
+        gameOver_figures=p("GameOverPanel/Card"),
+        batteryOver_figures=p("BatteryOverPanel/Card"),
     )
 
 
