@@ -44,7 +44,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         {"pointer-up", {2, 2}},   {"touch-began", {2, 2}},  {"touch-moved", {2, 2}}, {"touch-ended", {2, 2}},
         {"swipe", {1, 2}},        {"touch-swipe", {1, 2}},  {"print", {1, 1}},       {"expect", {3, -1}},
         {"network", {1, 1}},      {"type", {1, -1}},
-        {"clock", {1, 1}},
+        {"clock", {1, 1}},        {"set", {2, -1}},
     };
     Script script;
     std::istringstream in(text);
@@ -92,6 +92,8 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             if (!known) return bad("expect EXPR OP VALUE with OP one of == != < <= > >=");
         }
         if (c.verb == "press" && c.args[0].find('.') == std::string::npos) return bad("press Class.method");
+        if (c.verb == "set" && (c.args[0].find('.') == std::string::npos || c.args[0].find(':') != std::string::npos))
+            return bad("set Class.field VALUE");
         script.commands.push_back(std::move(c));
     }
     return script;

@@ -78,12 +78,12 @@ def coin_look():
     """A gold coin standing on its edge: a raised rim round a face with a ring embossed on
     it, on both sides; it turns about the vertical, so its edge and faces take the light."""
     gold, rim, relief = "#ffc933", "#c07e00", "#fff0a6"
-    return [obj("Face", mesh("cylinder", gold, emissive=0.3, segments=24), rot=(90, 0, 0), scale=(0.64, 0.1, 0.64)),
-            obj("Rim", mesh("torus", rim, emissive=0.12, thickness=0.2, segments=24), rot=(90, 0, 0),
+    return [obj("Face", mesh("cylinder", gold, emissive=0.45, segments=24), rot=(90, 0, 0), scale=(0.64, 0.1, 0.64)),
+            obj("Rim", mesh("torus", rim, emissive=0.22, thickness=0.2, segments=24), rot=(90, 0, 0),
                 scale=(0.78, 0.17, 0.78)),
-            obj("Relief", mesh("torus", relief, emissive=0.35, thickness=0.18, segments=20), rot=(90, 0, 0),
+            obj("Relief", mesh("torus", relief, emissive=0.5, thickness=0.18, segments=20), rot=(90, 0, 0),
                 scale=(0.4, 0.15, 0.4)),
-            obj("Mark", mesh("box", relief, emissive=0.35), scale=(0.08, 0.2, 0.14))]
+            obj("Mark", mesh("box", relief, emissive=0.5), scale=(0.08, 0.2, 0.14))]
 
 
 def pickups():

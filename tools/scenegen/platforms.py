@@ -126,10 +126,15 @@ def ramp(name, z, length=14.0, height=2.2):
             for side in (-1, 1):
                 marks.append(obj(f"Chevron{lane + 1}{j}{'L' if side < 0 else 'R'}", mesh("box", "#ffffff", emissive=0.35),
                                  pos=(lane_x(lane) + side * 0.32, 0.03, zc), rot=(0, -side * 35, 0),
-                                 scale=(0.16, 0.04, 0.9)))
+                                 scale=(0.2, 0.04, 1.2)))
     for side in (-1, 1):
         marks.append(hazard_bar(f"Edge{'L' if side < 0 else 'R'}", (side * (width / 2 - 0.15), 0.03, 0), along,
                                 across=False, step=1.0))
+        # Low rails along both sides climb with the deck: the incline shows in their line.
+        marks.append(visual_box(f"Rail{'L' if side < 0 else 'R'}", (side * (width / 2 + 0.1), 0.3, 0), (0.2, 0.6, along),
+                                "#3d4250"))
+        marks.append(visual_box(f"RailTop{'L' if side < 0 else 'R'}", (side * (width / 2 + 0.1), 0.62, 0),
+                                (0.24, 0.06, along), "#ffc300", 0.35))
     marks.append(hazard_bar("Lip", (0, 0.03, along / 2 - 0.2), width, step=0.6))
     deck = obj("Deck", pos=(0, 0, 0), rot=(tilt, 0, 0), children=marks)
     return obj(name, pos=(0, 0, z), children=[
@@ -263,7 +268,7 @@ def platform_template(env, k, seed):
     for j, (a, b) in enumerate(gaps[:2]):
         kids.append(patch(env, f"Patch{j}", a + 4, rng))
     kids.extend(road(env, length, holes))
-    kids.extend(road_trim(env, length))
+    kids.extend(road_trim(env, length, holes=holes))
     kids.extend(props(env, length, rng))
     # The recycle trigger lies past this platform's end, on the next one: when the tyre
     # reaches it, this platform is behind the camera and can go. It is a child of the
