@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "HttpFront.h"
 #include "Page.h"
 
 namespace rollway::server {
@@ -84,6 +85,7 @@ std::string_view codeFor(int status) {
         case 404: return "not_found";
         case 405: return "method_not_allowed";
         case 408: return "timeout";
+        case 411: return "length_required";
         case 413: return "body_too_large";
         case 414: return "uri_too_long";
         case 416: return "bad_range";
@@ -95,6 +97,7 @@ std::string_view codeFor(int status) {
 std::string messageFor(int status) {
     switch (status) {
         case 404: return "there is nothing at this address";
+        case 411: return "a body must come with its Content-Length (at most 4 KiB)";
         case 413: return "the body is larger than 4 KiB";
         case 414: return "the address is too long";
         default: return "the request could not be read (HTTP " + std::to_string(status) + ")";
@@ -121,8 +124,10 @@ void Api::install(httplib::Server& http) {
     http.Get("/", route(&Api::page));
 
     http.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
-    // Before the body is read: an address over its rate costs no more work.
+    // Before the body is read: an address over its rate, or a body too large to read,
+    // costs no more work.
     http.set_pre_routing_handler([this](const Request& req, Response& res) {
+        if (refuseUnboundedBody(req, res)) return httplib::Server::HandlerResponse::Handled;
         if (int wait = byAddress_.admit(req.remote_addr)) {
             tooMany(res, wait);
             return httplib::Server::HandlerResponse::Handled;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/socket.h>
 
 namespace rollway::server {
 namespace {
@@ -12,6 +13,21 @@ constexpr int idleSeconds = 2;            // a kept-alive connection with no nex
 constexpr std::size_t requestsPerConnection = 1000;   // then it closes, and waiting clients get a worker
 
 }  // namespace
+
+bool refuseUnboundedBody(const httplib::Request& req, httplib::Response& res) {
+    bool carriesBody = req.method == "POST" || req.method == "PUT" || req.method == "PATCH" ||
+                       req.has_header("Content-Length") || req.has_header("Transfer-Encoding");
+    if (!carriesBody) return false;
+    const std::string& length = req.get_header_value("Content-Length");
+    std::size_t bytes = 0;
+    bool known = !req.has_header("Transfer-Encoding") && !length.empty() &&
+                 length.find_first_not_of("0123456789") == std::string::npos && length.size() <= 12;
+    if (known) bytes = std::stoull(length);
+    if (known && bytes <= maxBodyBytes) return false;
+    res.status = known ? 413 : 411;
+    res.set_header("Connection", "close");   // the body is never read: the connection cannot go on
+    return true;
+}
 
 HttpFront::HttpFront(const Listen& listen) : listen_(listen) {
     if (!listen_.tlsCert.empty()) {
@@ -31,6 +47,12 @@ HttpFront::HttpFront(const Listen& listen) : listen_(listen) {
     server_->set_keep_alive_timeout(idleSeconds);
     server_->set_keep_alive_max_count(requestsPerConnection);
     server_->set_tcp_nodelay(true);
+    // Reuse of a port in TIME_WAIT, but never sharing it: a second server started on the
+    // same port by mistake must fail, not take half of the first one's players.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 }
 
 int HttpFront::bind() {

@@ -23,6 +23,11 @@ struct Listen {
 
 inline constexpr std::size_t maxBodyBytes = 4096;
 
+// Before a body is read: a request whose body would be larger than maxBodyBytes (413), or
+// whose length is not given up front (411: chunked, or read to the end), is answered here
+// and its connection closed. False when the request may be read.
+bool refuseUnboundedBody(const httplib::Request& req, httplib::Response& res);
+
 class HttpFront {
 public:
     // Throws std::runtime_error when the TLS certificate or key cannot be loaded.
