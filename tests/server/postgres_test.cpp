@@ -29,7 +29,8 @@ struct TwoNodes : ::testing::Test {
     }
     void TearDown() override {
         for (auto* node : {a.get(), b.get()}) {
-            if (node) EXPECT_EQ(node->stop().status, 0) << node->output();
+            if (!node) continue;
+            EXPECT_EQ(node->stop().status, 0) << node->output();
         }
     }
 };
