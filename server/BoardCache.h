@@ -1,5 +1,5 @@
 #pragma once
-// The top of the board, kept in this process for at most a second: reads of the top rows
+// The top of the board, kept in this process for less than a second: reads of the top rows
 // (the game's top ten, the public page) are served from it without a store read. A write
 // through this process that changes the board (a better score, a new name) drops it at
 // once; a write through another process shows here within the second. Any thread.
@@ -16,7 +16,9 @@ namespace rollway::server {
 
 class BoardCache {
 public:
-    static constexpr std::chrono::milliseconds maxAge{1000};
+    // Under a second, so that with the time a read takes a post through another process
+    // still shows within the second.
+    static constexpr std::chrono::milliseconds maxAge{900};
 
     explicit BoardCache(leaderboard::Leaderboard& board) : board_(board) {}
 

@@ -78,7 +78,8 @@ public:
                 if (!mode.step() || mode.text(0).value_or("") != "wal") fail("cannot keep a write-ahead log");
                 exec("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
             } else {
-                exec("PRAGMA query_only = ON");
+                // One reader per busy worker: each keeps a small page cache.
+                exec("PRAGMA query_only = ON; PRAGMA cache_size = -1024");
             }
         } catch (...) {
             close();

@@ -162,6 +162,8 @@ TEST(ServerStop, SigtermAnswersTheRequestsInFlightKeepsEveryAcknowledgedPostAndE
     EXPECT_NE(end.output.find("SIGTERM: finishing the requests in flight"), std::string::npos) << end.output;
     EXPECT_NE(end.output.find("rollway-server: stopped"), std::string::npos);
     EXPECT_EQ(broken, 0) << "an answer came back cut or wrong";
+    for (const auto& t : tickets) EXPECT_EQ(end.output.find(t), std::string::npos) << "a ticket in the log";
+    EXPECT_EQ(end.output.find("player-"), std::string::npos) << "a device's custom_id in the log";
 
     server = std::make_unique<ServerProcess>(args);
     ASSERT_NE(server->port(), 0);

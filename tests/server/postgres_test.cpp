@@ -89,7 +89,7 @@ TEST_F(TwoNodes, AScorePostedThroughOneNodeShowsThroughTheOtherWithinASecond) {
     }
     auto took = std::chrono::steady_clock::now() - posted;
     EXPECT_EQ(seen, 4321);
-    EXPECT_LE(took, 1100ms) << "the other node showed the post only after "
+    EXPECT_LE(took, 1000ms) << "the other node showed the post only after "
                              << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     auto mine = viaA.get("/v1/leaderboards/Leaderboard/around-me", poster);
     EXPECT_EQ(mine.body["position"], 0) << "a ticket from one node works on the other";
