@@ -135,6 +135,9 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     void prepareAll() {
+        // A database that stops answering fails the request instead of holding its worker.
+        Result timeout(PQexec(conn_, "SET statement_timeout = 10000"));
+        if (!timeout.ok()) fail(timeout, "setting the statement timeout");
         for (const auto& s : statements) {
             Result r(PQprepare(conn_, s.name, s.sql, 0, nullptr));
             if (!r.ok()) fail(r, std::string("preparing ") + s.name);
