@@ -48,18 +48,30 @@ struct RunningGame {
     }
 };
 
-// Destroying the platform behind the tyre and laying the next one, with the frame that
-// frees it.
+// The oldest generated platform destroyed and the next one laid, with the frame that frees
+// the old one and enters the new one's colliders: the tyre stands at the start (tutorial
+// up, no bot), so no crash or new run comes between the recycles and the chain stays
+// the game's.
 void PlatformRecycle(benchmark::State& state) {
-    RunningGame game("train");
+    Log::setEcho(false);
+    Engine engine(EngineConfig{ROLLWAY_ASSET_DIR, {}, 4, true, gameScenes()});
+    installGameSystems(engine);
+    engine.prefs().setString("selected_env", "train");
+    engine.loadSceneNow(2);
+    for (int i = 0; i < 60; ++i) engine.runFrame(1.0f / 60);
     platform* track = platform::instance.get();
     Object* parent = track->parent.get();
+    auto oldest = [&]() -> Object* {
+        for (Object* p : parent->children())
+            if (p->name() == "PLATFORM" && !p->dying()) return p;
+        return nullptr;
+    };
     double lay = 0, frame = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        track->DestroyPlatform(parent->child(0)->ref());
+        track->DestroyPlatform(oldest()->ref());
         auto t1 = std::chrono::steady_clock::now();
-        game.engine.runFrame(1.0f / 60);
+        engine.runFrame(1.0f / 60);
         auto t2 = std::chrono::steady_clock::now();
         lay += std::chrono::duration<double, std::micro>(t1 - t0).count();
         frame += std::chrono::duration<double, std::micro>(t2 - t1).count();
@@ -67,6 +79,7 @@ void PlatformRecycle(benchmark::State& state) {
     // Laying the new platform, and the frame that frees the old one.
     state.counters["layUs"] = benchmark::Counter(lay, benchmark::Counter::kAvgIterations);
     state.counters["frameUs"] = benchmark::Counter(frame, benchmark::Counter::kAvgIterations);
+    state.counters["objects"] = double(engine.objectCount());
 }
 BENCHMARK(PlatformRecycle)->Unit(benchmark::kMicrosecond);
 
@@ -98,9 +111,9 @@ void LayAndClearOnePlatform(benchmark::State& state) {
     double lay = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        Object* p = engine.instantiate(tmpl, {0, 0, 400}, {});
+        ObjectRef p = engine.instantiate(tmpl, {0, 0, 400}, {});
         lay += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-        engine.destroy(p->ref());
+        engine.destroy(p);
         engine.runFrame(1.0f / 60);
     }
     state.counters["layUs"] = benchmark::Counter(lay, benchmark::Counter::kAvgIterations);

@@ -37,6 +37,18 @@ const Behaviour* ownerOf(const Engine& engine, const ClassInfo& cls) {
 
 constexpr int swipeFrames = 6;
 
+// Live objects of that name, anywhere in the scene (effects and other copies no field names).
+int countNamed(const Engine& engine, const std::string& name) {
+    int n = 0;
+    auto walk = [&](auto& self, const Object* o) -> void {
+        if (o->dying()) return;
+        n += o->name() == name;
+        for (const Object* c : o->children()) self(self, c);
+    };
+    for (const Object* root : engine.roots()) walk(walk, root);
+    return n;
+}
+
 }  // namespace
 
 bool ScriptRunner::frame() {
@@ -55,6 +67,7 @@ std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::
     if (expr == "scene") return std::to_string(engine_.currentScene());
     if (expr.rfind("prefs:", 0) == 0) return engine_.prefs().printed(expr.substr(6));
     if (isAudioExpression(expr)) return evaluateAudio(expr, why);
+    if (expr.rfind("count:", 0) == 0) return std::to_string(countNamed(engine_, expr.substr(6)));
 
     std::string kind;
     std::string path = expr;

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
+#include "world/platformLength.h"
 
 namespace rollway {
 
@@ -15,19 +16,25 @@ struct Environment {
     const char* name;
     std::vector<TemplateRef> platform::*list;
     float x;
-    float length;
 };
 const Environment environments[] = {
-    {"city", &platform::cityPlatforms, -15.19f, 311.4747f},
-    {"desert", &platform::desertPlatforms, 0, 321.3411f},
-    {"snow", &platform::snowPlatforms, 0, 215.0241f},
-    {"jungle", &platform::junglePlatforms, 0, 297.2235f},
-    {"train", &platform::trainPlatforms, 0, 418.0896f},
+    {"city", &platform::cityPlatforms, -15.19f},
+    {"desert", &platform::desertPlatforms, 0},
+    {"snow", &platform::snowPlatforms, 0},
+    {"jungle", &platform::junglePlatforms, 0},
+    {"train", &platform::trainPlatforms, 0},
 };
+
+// One platform's length, as the first template of the list says; 0 if it says nothing.
+float lengthOf(const std::vector<TemplateRef>& list) {
+    const platformLength* l = list.empty() ? nullptr : list.front().root<platformLength>();
+    return l ? l->length : 0;
+}
 }  // namespace
 
 void platform::created() {
-    if (!instance.alive()) instance.set(this);
+    bool serving = !instance.alive();
+    if (serving) instance.set(this);
     else engine().destroy(gameObject());  // the rest of creation still runs
 
     // Until the player has picked one in the catalogue, the run is in the first environment.
@@ -40,11 +47,14 @@ void platform::created() {
     }
     const Environment& env = environments[i];
     currrentPlatforms = this->*env.list;
-    if (i < startingPlatforms.size()) startingPlatforms[i].setActive(true);
+    // A generator that removes itself lays nothing, not even the start.
+    if (serving && i < startingPlatforms.size()) engine().instantiate(startingPlatforms[i], parent);
     xValue = env.x;
     yValue = 0;
-    offsetZ = env.length;
-    zValue = env.length;
+    offsetZ = lengthOf(currrentPlatforms);
+    zValue = offsetZ;
+    if (offsetZ <= 0 && !currrentPlatforms.empty())
+        Log::info("platform: template " + currrentPlatforms.front().name() + " has no platformLength; no platform is laid");
 }
 
 void platform::started() {
@@ -53,10 +63,11 @@ void platform::started() {
 }
 
 void platform::generatePlatform() {
-    // A list of fewer than two templates cannot follow the laying order; lay nothing.
-    if (currrentPlatforms.size() < 2) return;
+    // A list of fewer than two templates cannot follow the laying order, and platforms of
+    // no length would pile up at one place; lay nothing.
+    if (currrentPlatforms.size() < 2 || offsetZ <= 0) return;
     if (nextPlatform < 0 || nextPlatform >= std::int32_t(currrentPlatforms.size())) nextPlatform = 0;
-    Object* copy = engine().instantiate(currrentPlatforms[std::size_t(nextPlatform)], parent.get());
+    ObjectRef copy = engine().instantiate(currrentPlatforms[std::size_t(nextPlatform)], parent);
     Log::info("platform instantiated");
     Vec3 at{xValue, yValue, zValue};
     if (copy) {

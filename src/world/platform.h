@@ -19,14 +19,14 @@ public:
     float xValue = 0;
     float yValue = 0;
     float zValue = 0;                           // z of the next platform
-    std::vector<ObjectRef> startingPlatforms;   // city, desert, snow, jungle, train
+    std::vector<TemplateRef> startingPlatforms; // city, desert, snow, jungle, train; laid under `parent`
     std::vector<TemplateRef> cityPlatforms, desertPlatforms, snowPlatforms, junglePlatforms, trainPlatforms;
     std::vector<TemplateRef> currrentPlatforms;
-    float offsetZ = 0;                          // one platform's length
+    float offsetZ = 0;                          // one platform's length, read from its template
     ObjectRef parent;                           // every platform laid goes under it
     std::int32_t nextPlatform = 0;
 
-    void created() override;   // registration; environment choice
+    void created() override;   // registration; environment choice; the starting platform
     void started() override;   // the first three platforms
 
     // Recycles `temp` (the platform whose recycle trigger the tyre entered).

@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"NothingToPress", "press gameManager.tapToStart\n", 1, "line 1: press gameManager.tapToStart: no active, interactable button"},
         ScriptCase{"UnknownClass", "print Nobody.field\n", 1, "no class 'Nobody'"},
         ScriptCase{"LogNeverWritten", "until-log never-said 3\n", 1, "not written within 3 frames"},
-        ScriptCase{"PrintAndTextCompare", "print scene\nexpect prefs:selected_env == <absent>\n", 0, "scene = 0"}),
+        ScriptCase{"PrintAndTextCompare", "print scene\nexpect prefs:selected_env == <absent>\n", 0, "scene = 0"},
+        ScriptCase{"CountObjectsByName", "print count:Title\nexpect count:Nobody == 0\nexpect count:Title == 2\n", 1,
+                   "line 3: expect count:Title == 2 failed: saw 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlowScenario, BadFlagsAreNamed) {

@@ -1,5 +1,5 @@
 // The daily rewards panel and its controller as the scene module builds them (a rig menu
-// scene written by tools/scenegen/gen_rewards_rig.py), played headless: a first week, a
+// scene written by tools/scenegen/rig_rewards.py), played headless: a first week, a
 // clock set back, a day not yet ready, a week whose last popup was never closed, and the
 // clock script command's answers to bad arguments.
 

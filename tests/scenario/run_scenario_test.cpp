@@ -1,5 +1,6 @@
-// The real game scene, headless: a run by script, the tutorial remembered, and the bot
-// rolling in each environment. And one look through a real window at a run in progress.
+// The real game scene, headless: a run by script, the tutorial remembered, the bot rolling
+// in each environment, the height award and the revive's blast. And one look through a
+// real window at a run in progress.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include <stb/stb_image.h>
 
+#include "platform/store/PrefsStore.h"
 #include "scenario/RunGame.h"
 #include "support/TestWorld.h"
 
@@ -39,6 +41,14 @@ TEST(RunScenario, AKeyDrivenCylinderRollsAlongBoxesAndItsSpeedPrints) {
                           " --data-dir " + arg(data.path()) + " --script " + arg(scenarioScript("rolling_rig.rws")));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("KeyForce.speed = "), std::string::npos) << run.output;
+}
+
+TEST(RunScenario, ATyreRevivedWithCoinsThroughTheButtonKeepsItsLane) {
+    TempDir data;
+    PrefsStore(data.path()).setInt("Coins", 5000);   // flushed as it closes
+    GameRun run = runGame("--headless --scene 2 --env city --seed 1 --data-dir " + arg(data.path()) + " --script " +
+                          arg(scenarioScript("revive.rws")));
+    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
 }
 
 class BotRolls : public ::testing::TestWithParam<const char*> {};
@@ -78,6 +88,28 @@ TEST_P(CrashAndRetry, CoinsThenAnObstacleThenTheRevivePanelGameOverAndANewRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, CrashAndRetry, ::testing::Values("city", "desert", "snow", "jungle", "train"));
+
+TEST(RunScenario, ARevivesBlastStandsForTwoSecondsThenGoes) {
+    TempDir data;
+    {
+        PrefsStore store(data.path());
+        store.setInt("Coins", 1000);
+    }
+    GameRun run = runGame("--headless --scene 2 --env city --seed 1 --data-dir " + arg(data.path()) + " --script " +
+                          arg(scenarioScript("blast.rws")));
+    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+}
+
+class HeightAward : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HeightAward, TheLabelShowsTheAwardWhenTheBotLandsFromAJump) {
+    TempDir data;
+    GameRun run = runGame(std::string("--headless --scene 2 --autoplay --seed 1 --env ") + GetParam() + " --data-dir " +
+                          arg(data.path()) + " --script " + arg(scenarioScript("height_award.rws")));
+    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, HeightAward, ::testing::Values("city", "desert", "snow", "jungle", "train"));
 
 INSTANTIATE_TEST_SUITE_P(Environments, BotRolls, ::testing::Values("city", "desert", "snow", "jungle", "train"));
 

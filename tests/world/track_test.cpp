@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "economy/prefsManager.h"
 #include "platform/core/Log.h"
 #include "platform/store/PrefsStore.h"
@@ -10,6 +12,7 @@
 #include "world/LevelManager.h"
 #include "world/RandomizePatch.h"
 #include "world/platform.h"
+#include "world/platformLength.h"
 
 namespace rollway::test {
 namespace {
@@ -19,38 +22,59 @@ std::string generatorScene(const std::string& list, int count) {
     for (int i = 0; i < count; ++i) refs += std::string(i ? ", " : "") + "{\"template\": \"p" + char('a' + i) + "\"}";
     return R"({"objects": [
       {"name": "Track"},
-      {"name": "Start", "children": [{"name": "S0", "active": false}, {"name": "S1", "active": false},
-        {"name": "S2", "active": false}, {"name": "S3", "active": false}, {"name": "S4", "active": false}]},
       {"name": "Generator", "behaviours": [{"class": "platform", "fields": {
         "parent": {"object": "Track"},
-        "startingPlatforms": [{"object": "Start/S0"}, {"object": "Start/S1"}, {"object": "Start/S2"}, {"object": "Start/S3"}, {"object": "Start/S4"}],
+        "startingPlatforms": [{"template": "s0"}, {"template": "s1"}, {"template": "s2"}, {"template": "s3"}, {"template": "s4"}],
         ")" + list + R"(": [)" + refs + R"(]}}]}]})";
+}
+
+// A platform template that says its length (or, with `length` 0, says none).
+std::string platformTemplate(char name, float length) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.9g", double(length));   // the float exactly
+    std::string root = length > 0 ? R"("behaviours": [{"class": "platformLength", "fields": {"length": )" +
+                                        std::string(number) + "}}], "
+                                  : "";
+    return std::string(R"({"name": "P)") + name + R"(", )" + root +
+           R"("children": [{"name": "Recycle", "tag": "recyclePlatform_Collider"}]})";
 }
 
 class Track : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (char c : std::string("abcd"))
-            world.assets().write(std::string("templates/p") + c + ".json",
-                                 std::string(R"({"name": "P)") + char(std::toupper(c)) + R"(", "children": [{"name": "Recycle", "tag": "recyclePlatform_Collider"}]})");
+        for (int i = 0; i < 5; ++i)
+            world.assets().write("templates/s" + std::to_string(i) + ".json",
+                                 R"({"name": "S)" + std::to_string(i) + R"(", "position": [0, 0, -40]})");
         world.assets().write("scenes/splash.json", R"({"objects": []})");
         world.assets().write("scenes/menu.json", R"({"objects": []})");
     }
-    void start(const std::string& env, const std::string& list, int count) {
+    // Lays `count` templates of `length` in the list of `env`.
+    void start(const std::string& env, const std::string& list, int count, float length) {
+        for (char c : std::string("abcd"))
+            world.assets().write(std::string("templates/p") + c + ".json", platformTemplate(char(std::toupper(c)), length));
         world.assets().write("scenes/game.json", generatorScene(list, count));
         world.engine().prefs().setString("selected_env", env);
         ASSERT_TRUE(world.engine().loadSceneNow(2)) << world.engine().lastLoadError();
         world.frames(1);
     }
-    std::vector<Object*> laid() {
-        Object* track = world.engine().roots()[0];
-        return track->children();
+    // The generated platforms under the track, and its starting platforms.
+    std::vector<Object*> under(char initial) {
+        std::vector<Object*> out;
+        for (Object* o : world.engine().roots()[0]->children())
+            if (o->name()[0] == initial) out.push_back(o);
+        return out;
+    }
+    std::vector<Object*> laid() { return under('P'); }
+    std::string starts() {
+        std::string names;
+        for (Object* s : under('S')) names += s->name();
+        return names;
     }
     TestWorld world;
 };
 
 TEST_F(Track, ThreeTemplatesAreLaidBThenCThenA) {
-    start("desert", "desertPlatforms", 3);
+    start("desert", "desertPlatforms", 3, 321.3411f);
     platform* gen = platform::instance.get();
     std::string order;
     for (Object* p : laid()) order += p->name().substr(1);
@@ -60,21 +84,23 @@ TEST_F(Track, ThreeTemplatesAreLaidBThenCThenA) {
         order += laid().back()->name().substr(1);
     }
     EXPECT_EQ(order, "BCABCAB");
-    EXPECT_TRUE(world.engine().roots()[1]->child(1)->activeSelf());  // desert's starting platform
+    EXPECT_EQ(starts(), "S1");  // desert's starting platform, at its template's place
+    EXPECT_FLOAT_EQ(under('S')[0]->position().z, -40);
 }
 
 TEST_F(Track, TwoTemplatesAlternateBA) {
-    start("snow", "snowPlatforms", 2);
+    start("snow", "snowPlatforms", 2, 215.0241f);
     std::string order;
     for (Object* p : laid()) order += p->name().substr(1);
     EXPECT_EQ(order, "BAB");
 }
 
 TEST_F(Track, CityAndTrainPositionsAccumulateIn32BitFloats) {
-    struct Case { const char* env; const char* list; float x; float z[4]; };
-    for (Case c : {Case{"city", "cityPlatforms", -15.19f, {311.4747f, 622.9494f, 934.4241f, 1245.8988f}},
-                   Case{"train", "trainPlatforms", 0, {418.0896f, 836.1792f, 1254.2688f, 1672.3584f}}}) {
-        start(c.env, c.list, 4);
+    struct Case { const char* env; const char* list; float length; float x; float z[4]; };
+    for (Case c : {Case{"city", "cityPlatforms", 311.4747f, -15.19f, {311.4747f, 622.9494f, 934.4241f, 1245.8988f}},
+                   Case{"train", "trainPlatforms", 418.0896f, 0, {418.0896f, 836.1792f, 1254.2688f, 1672.3584f}}}) {
+        world.relaunch();   // templates are compiled once per launch
+        start(c.env, c.list, 4, c.length);
         platform::instance->DestroyPlatform(laid().front()->ref());
         world.frames(1);
         auto platforms = laid();
@@ -86,7 +112,7 @@ TEST_F(Track, CityAndTrainPositionsAccumulateIn32BitFloats) {
 }
 
 TEST_F(Track, ARecycleDestroysThatPlatformAndLaysOneBeyondTheLast) {
-    start("jungle", "junglePlatforms", 3);
+    start("jungle", "junglePlatforms", 3, 297.2235f);
     auto before = laid();
     ObjectRef middle = before[1]->ref();
     float last = before[2]->position().z;
@@ -101,51 +127,76 @@ TEST_F(Track, ARecycleDestroysThatPlatformAndLaysOneBeyondTheLast) {
     EXPECT_TRUE(Log::containsSince("platform position : (0.00, 0.00, 1188.89)", from));
 }
 
-TEST_F(Track, ASecondGeneratorRemovesItselfAndAReloadStartsAgain) {
-    start("desert", "desertPlatforms", 3);
+TEST_F(Track, ASecondGeneratorRemovesItselfLaysNoStartAndAReloadStartsAgain) {
+    start("desert", "desertPlatforms", 3, 321.3411f);
     platform* first = platform::instance.get();
-    Object* extra = world.engine().createObject("extra");
-    extra->add<platform>();
+    ObjectRef extra = world.engine().createObject("extra");
+    extra->setActive(false);
+    platform& second = extra->add<platform>();
+    second.startingPlatforms = first->startingPlatforms;
+    second.desertPlatforms = first->desertPlatforms;
+    second.parent = first->parent;
+    extra->setActive(true);
     world.frames(1);
-    EXPECT_FALSE(extra->ref());
+    EXPECT_FALSE(extra);
     EXPECT_TRUE(platform::instance.is(first));
+    EXPECT_EQ(starts(), "S1");
+    EXPECT_EQ(laid().size(), 3u);
     ASSERT_TRUE(world.engine().loadSceneNow(2));
     world.frames(1);
     EXPECT_FALSE(platform::instance.is(first));
     EXPECT_FLOAT_EQ(laid().front()->position().z, 321.3411f);
+    EXPECT_EQ(starts(), "S1");
 }
 
 TEST_F(Track, WithNoEnvironmentChosenTheRunIsInTheCity) {
     world.engine().prefs().setString("selected_env", "");
-    world.assets().write("scenes/game.json", generatorScene("cityPlatforms", 2));
-    ASSERT_TRUE(world.engine().loadSceneNow(2));
-    world.frames(1);
+    start("", "cityPlatforms", 2, 311.4747f);
     ASSERT_EQ(laid().size(), 3u);
     EXPECT_FLOAT_EQ(laid().front()->position().x, -15.19f);
-    EXPECT_TRUE(world.engine().roots()[1]->child(0)->activeSelf());
+    EXPECT_EQ(starts(), "S0");
+}
+
+TEST_F(Track, PlatformsThatSayNoLengthAreNotLaidAndTheLogSaysWhy) {
+    std::size_t from = Log::history().size();
+    start("snow", "snowPlatforms", 3, 0);
+    EXPECT_TRUE(laid().empty());
+    EXPECT_EQ(starts(), "S2");
+    EXPECT_TRUE(Log::containsSince("platform: template pa has no platformLength; no platform is laid", from));
+    EXPECT_FALSE(Log::containsSince("platform instantiated", from));
 }
 
 // The shipped platforms: what the collision handler destroys on a recycle (the trigger's
-// parent) must be the whole platform, the template's root.
-TEST(ShippedPlatforms, EachRecycleTriggerHangsFromThePlatformsRoot) {
+// parent) must be the whole platform, the template's root; and the four platforms of an
+// environment are one length.
+TEST(ShippedPlatforms, EachRecycleTriggerHangsFromThePlatformsRootAndAnEnvironmentHasOneLength) {
     TestWorld world({}, ROLLWAY_ASSET_DIR);
     int checked = 0;
     for (const char* env : {"city", "desert", "snow", "jungle", "train"})
-        for (int k = 0; k < 4; ++k) {
-            std::string name = std::string("platform_") + env + "_" + std::to_string(k);
-            Object* root = world.engine().instantiate(world.engine().loadTemplate(name), {0, 0, 0}, {});
+        for (const char* k : {"start", "0", "1", "2", "3"}) {
+            std::string name = std::string("platform_") + env + "_" + k;
+            TemplateRef tmpl = world.engine().loadTemplate(name);
+            ASSERT_TRUE(tmpl) << name;
+            const platformLength* length = tmpl.root<platformLength>();
+            const platformLength* first = world.engine().loadTemplate(std::string("platform_") + env + "_0").root<platformLength>();
+            if (std::string(k) != "start") {
+                ASSERT_TRUE(length && first) << name;
+                EXPECT_GT(length->length, 100) << name;
+                EXPECT_EQ(length->length, first->length) << name;
+            }
+            ObjectRef root = world.engine().instantiate(tmpl, {0, 0, 0}, {});
             ASSERT_NE(root, nullptr) << name;
             std::vector<Object*> triggers;
             auto walk = [&](auto& self, Object* o) -> void {
                 if (o->compareTag("recyclePlatform_Collider")) triggers.push_back(o);
                 for (Object* c : o->children()) self(self, c);
             };
-            walk(walk, root);
+            walk(walk, root.get());
             ASSERT_EQ(triggers.size(), 1u) << name;
             EXPECT_EQ(triggers[0]->parent(), root) << name;
             ++checked;
         }
-    EXPECT_EQ(checked, 20);
+    EXPECT_EQ(checked, 25);
 }
 
 TEST(LevelManagerDraw, EqualDrawsPickAnotherGroup) {
@@ -160,18 +211,18 @@ TEST(LevelManagerDraw, ShowsTheCurrentLevelAndExactlyTwoGroups) {
         world.engine().random().reseed(seed);
         prefsManager::level = 1;
         Engine& e = world.engine();
-        Object* root = e.createObject("levels");
+        ObjectRef root = e.createObject("levels");
         std::vector<Level> levels(2);
         for (auto& l : levels) {
-            Object* layout = e.createObject("layout", root);
+            ObjectRef layout = e.createObject("layout", root);
             l.Level_Number = layout->ref();
             for (int g = 0; g < 5; ++g) {
-                Object* group = e.createObject("g" + std::to_string(g), layout);
+                ObjectRef group = e.createObject("g" + std::to_string(g), layout);
                 group->setActive(false);
                 l.coinPowerUpsToRandomize.push_back(group->ref());
             }
         }
-        Object* mgr = e.createObject("manager");
+        ObjectRef mgr = e.createObject("manager");
         mgr->setActive(false);
         auto& lm = mgr->add<LevelManager>();
         lm.levels = levels;
@@ -191,15 +242,15 @@ TEST(PatchDraw, TheLastOfSeveralVariantsIsNeverShownAndASingleOneAlways) {
         TestWorld world;
         world.engine().random().reseed(seed);
         Engine& e = world.engine();
-        Object* patch = e.createObject("patch");
+        ObjectRef patch = e.createObject("patch");
         patch->setActive(false);
         auto& rp = patch->add<RandomizePatch>();
         for (int i = 0; i < 3; ++i) {
-            Object* v = e.createObject("v" + std::to_string(i), patch);
+            ObjectRef v = e.createObject("v" + std::to_string(i), patch);
             v->setActive(false);
             rp.coinsPatches_inPatch.push_back(v->ref());
         }
-        Object* only = e.createObject("only", patch);
+        ObjectRef only = e.createObject("only", patch);
         only->setActive(false);
         rp.fuel_inPatch.push_back(only->ref());
         patch->setActive(true);
@@ -218,11 +269,11 @@ TEST(PickableDraw, AnyEntryIncludingTheLast) {
         TestWorld world;
         world.engine().random().reseed(seed);
         Engine& e = world.engine();
-        Object* holder = e.createObject("holder");
+        ObjectRef holder = e.createObject("holder");
         holder->setActive(false);
         auto& rp = holder->add<randomizePickables>();
         for (int i = 0; i < 3; ++i) {
-            Object* v = e.createObject("v", holder);
+            ObjectRef v = e.createObject("v", holder);
             v->setActive(false);
             rp.pickable.push_back(v->ref());
         }

@@ -1,9 +1,16 @@
 """Small builders for scene-file entries, so level design reads as level design."""
 
 import json
+import sys
 from pathlib import Path
 
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
+
+
+def output_folder():
+    """Where `write` puts files: the folder a generator is given as its one argument
+    (`gen_game.py OUT`), else assets/."""
+    return Path(sys.argv[1]) if len(sys.argv) > 1 else ASSETS
 
 
 def ref(path):
@@ -141,8 +148,9 @@ def image(name, sprite, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), colour="
 
 
 def write(relative, data):
-    path = ASSETS / relative
+    """Writes `data` as compact JSON to `relative` under the output folder."""
+    path = output_folder() / relative
     path.parent.mkdir(parents=True, exist_ok=True)
-    text = json.dumps(data, indent=1)
-    path.write_text(text + "\n")
+    text = json.dumps(data, separators=(",", ":"))
+    path.write_text(text + "\n", encoding="utf-8")
     return path

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the game scene and its templates (the tyre, pick-ups, effects and every
-environment's platforms) into assets/. Level design lives here: change it, run
-`tools/scenegen/gen_game.py`, and commit the files it writes together with it."""
+environment's starting and generated platforms) into assets/, or into the folder given as
+its one argument. Level design lives here: change it, run `tools/scenegen/gen_game.py`, and
+commit the files it writes together with it (a test regenerates them and compares)."""
 
 import random
 
@@ -36,14 +37,10 @@ def level_groups():
 
 
 def game_scene(lists):
-    starts = [platforms.starting_platform(env) for env in ENVIRONMENTS]
+    # The generator lays the chosen environment's starting platform, then its platforms.
     generator = obj("Generator", beh("platform",
-                                     startingPlatforms=[ref(f"Track/Start_{env}") for env in ENVIRONMENTS],
-                                     cityPlatforms=[tmpl(t) for t in lists["city"]],
-                                     desertPlatforms=[tmpl(t) for t in lists["desert"]],
-                                     snowPlatforms=[tmpl(t) for t in lists["snow"]],
-                                     junglePlatforms=[tmpl(t) for t in lists["jungle"]],
-                                     trainPlatforms=[tmpl(t) for t in lists["train"]],
+                                     startingPlatforms=[tmpl(lists[env][0]) for env in ENVIRONMENTS],
+                                     **{f"{env}Platforms": [tmpl(t) for t in lists[env][1]] for env in ENVIRONMENTS},
                                      parent=ref("Track")))
     probe = obj("Probe", beh("raycastDetection"),
                 beh("followTyre", tyrePosition=ref("Tyre/Body"), difference=[0, 0.2, 0], tyre=ref("Tyre"), _camera=False),
@@ -57,14 +54,14 @@ def game_scene(lists):
                  tag="MainCamera", pos=(0, 3.2 + pieces.TYRE_RADIUS, -6.5), rot=(15, 0, 0))
     ui_fields = hud.ui_fields()
     ui_fields.update(tyre_template=tmpl("tyre"), blastFx_template=tmpl("fx_blast"), hitFx_template=tmpl("fx_hit"),
-                     pickupFx_template=tmpl("fx_pickup"))
+                     pickupFx_template=tmpl("fx_pickup"), parkourScore_Text=ref("Probe/ParkourLabel"))
     return {"objects": [
         copy("prefsManager"), copy("gameManager"), copy("coinsManager"),
         copy("AudioManager"), copy("bgMusicManager"),
         obj("HUD", beh("uiManager", **ui_fields)),
         obj("Abilities", beh("AbilityManager", tyre=ref("Tyre"), **hud.ability_fields())),
         generator,
-        obj("Track", children=starts),
+        obj("Track"),
         level_groups(),
         pieces.tyre(probe="Probe"),
         probe,
@@ -74,6 +71,7 @@ def game_scene(lists):
 
 
 def main():
+    """Writes into the folder given as the one argument, else into assets/."""
     pieces.build_all()
     lists = platforms.build_all()
     write("scenes/game.json", game_scene(lists))

@@ -81,14 +81,16 @@ def pickups():
     write("templates/jumper.json", jumper)
 
 
-def effect(name, colour, size, seconds):
-    """A short burst that grows, fades and removes itself."""
+def effect(name, colour, size, seconds, removes_itself=True):
+    """A burst that grows for `seconds` and then removes itself, or, if not
+    `removes_itself`, stays until whoever made it removes it."""
+    ending = [beh("Timer", seconds=seconds, onElapsed=[call("destroyObject.destroyNow", target=name)]),
+              beh("destroyObject")] if removes_itself else []
     root = obj(name,
                beh("UiAnimator", playOnShow="burst",
                    clips=[{"trigger": "burst", "tweens": [
                        {"kind": "scale", "scaleFrom": 0.3, "scaleTo": 1.6, "duration": seconds, "ease": "outQuad"}]}]),
-               beh("Timer", seconds=seconds, onElapsed=[call("destroyObject.destroyNow", target=name)]),
-               beh("destroyObject"),
+               *ending,
                children=[obj("Core", mesh("sphere", colour, emissive=1.0), scale=(size, size, size)),
                          obj("Ring", mesh("torus", colour, emissive=0.8, thickness=0.15),
                              scale=(size * 1.6, size * 0.3, size * 1.6))])
@@ -98,7 +100,8 @@ def effect(name, colour, size, seconds):
 def effects():
     effect("fx_pickup", "#fff3b0", 0.5, 0.35)
     effect("fx_hit", "#ff6b35", 1.2, 0.6)
-    effect("fx_blast", "#8ecae6", 2.2, 0.9)
+    # The revive's blast: the ability manager removes it 2 s after the revive.
+    effect("fx_blast", "#8ecae6", 2.2, 2.0, removes_itself=False)
 
 
 def build_all():

@@ -213,7 +213,9 @@ def platform_template(env, k, seed):
     recycle = obj("Recycle", box((2 * ROAD_HALF + 2, 8, 2), trigger=True), pos=(-x_offset, 2, length + 24),
                   tag="recyclePlatform_Collider")
     # City platforms are placed at x = -15.19; their contents sit +15.19 so the road lands on the lanes.
-    root = obj("PLATFORM", children=[obj("Content", pos=(-x_offset, 0, 0), children=kids), recycle])
+    # The root says how long the platform is: the generator lays the next one that far on.
+    root = obj("PLATFORM", beh("platformLength", length=length),
+               children=[obj("Content", pos=(-x_offset, 0, 0), children=kids), recycle])
     fix_paths(root, "PLATFORM", "PLATFORM/Content")
     write(f"templates/{name}.json", root)
     return name
@@ -232,9 +234,10 @@ def fix_paths(node, old, new):
             fix_paths(v, old, new)
 
 
-def starting_platform(env, level_groups_z=None):
-    """The hand-built start of an environment: open road up to the first generated
-    platform, its own light and props, and its recycle trigger."""
+def starting_platform(env):
+    """The hand-built start of an environment, a template the generator lays under the
+    track: open road up to the first generated platform, its own light and props, and its
+    recycle trigger."""
     length, _ = ENVIRONMENTS[env]
     rng = random.Random(zlib.crc32(env.encode()))  # str hash() changes from run to run
     start = -40.0
@@ -262,11 +265,14 @@ def starting_platform(env, level_groups_z=None):
     for lane in LANES:
         kids.append(copy("battery", f"Battery{lane:+d}", pos=(lane_x(lane), 1.0, span - 60 + 8 * lane)))
     from environments import lighting
-    return obj(f"Start_{env}", lighting(env), pos=(0, 0, start), active=False, children=kids)
+    name = f"platform_{env}_start"
+    write(f"templates/{name}.json", obj(f"Start_{env}", lighting(env), pos=(0, 0, start), children=kids))
+    return name
 
 
 def build_all():
+    """Every environment's platforms: (starting platform, the four generated platforms)."""
     lists = {}
     for e, env in enumerate(ENVIRONMENTS):
-        lists[env] = [platform_template(env, k, 1000 * e + k) for k in range(4)]
+        lists[env] = (starting_platform(env), [platform_template(env, k, 1000 * e + k) for k in range(4)])
     return lists

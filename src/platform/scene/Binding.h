@@ -30,6 +30,12 @@ template <>
 struct Codec<Binding> {
     static void load(const DataValue& v, Binding& out, LoadContext& cx);
     static std::string print(const Binding& b) { return b.call; }
+    // A template copy's binding aims at the copy's own target object.
+    static Aim<Binding> aim(const Binding& b, const ObjectNumbers& numbers) {
+        Aim<ObjectRef> target = Codec<ObjectRef>::aim(b.target, numbers);
+        if (!target) return {};
+        return [target = std::move(target)](Binding& value, CopyObjects copy) { target(value.target, copy); };
+    }
 };
 
 }  // namespace rollway

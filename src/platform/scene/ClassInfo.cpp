@@ -37,6 +37,18 @@ std::string printRecord(const std::vector<FieldInfo>& fields, const void* owner)
     return s + "}";
 }
 
+FieldAim aimFields(const std::vector<FieldInfo>& fields, const void* owner, const ObjectNumbers& numbers) {
+    std::vector<FieldAim> steps;
+    for (const auto& f : fields)
+        if (f.aim)
+            if (FieldAim a = f.aim(owner, numbers)) steps.push_back(std::move(a));
+    if (steps.empty()) return {};
+    if (steps.size() == 1) return std::move(steps.front());
+    return [steps = std::move(steps)](void* o, CopyObjects copy) {
+        for (const auto& a : steps) a(o, copy);
+    };
+}
+
 const MethodInfo* ClassInfo::method(const std::string& n) const {
     for (const auto& m : methods)
         if (m.name == n) return &m;

@@ -23,12 +23,20 @@ namespace rollway {
 
 class Behaviour;
 
+// Aims the references one field of `owner` holds at the objects of one template copy.
+using FieldAim = std::function<void(void* owner, CopyObjects copy)>;
+
 struct FieldInfo {
     std::string name;
     std::function<void(void* owner, const DataValue&, LoadContext&)> load;
     std::function<std::string(const void* owner)> print;
     // For reference fields: the object referred to (dead handle otherwise).
     std::function<ObjectRef(const void* owner)> objectOf;
+    // For loadable fields: copies the value from one owner to another (a template copy).
+    std::function<void(const void* from, void* to)> copy;
+    // For fields whose values may hold references: where they point within a template being
+    // compiled, as a step for each copy. An empty step when the value holds none.
+    std::function<FieldAim(const void* owner, const ObjectNumbers&)> aim;
 };
 
 template <class T> struct RefTraits { static ObjectRef object(const T&) { return {}; } static constexpr bool isRef = false; };
@@ -51,6 +59,17 @@ public:
         f.print = [member](const void* o) { return Codec<T>::print(static_cast<const Owner*>(o)->*member); };
         if constexpr (RefTraits<T>::isRef)
             f.objectOf = [member](const void* o) { return RefTraits<T>::object(static_cast<const Owner*>(o)->*member); };
+        f.copy = [member](const void* from, void* to) {
+            static_cast<Owner*>(to)->*member = static_cast<const Owner*>(from)->*member;
+        };
+        if constexpr (Aimable<T>)
+            f.aim = [member](const void* o, const ObjectNumbers& numbers) -> FieldAim {
+                Aim<T> a = Codec<T>::aim(static_cast<const Owner*>(o)->*member, numbers);
+                if (!a) return {};
+                return [member, a = std::move(a)](void* owner, CopyObjects copy) {
+                    a(static_cast<Owner*>(owner)->*member, copy);
+                };
+            };
         out_.push_back(std::move(f));
         return *this;
     }
@@ -73,6 +92,8 @@ const FieldInfo* findField(const std::vector<FieldInfo>& fields, const std::stri
 void loadRecord(const std::vector<FieldInfo>& fields, void* owner, const DataValue& v, LoadContext& cx,
                 const std::string& what);
 std::string printRecord(const std::vector<FieldInfo>& fields, const void* owner);
+// The steps that aim every reference field of `owner` at a copy's objects; empty if none.
+FieldAim aimFields(const std::vector<FieldInfo>& fields, const void* owner, const ObjectNumbers& numbers);
 
 // Plain data records (a catalogue entry, a level layout) are described like behaviours.
 template <class T>
@@ -91,6 +112,11 @@ struct Codec<T> {
     }
     static void load(const DataValue& v, T& out, LoadContext& cx) { loadRecord(table(), &out, v, cx, "record"); }
     static std::string print(const T& r) { return printRecord(table(), &r); }
+    static Aim<T> aim(const T& r, const ObjectNumbers& numbers) {
+        FieldAim a = aimFields(table(), &r, numbers);
+        if (!a) return {};
+        return [a = std::move(a)](T& value, CopyObjects copy) { a(&value, copy); };
+    }
 };
 
 // An argument given to a named method by a button binding or a delayed call.

@@ -2,12 +2,20 @@
 // How each kind of designer-set field is read from a scene file and printed for the
 // headless inspector. One specialisation per value kind; records (plain data structs with
 // a static describe()) and arrays compose from these.
+//
+// A kind that can hold references to scene objects also says, with aim(), where its
+// references point within a compiled template, so that every copy of the template gets
+// them aimed at its own objects (see Prototype.h).
 
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Colour.h"
@@ -24,6 +32,29 @@ template <class T>
 struct Codec;
 
 std::string printNumber(double value);
+
+// --- references in template copies ------------------------------------------------------
+// The objects of a template being compiled, numbered depth first from its root.
+class ObjectNumbers {
+public:
+    static constexpr std::uint32_t none = 0xffffffffu;
+    virtual ~ObjectNumbers() = default;
+    // The number of `object`; `none` for null or an object outside the template.
+    virtual std::uint32_t numberOf(const Object* object) const = 0;
+};
+// One copy's objects, by the same numbers. Empty: aim every reference at nothing.
+using CopyObjects = std::span<Object* const>;
+inline Object* objectAt(CopyObjects copy, std::uint32_t number) {
+    return number < copy.size() ? copy[number] : nullptr;
+}
+// Aims the references a value holds at the objects of one copy. Empty: nothing to aim.
+template <class T>
+using Aim = std::function<void(T& value, CopyObjects copy)>;
+// The kinds whose values may hold references.
+template <class T>
+concept Aimable = requires(const T& value, const ObjectNumbers& numbers) {
+    { Codec<T>::aim(value, numbers) } -> std::same_as<Aim<T>>;
+};
 
 template <>
 struct Codec<bool> {
@@ -97,6 +128,14 @@ struct Codec<ObjectRef> {
         out = path.empty() ? ObjectRef() : ObjectRef(cx.resolveObject(path));
     }
     static std::string print(const ObjectRef& r) { return r ? r.name() : "<none>"; }
+    static Aim<ObjectRef> aim(const ObjectRef& r, const ObjectNumbers& numbers) {
+        if (!r) return {};
+        std::uint32_t at = numbers.numberOf(r.get());
+        return [at](ObjectRef& value, CopyObjects copy) {
+            Object* o = objectAt(copy, at);
+            value = o ? o->ref() : ObjectRef();
+        };
+    }
 };
 
 template <class T>
@@ -110,6 +149,14 @@ struct Codec<Ref<T>> {
         out = Ref<T>(b);
     }
     static std::string print(const Ref<T>& r) { return r ? r.get()->inspect() : "<none>"; }
+    static Aim<Ref<T>> aim(const Ref<T>& r, const ObjectNumbers& numbers) {
+        if (!r) return {};
+        std::uint32_t at = numbers.numberOf(r.gameObject().get());
+        return [at](Ref<T>& value, CopyObjects copy) {
+            Object* o = objectAt(copy, at);
+            value = Ref<T>(o ? o->find<T>() : nullptr);
+        };
+    }
 };
 
 // Templates are {"template": "name"} or null.
@@ -131,6 +178,18 @@ struct Codec<std::vector<T>> {
         std::string s = "[";
         for (std::size_t i = 0; i < list.size(); ++i) s += (i ? ", " : "") + Codec<T>::print(list[i]);
         return s + "]";
+    }
+    static Aim<std::vector<T>> aim(const std::vector<T>& list, const ObjectNumbers& numbers)
+        requires Aimable<T>
+    {
+        std::vector<std::pair<std::size_t, Aim<T>>> steps;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (Aim<T> a = Codec<T>::aim(list[i], numbers)) steps.emplace_back(i, std::move(a));
+        if (steps.empty()) return {};
+        return [steps = std::move(steps)](std::vector<T>& value, CopyObjects copy) {
+            for (const auto& [i, a] : steps)
+                if (i < value.size()) a(value[i], copy);
+        };
     }
 };
 

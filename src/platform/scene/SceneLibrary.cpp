@@ -9,6 +9,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/LoadError.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Prototype.h"
 
 namespace rollway {
 
@@ -17,10 +18,14 @@ using Json = nlohmann::json;
 struct TemplateData {
     std::string name;
     std::filesystem::path file;
-    Json root;
+    std::unique_ptr<Prototype> prototype;   // compiled when the template is first named
 };
 
 const std::string& TemplateRef::name() const { return data_->name; }
+
+const Behaviour* TemplateRef::rootBehaviour(const ClassInfo& cls) const {
+    return data_ ? data_->prototype->rootBehaviour(cls) : nullptr;
+}
 
 namespace {
 
@@ -311,11 +316,9 @@ std::vector<std::unique_ptr<Object>> SceneLibrary::build(const ParsedScene& scen
 }
 
 std::vector<std::unique_ptr<Object>> SceneLibrary::build(const TemplateData& tmpl, Object*& root) {
-    Builder b(engine_, *this, tmpl.file);
-    root = b.buildObject(tmpl.root, nullptr, Builder::Place{nullptr, 0, nullptr, &tmpl.name});
-    b.setRoots({root});
-    b.loadFields();
-    return b.takeObjects();
+    std::vector<std::unique_ptr<Object>> objects = tmpl.prototype->instantiate(engine_);
+    root = objects.front().get();
+    return objects;
 }
 
 TemplateRef SceneLibrary::templateRef(const std::string& name) {
@@ -327,14 +330,19 @@ TemplateRef SceneLibrary::templateRef(const std::string& name) {
     auto data = std::make_shared<TemplateData>();
     data->name = name;
     data->file = assetDir_ / "templates" / (name + ".json");
+    Json file;
     std::string error;
-    if (!readJson(data->file, data->root, error)) throw LoadError(error);
-    // Build one copy and throw it away: a template that cannot be built is refused now,
-    // when the scene that names it loads, not in the middle of a run.
+    if (!readJson(data->file, file, error)) throw LoadError(error);
+    // Build one copy, compile it into the prototype and let the copy go: a template that
+    // cannot be built is refused now, when the scene that names it loads, not in the middle
+    // of a run, and no copy reads the file again.
     loading_.insert(name);
     try {
-        Object* root = nullptr;
-        build(*data, root);
+        Builder b(engine_, *this, data->file);
+        Object* root = b.buildObject(file, nullptr, Builder::Place{nullptr, 0, nullptr, &data->name});
+        b.setRoots({root});
+        b.loadFields();
+        data->prototype = std::make_unique<Prototype>(*root);   // the built copy goes with b
     } catch (...) {
         loading_.erase(name);
         throw;

@@ -1,7 +1,8 @@
 #pragma once
 // Reads scene and template files (JSON) and builds scene objects from them. Building is
 // all or nothing: a malformed file stops with a LoadError naming the file, the place and
-// what is wrong, and leaves no object behind.
+// what is wrong, and leaves no object behind. A template is read, checked and compiled into
+// a prototype (Prototype.h) the first time it is named; its copies are clones of that.
 //
 // Object entry:   {"name": "Canvas", "tag": "Untagged", "active": true,
 //                  "position": [x, y, z], "rotation": [degX, degY, degZ], "scale": [x, y, z],
@@ -41,9 +42,9 @@ public:
 
     // Builds every object of a parsed scene, not yet handed to the engine. Throws LoadError.
     std::vector<std::unique_ptr<Object>> build(const ParsedScene& scene, std::vector<Object*>& roots);
-    // Builds one fresh copy of a template. Throws LoadError.
+    // Builds one fresh copy of a template: a clone of its prototype, which cannot fail.
     std::vector<std::unique_ptr<Object>> build(const TemplateData& tmpl, Object*& root);
-    // A checked template, loaded once and cached. Throws LoadError.
+    // A checked template, compiled once and cached. Throws LoadError.
     TemplateRef templateRef(const std::string& name);
 
 private:

@@ -7,7 +7,9 @@
 
 namespace rollway {
 
-struct TemplateData;  // the parsed file; loader-private
+class Behaviour;
+struct ClassInfo;
+struct TemplateData;  // the compiled file; loader-private
 
 class TemplateRef {
 public:
@@ -18,7 +20,15 @@ public:
     const std::string& name() const;
     const TemplateData* data() const { return data_.get(); }
 
+    // The template root's behaviour of class T with the values its file sets, or null: a
+    // record to read (a platform's length), never a live behaviour.
+    template <class T>
+    const T* root() const {
+        return static_cast<const T*>(rootBehaviour(T::classTable()));
+    }
+
 private:
+    const Behaviour* rootBehaviour(const ClassInfo& cls) const;
     std::shared_ptr<const TemplateData> data_;
 };
 

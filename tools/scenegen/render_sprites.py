@@ -9,7 +9,7 @@ first):
 - select_ready.png, select_play.png, select_locked.png: the catalogue's select control in
   its three states, drawn here.
 
-    gen_sprites.py [ROLLWAY] [OUT]   the game binary (default build/rollway) and the folder
+    render_sprites.py [ROLLWAY] [OUT]   the game binary (default build/rollway) and the folder
                                      written (default assets/sprites)
 
 Needs a display: run under `xvfb-run -a -s "-screen 0 1600x2800x24"` on a machine without
@@ -104,7 +104,7 @@ def screenshot(rollway, args, target):
     command = [str(rollway), *args, "--screenshot", str(target)]
     result = subprocess.run(command, capture_output=True, text=True)
     if result.returncode != 0:
-        sys.exit(f"gen_sprites: {' '.join(command)} failed:\n{result.stdout}{result.stderr}")
+        sys.exit(f"render_sprites: {' '.join(command)} failed:\n{result.stdout}{result.stderr}")
 
 
 def previews(rollway, out):
@@ -188,7 +188,7 @@ def main():
     rollway = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "build" / "rollway"
     out = Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "assets" / "sprites"
     if len(sys.argv) > 3 or not rollway.exists():
-        sys.exit("usage: gen_sprites.py [ROLLWAY] [OUT]  (build the game first)")
+        sys.exit("usage: render_sprites.py [ROLLWAY] [OUT]  (build the game first)")
     out.mkdir(parents=True, exist_ok=True)
     for name, colour, rim in SELECT:
         pill(out / f"{name}.png", colour, rim)

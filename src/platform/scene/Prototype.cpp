@@ -1,0 +1,99 @@
+#include "platform/scene/Prototype.h"
+
+#include <unordered_map>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+
+namespace rollway {
+namespace {
+
+// The compiled tree's objects by number, while the prototype is made.
+class Numbering final : public ObjectNumbers {
+public:
+    explicit Numbering(const Object& root) { add(root); }
+    std::uint32_t numberOf(const Object* object) const override {
+        auto it = numbers_.find(object);
+        return it == numbers_.end() ? none : it->second;
+    }
+    const std::vector<const Object*>& order() const { return order_; }
+
+private:
+    void add(const Object& o) {
+        numbers_.emplace(&o, std::uint32_t(order_.size()));
+        order_.push_back(&o);
+        for (const Object* c : o.children()) add(*c);
+    }
+    std::unordered_map<const Object*, std::uint32_t> numbers_;
+    std::vector<const Object*> order_;
+};
+
+}  // namespace
+
+Prototype::Prototype(const Object& root) {
+    Numbering numbers(root);
+    objects_.reserve(numbers.order().size());
+    for (const Object* o : numbers.order()) {
+        Node node{o->name(), o->tag(), o->activeSelf(), o->localPosition(), o->localRotation(), o->localScale(),
+                  o == &root ? none : numbers.numberOf(o->parent()), std::uint32_t(pieces_.size()),
+                  std::uint32_t(o->behaviours().size())};
+        objects_.push_back(std::move(node));
+        for (const auto& built : o->behaviours()) {
+            const ClassInfo& cls = built->classInfo();
+            Piece piece{&cls, cls.create(), {}};
+            for (const FieldInfo& f : cls.fields) {
+                if (f.copy) f.copy(built.get(), piece.values.get());
+                if (!f.aim) continue;
+                if (FieldAim a = f.aim(built.get(), numbers)) {
+                    a(piece.values.get(), {});  // the kept values name no object of the built tree
+                    piece.aims.push_back(std::move(a));
+                }
+            }
+            aims_ = aims_ || !piece.aims.empty();
+            pieces_.push_back(std::move(piece));
+        }
+    }
+}
+
+std::vector<std::unique_ptr<Object>> Prototype::instantiate(Engine& engine) const {
+    std::vector<std::unique_ptr<Object>> out;
+    out.reserve(objects_.size());
+    std::vector<Object*> copy;
+    copy.reserve(objects_.size());
+    for (const Node& node : objects_) {
+        auto owned = std::make_unique<Object>(engine, node.name);
+        Object* o = owned.get();
+        if (node.parent != none) o->setParent(copy[node.parent], false);
+        o->setTag(node.tag);
+        o->setActive(node.active);
+        o->setLocalPosition(node.position);
+        o->setLocalRotation(node.rotation);
+        o->setLocalScale(node.scale);
+        for (std::uint32_t i = node.firstPiece; i < node.firstPiece + node.pieceCount; ++i) {
+            const Piece& piece = pieces_[i];
+            std::shared_ptr<Behaviour> b = piece.info->create();
+            for (const FieldInfo& f : piece.info->fields)
+                if (f.copy) f.copy(piece.values.get(), b.get());
+            o->attach(std::move(b));
+        }
+        copy.push_back(o);
+        out.push_back(std::move(owned));
+    }
+    // References may point forwards, so they are aimed once every object exists.
+    if (aims_)
+        for (std::size_t n = 0; n < objects_.size(); ++n) {
+            const Node& node = objects_[n];
+            for (std::uint32_t k = 0; k < node.pieceCount; ++k)
+                for (const FieldAim& a : pieces_[node.firstPiece + k].aims) a(copy[n]->behaviours()[k].get(), copy);
+        }
+    return out;
+}
+
+const Behaviour* Prototype::rootBehaviour(const ClassInfo& cls) const {
+    if (objects_.empty()) return nullptr;
+    for (std::uint32_t i = 0; i < objects_[0].pieceCount; ++i)
+        if (pieces_[i].info == &cls) return pieces_[i].values.get();
+    return nullptr;
+}
+
+}  // namespace rollway

@@ -1,0 +1,60 @@
+#pragma once
+// A compiled template: its objects in one flat list, depth first from the root, each with
+// its name, tag, active flag and local transform, its behaviours' field values as the file
+// sets them, and the references among them by object number. A template is compiled once,
+// from the tree the loader built and checked; every copy is then a clone of the prototype,
+// with no file to read, no name to look up and nothing that can fail.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Vec.h"
+#include "platform/scene/ClassInfo.h"
+
+namespace rollway {
+
+class Behaviour;
+class Engine;
+class Object;
+
+class Prototype {
+public:
+    // Compiles the tree under `root` (built by the loader, not handed to the engine). The
+    // prototype keeps none of the tree's objects or behaviours.
+    explicit Prototype(const Object& root);
+
+    // A fresh copy: every object new, in the prototype's order (the root first), not yet
+    // handed to the engine, its behaviours neither created nor started.
+    std::vector<std::unique_ptr<Object>> instantiate(Engine& engine) const;
+
+    // The root's first behaviour of exactly class `cls`, holding the file's values, or null.
+    // A record to read, never a live behaviour: it belongs to no object.
+    const Behaviour* rootBehaviour(const ClassInfo& cls) const;
+    std::size_t objectCount() const { return objects_.size(); }
+
+private:
+    static constexpr std::uint32_t none = ObjectNumbers::none;
+
+    struct Piece {                              // one behaviour
+        const ClassInfo* info;
+        std::shared_ptr<Behaviour> values;      // the file's values; its references name nothing
+        std::vector<FieldAim> aims;             // its reference fields, aimed at each copy
+    };
+    struct Node {                               // one object
+        std::string name, tag;
+        bool active;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        std::uint32_t parent;                   // `none` for the root
+        std::uint32_t firstPiece, pieceCount;
+    };
+
+    std::vector<Node> objects_;
+    std::vector<Piece> pieces_;
+    bool aims_ = false;                         // any reference to aim at all
+};
+
+}  // namespace rollway

@@ -1,0 +1,7 @@
+#include "world/platformLength.h"
+
+namespace rollway {
+
+ROLLWAY_REGISTER(platformLength)
+
+}  // namespace rollway
