@@ -18,6 +18,12 @@
 
 using namespace rollway;
 
+#if defined(__SANITIZE_THREAD__)
+// The thread check passes over reports from inside cpp-httplib's shared library: built
+// without the checker, the synchronisation of its workers is out of the checker's sight.
+extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
+#endif
+
 namespace {
 
 constexpr int postgresConnections = 16;
