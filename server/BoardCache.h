@@ -18,7 +18,7 @@ class BoardCache {
 public:
     // Under a second, so that with the time a read takes a post through another process
     // still shows within the second.
-    static constexpr std::chrono::milliseconds maxAge{900};
+    static constexpr std::chrono::milliseconds maxAge{800};
 
     explicit BoardCache(leaderboard::Leaderboard& board) : board_(board) {}
 

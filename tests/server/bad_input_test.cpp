@@ -308,7 +308,7 @@ TEST(RateLimits, AnAddressOrATicketOverItsRateGets429WithRetryAfterAndThenIsServ
 
     // One address: the first five in a second pass, then 429.
     std::vector<Reply> replies;
-    for (int i = 0; i < 12; ++i) replies.push_back(api.get("/healthz"));
+    for (int i = 0; i < 30; ++i) replies.push_back(api.get("/healthz"));
     EXPECT_EQ(replies[0].status, 200);
     int limited = 0;
     for (const auto& r : replies) {
@@ -317,7 +317,7 @@ TEST(RateLimits, AnAddressOrATicketOverItsRateGets429WithRetryAfterAndThenIsServ
         EXPECT_EQ(r.code(), "rate_limited");
         EXPECT_GE(std::atoi(r.retryAfter.c_str()), 1) << "Retry-After: " << r.retryAfter;
     }
-    EXPECT_GE(limited, 5);
+    EXPECT_GE(limited, 10);
     std::this_thread::sleep_for(1100ms);
     EXPECT_EQ(api.get("/healthz").status, 200) << "served again after the wait";
 
@@ -326,7 +326,8 @@ TEST(RateLimits, AnAddressOrATicketOverItsRateGets429WithRetryAfterAndThenIsServ
     std::string ticket = api.login("device");
     ASSERT_FALSE(ticket.empty());
     std::vector<int> statuses;
-    for (int i = 0; i < 10; ++i) statuses.push_back(statusFrom("127.0.0." + std::to_string(2 + i % 3), server.port(), ticket));
+    for (int i = 0; i < 20; ++i)   // four from each address: within its rate
+        statuses.push_back(statusFrom("127.0.0." + std::to_string(2 + i % 5), server.port(), ticket));
     EXPECT_EQ(statuses.front(), 200);
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), 429), statuses.end()) << "the ticket was never held";
     EXPECT_EQ(statusFrom("127.0.0.9", server.port(), ""), 401) << "a fresh address without the ticket is not held";

@@ -155,7 +155,7 @@ TEST(ServerStop, SigtermAnswersTheRequestsInFlightKeepsEveryAcknowledgedPostAndE
                 acknowledged[std::size_t(i)] = v;
             }
         });
-    std::this_thread::sleep_for(400ms);
+    std::this_thread::sleep_for(600ms);
     auto end = server->stop(10s);
     for (auto& t : posting) t.join();
     EXPECT_EQ(end.status, 0) << end.output;
