@@ -19,6 +19,10 @@ void HouseAdView::click() {
     if (HouseAdService* s = serviceOf(engine())) s->clickCard();
 }
 
+void HouseAdFace::describe(Fields<HouseAdFace>& f) {
+    f.field("root", &HouseAdFace::root).field("picture", &HouseAdFace::picture).field("line", &HouseAdFace::line);
+}
+
 void HouseAdView::describe(Describe<HouseAdView>& d) {
     d.field("bottomBanner", &HouseAdView::bottomBanner)
         .field("topBanner", &HouseAdView::topBanner)

@@ -27,9 +27,7 @@ struct HouseAdFace {
     Ref<Image> picture;
     Ref<Text> line;
 
-    static void describe(Fields<HouseAdFace>& f) {
-        f.field("root", &HouseAdFace::root).field("picture", &HouseAdFace::picture).field("line", &HouseAdFace::line);
-    }
+    static void describe(Fields<HouseAdFace>& f);
 };
 
 class HouseAdView : public Behaviour {
