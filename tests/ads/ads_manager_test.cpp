@@ -86,7 +86,7 @@ const std::string all = std::to_string(AdKind::Interstitial | AdKind::Banner | A
 TEST(AdsWrapperStartUp, CachingThenTheListenerThenInitialisationWithTheKeyThenTheInterstitialHandlers) {
     TestWorld world;
     auto* recorder = static_cast<RecordingAds*>(&world.engine().addSystem<AdService>(std::make_unique<RecordingAds>()));
-    Object* o = world.engine().createObject("adsManager");
+    ObjectRef o = world.engine().createObject("adsManager");
     adsManager& wrapper = o->add<adsManager>();
     EXPECT_TRUE(recorder->calls.empty()) << "nothing before the wrapper starts";
     world.frames(1);
@@ -108,9 +108,8 @@ TEST(AdsWrapperStartUp, ALaterCopyRemovesItselfAndInitialisesNothing) {
     adsManager& first = world.engine().createObject("adsManager")->add<adsManager>();
     world.frames(1);
     recorder->calls.clear();
-    Object* later = world.engine().createObject("adsManager (2)");
-    later->add<adsManager>();
-    ObjectRef copy = later->ref();
+    ObjectRef copy = world.engine().createObject("adsManager (2)");
+    copy->add<adsManager>();
     world.frames(2);
     EXPECT_TRUE(recorder->calls.empty());
     EXPECT_TRUE(adsManager::instance.is(&first));
