@@ -53,6 +53,8 @@ TEST(AdsScenario, SelectingSnowWritesLevelStartedSnowToTheAnalyticsFile) {
     GameRun run = runGame("--headless --seed 1 --data-dir " + arg(data.path()) + " --script " +
                           arg(scenarioScript("analytics_snow.rws")));
     ASSERT_EQ(run.status, 0) << tail(run.output);
+    // The splash's wrapper lived on: the menu's and the game's copies initialised nothing.
+    EXPECT_EQ(run.output.find("House ads: already initialised"), std::string::npos);
     std::ifstream in(data.path() / "analytics.jsonl");
     ASSERT_TRUE(in) << "no analytics.jsonl in the data folder";
     const std::regex whole(R"(\{"time":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z","event":"[^"]*"\})");
