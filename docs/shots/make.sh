@@ -23,3 +23,9 @@ for env in city desert snow jungle train; do
 done
 shot --scene 2 --env snow --seed 1 --autoplay --script docs/shots/hud.rws --screenshot docs/hud.png
 shot --scene 2 --env desert --seed 1 --script docs/shots/game_over.rws --screenshot docs/game_over.png
+# The house ads in the game scene: a run with its bottom banner (the bot playing), then the
+# interstitial and the rewarded video after the scripts here.
+shot --scene 2 --env snow --seed 2 --autoplay --frames 600 --screenshot docs/ads_banner.png
+for name in interstitial rewarded; do
+    shot --scene 2 --env desert --seed 1 --script "docs/shots/ad_$name.rws" --screenshot "docs/ads_$name.png"
+done

@@ -130,6 +130,8 @@ void Autoplay::beginFrame() {
         --cooldown_;
         return;
     }
+    // A house ad over the game: closed as soon as its close control shows.
+    if (press("HouseAdView.close")) return;
     switch (engine_.currentScene()) {
     case 1:
         menu();

@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include "app/AdScript.h"
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -45,6 +46,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         {"swipe", {1, 2}},        {"touch-swipe", {1, 2}},  {"print", {1, 1}},       {"expect", {3, -1}},
         {"network", {1, 1}},      {"type", {1, -1}},
         {"clock", {1, 1}},        {"set", {2, -1}},
+        {"ad", {1, 2}},
     };
     Script script;
     std::istringstream in(text);
@@ -85,6 +87,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         }
         if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return bad("network on or off");
         if (c.verb == "clock" && !clockShift(c.args[0])) return bad("clock +SECONDS or clock -SECONDS");
+        if (std::string why; c.verb == "ad" && !checkAdCommand(c.args, why)) return bad(why);
         if (c.verb == "expect") {
             static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
             bool known = false;

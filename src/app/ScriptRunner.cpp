@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/AdScript.h"
 #include "app/AudioInspect.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignals.h"
@@ -68,6 +69,7 @@ std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::
     if (expr == "scene") return std::to_string(engine_.currentScene());
     if (expr.rfind("prefs:", 0) == 0) return engine_.prefs().printed(expr.substr(6));
     if (isAudioExpression(expr)) return evaluateAudio(expr, why);
+    if (isAdExpression(expr)) return evaluateAd(engine_, expr, why);
     if (expr.rfind("count:", 0) == 0) return std::to_string(countNamed(engine_, expr.substr(6)));
 
     std::string kind;
@@ -263,6 +265,10 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         double ticks = double(clock.offset()) + *clockShift(c.args[0]) * double(LocalClock::ticksPerSecond);
         if (std::fabs(ticks) > 3.2e18) return fail("moves the clock more than ten thousand years");
         clock.setOffset(std::int64_t(std::llround(ticks)));
+    } else if (v == "ad") {
+        // Between frames: what it sets off reaches the game in the next one.
+        std::string why;
+        if (!runAdCommand(engine_, c.args, why)) return fail(why);
     }
     return true;
 }

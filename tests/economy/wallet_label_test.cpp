@@ -21,7 +21,7 @@ TEST(WalletLabel, ShowsTheBalanceInItsFormatAndFollowsIt) {
         SCOPED_TRACE(c.format);
         TestWorld world;
         prefsManager::coins = c.coins;
-        Object* o = world.engine().createObject("Balance");
+        ObjectRef o = world.engine().createObject("Balance");
         Text& text = o->add<Text>();
         o->add<walletLabel>().format = c.format;
         world.frames(1);
@@ -29,7 +29,7 @@ TEST(WalletLabel, ShowsTheBalanceInItsFormatAndFollowsIt) {
     }
     TestWorld world;
     prefsManager::coins = 10;
-    Object* o = world.engine().createObject("Balance");
+    ObjectRef o = world.engine().createObject("Balance");
     Text& text = o->add<Text>();
     o->add<walletLabel>().format = "You have {coins} coins";
     world.frames(1);
@@ -42,7 +42,7 @@ TEST(WalletLabel, ShowsTheBalanceInItsFormatAndFollowsIt) {
 TEST(WalletLabel, WithoutATextItDoesNothing) {
     TestWorld world;
     prefsManager::coins = 5;
-    Object* o = world.engine().createObject("Bare");
+    ObjectRef o = world.engine().createObject("Bare");
     o->add<walletLabel>();
     world.frames(2);
     EXPECT_EQ(o->find<Text>(), nullptr);

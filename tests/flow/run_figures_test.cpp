@@ -20,23 +20,23 @@ protected:
 
     void SetUp() override {
         FlowFixture::SetUp();
-        crash = card("gameOverCard", ui->gameOverPanel.get());
-        battery = card("batteryCard", ui->BatteryOverGameOverPanel.get());
+        crash = card("gameOverCard", ui->gameOverPanel);
+        battery = card("batteryCard", ui->BatteryOverGameOverPanel);
         ui->gameOver_figures = Ref<runFigures>(crash.figures);
         ui->batteryOver_figures = Ref<runFigures>(battery.figures);
         world.frames(1);
     }
 
-    Card card(const char* name, Object* panel) {
+    Card card(const char* name, ObjectRef panel) {
         Engine& e = world.engine();
-        Object* root = e.createObject(name, panel);
+        ObjectRef root = e.createObject(name, panel);
         Card c;
         c.figures = &root->add<runFigures>();
         auto label = [&](const char* n) { return &e.createObject(n, root)->add<Text>(); };
         c.score = label("score");
         c.best = label("best");
         c.coins = label("coins");
-        c.badge = e.createObject("badge", root)->ref();
+        c.badge = e.createObject("badge", root);
         c.badge.setActive(false);
         c.figures->score_Text = Ref<Text>(c.score);
         c.figures->best_Text = Ref<Text>(c.best);

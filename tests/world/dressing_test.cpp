@@ -18,15 +18,15 @@ protected:
     Shadows() {
         scene.box("Ground", {0, -0.5f, 0}, {20, 1, 20}, false, "Ground");
         // A ramp rising along +z: its slope faces up and back.
-        Object* ramp = scene.engine.createObject("Ramp");
+        ObjectRef ramp = scene.engine.createObject("Ramp");
         ramp->setPosition({0, 1, 30});
         ramp->add<WedgeCollider>().setSize({6, 2, 10});
     }
 
     // `owner` at `at` (a solid box or a trigger), with a shadow child of diameter 0.8.
-    blobShadow& shadowOf(Object*& owner, Vec3 at, bool solid, bool everyFrame) {
+    blobShadow& shadowOf(ObjectRef& owner, Vec3 at, bool solid, bool everyFrame) {
         owner = scene.box("Owner", at, {1, 1, 1}, !solid);
-        Object* s = scene.engine.createObject("Shadow", owner);
+        ObjectRef s = scene.engine.createObject("Shadow", owner);
         s->setLocalScale({0.8f, 1, 0.8f});
         auto& look = s->add<MeshRenderer>();
         look.mesh = "blob";
@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(Shadows, ACoinsShadowLiesOnTheGroundBelowItOnceAndThenRidesWithIt) {
-    Object* coin = nullptr;
+    ObjectRef coin;
     blobShadow& shadow = shadowOf(coin, {1, 0.9f, 2}, false, false);
     scene.steps(1);
     Object* s = shadow.object();
@@ -59,7 +59,7 @@ TEST_F(Shadows, ACoinsShadowLiesOnTheGroundBelowItOnceAndThenRidesWithIt) {
 }
 
 TEST_F(Shadows, TheTyresShadowFollowsOnTheGroundShrinkingAndFadingWithHeight) {
-    Object* tyre = nullptr;
+    ObjectRef tyre;
     blobShadow& shadow = shadowOf(tyre, {0, 0.5f, 0}, true, true);
     scene.steps(1);
     Object* s = shadow.object();
@@ -88,7 +88,7 @@ TEST_F(Shadows, TheTyresShadowFollowsOnTheGroundShrinkingAndFadingWithHeight) {
 }
 
 TEST_F(Shadows, OnARampTheShadowTiltsWithTheSlope) {
-    Object* tyre = nullptr;
+    ObjectRef tyre;
     blobShadow& shadow = shadowOf(tyre, {0, 3, 30}, true, true);
     scene.steps(1);
     Object* s = shadow.object();
@@ -100,7 +100,7 @@ TEST_F(Shadows, OnARampTheShadowTiltsWithTheSlope) {
 
 TEST(SpinObject, TurnsAboutItsAxisInGameTimeFromTheRotationTheSceneGaveIt) {
     PhysicsScene scene;
-    Object* o = scene.engine.createObject("Coin");
+    ObjectRef o = scene.engine.createObject("Coin");
     Quat rest = Quat::fromEuler({90, 0, 0});
     o->setLocalRotation(rest);
     auto& spin = o->add<spinObject>();

@@ -355,7 +355,7 @@ def menu_scene():
     rewards_button = f"{C}/Rewards"
     return {"objects": [
         build.copy("prefsManager"), build.copy("gameManager"), build.copy("coinsManager"),
-        build.copy("AudioManager"), build.copy("bgMusicManager"),
+        build.copy("AudioManager"), build.copy("bgMusicManager"), build.copy("adsManager"),
         obj("MainMenu", beh("mainMenuManager", **menu_fields()), beh("uiClickSound")),
         obj("Backend", beh("backendManager")),
         catalogue(),

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/core/SystemLibraries.h"
 
 namespace rollway {
 
@@ -62,6 +63,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    keepSystemLibrariesLoaded();
     std::unique_ptr<Window> out(new Window());
     out->impl_ = std::make_unique<Impl>();
     out->impl_->window = w;
