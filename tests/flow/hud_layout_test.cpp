@@ -1,5 +1,5 @@
 // The shipped game scene's HUD at a seven-digit score, with every optional control shown:
-// each control of the in-game panel is on screen and clear of every other, each label holds
+// each control of the in-game panel is on screen (out of a banner's strip) and clear of every other, each label holds
 // its text on one line, each text sits on a backing plate, the coin counter's pulse stays
 // inside the screen, and the speed streaks draw behind the controls and sweep clear of them.
 
@@ -103,7 +103,8 @@ protected:
         UiSystem& layout = UiSystem::of(world.engine());
         layout.layout();
         Vec2 screen = world.engine().input().screenSize();
-        ScreenRect whole{{0, 0}, screen};
+        // The screen less the strips a banner keeps clear.
+        ScreenRect whole{{0, layout.insetBottom() * layout.scale()}, {screen.x, screen.y - layout.insetTop() * layout.scale()}};
         std::vector<Object*> all = controls();
         ASSERT_GE(all.size(), 9u);
         std::vector<ScreenRect> extents;
@@ -160,7 +161,7 @@ protected:
             if (!r || !a || !s->activeInHierarchy()) continue;
             ++streaks;
             EXPECT_LT(r->drawOrder, firstControl) << s->name();
-            float k = layout.scale();
+            float k = r->scale;   // canvas units to pixels where it is (a banner's strip shrinks the canvas)
             ScreenRect rest{r->screenRect.min - Vec2{a->offset().x, a->offset().y} * k,
                             r->screenRect.max - Vec2{a->offset().x, a->offset().y} * k};
             ScreenRect swept = rest;
@@ -179,12 +180,18 @@ protected:
     uiManager* ui = nullptr;
 };
 
-TEST_F(ShippedHud, NoTwoControlsOverlapAtASevenDigitScoreOnPhoneShapedScreens) {
+TEST_F(ShippedHud, NoTwoControlsOverlapAtASevenDigitScoreOnPhoneShapedScreensWithAndWithoutABanner) {
     struct Screen { float w, h; } screens[] = {{720, 1280}, {540, 960}, {1080, 2340}, {960, 1280}};
-    for (const Screen& s : screens) {
-        world.engine().input().setScreenSize({s.w, s.h});
-        checkLayout(std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)));
-    }
+    struct Strip { float bottom, top; } strips[] = {{0, 0}, {100, 0}, {0, 100}};
+    UiSystem& layout = UiSystem::of(world.engine());
+    for (const Screen& s : screens)
+        for (const Strip& strip : strips) {
+            world.engine().input().setScreenSize({s.w, s.h});
+            layout.setInsets(strip.bottom, strip.top);
+            checkLayout(std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)) + " banner strips " +
+                        std::to_string(int(strip.bottom)) + "/" + std::to_string(int(strip.top)));
+        }
+    layout.setInsets(0, 0);
 }
 
 TEST_F(ShippedHud, ACoinsPulseStaysOnScreenAndClearOfTheScore) {
