@@ -82,8 +82,7 @@ def coin_look():
             obj("Rim", mesh("torus", rim, emissive=0.22, thickness=0.2, segments=24), rot=(90, 0, 0),
                 scale=(0.78, 0.17, 0.78)),
             obj("Relief", mesh("torus", relief, emissive=0.5, thickness=0.18, segments=20), rot=(90, 0, 0),
-                scale=(0.4, 0.15, 0.4)),
-            obj("Mark", mesh("box", relief, emissive=0.5), scale=(0.08, 0.2, 0.14))]
+                scale=(0.4, 0.15, 0.4))]
 
 
 def pickups():

@@ -101,14 +101,14 @@ def pit(name, env, x, z, width, length):
     kids = []
     for part, (top, bottom, colour) in enumerate(((0.0, -0.7, upper), (-0.7, -d, lower))):
         h, y = top - bottom, (top + bottom) / 2
+        # The far wall faces the player; the near one is never seen from behind the tyre.
         kids.append(visual_box(f"Far{part}", (0, y, length - inset - 0.05), (w, h, 0.1), colour))
-        kids.append(visual_box(f"Near{part}", (0, y, inset + 0.05), (w, h, 0.1), colour))
         for side in (-1, 1):
             kids.append(visual_box(f"Side{part}{'L' if side < 0 else 'R'}", (side * (w / 2 - 0.05), y, length / 2),
                                    (0.1, h, length - 2 * inset), scaled(colour, 0.8)))
     kids.append(visual_box("Floor", (0, -d, length / 2), (w, 0.1, length), floor))
-    kids.append(hazard_bar("EdgeNear", (0, 0.0, -0.15), width))
-    kids.append(hazard_bar("EdgeFar", (0, 0.0, length + 0.15), width))
+    kids.append(hazard_bar("EdgeNear", (0, 0.0, -0.15), width, step=0.8))
+    kids.append(hazard_bar("EdgeFar", (0, 0.0, length + 0.15), width, step=0.8))
     return obj(name, pos=(x, 0, z), children=kids)
 
 
@@ -129,13 +129,13 @@ def ramp(name, z, length=14.0, height=2.2):
                                  scale=(0.2, 0.04, 1.2)))
     for side in (-1, 1):
         marks.append(hazard_bar(f"Edge{'L' if side < 0 else 'R'}", (side * (width / 2 - 0.15), 0.03, 0), along,
-                                across=False, step=1.0))
+                                across=False, step=2.0))
         # Low rails along both sides climb with the deck: the incline shows in their line.
         marks.append(visual_box(f"Rail{'L' if side < 0 else 'R'}", (side * (width / 2 + 0.1), 0.3, 0), (0.2, 0.6, along),
                                 "#3d4250"))
         marks.append(visual_box(f"RailTop{'L' if side < 0 else 'R'}", (side * (width / 2 + 0.1), 0.62, 0),
                                 (0.24, 0.06, along), "#ffc300", 0.35))
-    marks.append(hazard_bar("Lip", (0, 0.03, along / 2 - 0.2), width, step=0.6))
+    marks.append(hazard_bar("Lip", (0, 0.03, along / 2 - 0.2), width, step=0.9))
     deck = obj("Deck", pos=(0, 0, 0), rot=(tilt, 0, 0), children=marks)
     return obj(name, pos=(0, 0, z), children=[
         obj("Slope", beh("WedgeCollider", size=[width, height, length], friction=0.0), pos=(0, height / 2, length / 2),
@@ -143,7 +143,7 @@ def ramp(name, z, length=14.0, height=2.2):
                                     deck]),
         obj("Speed", box((width, height + 2.0, length), trigger=True), pos=(0, height / 2 + 1.0, length / 2),
             tag="triggerRampSpeed"),
-        hazard_bar("Foot", (0, 0.01, -0.6), width),
+        hazard_bar("Foot", (0, 0.01, -0.6), width, step=0.9),
     ])
 
 
