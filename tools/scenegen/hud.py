@@ -167,8 +167,9 @@ def hud_canvas():
     tap = obj("TapToStart", fill(), beh("Panel", colour="#0b102040", cornerRadius=0),
               beh("Button", onClick=[call("uiManager.StartGame"), call("ActiveSwitch.hide", target=f"{C}/TapToStart")]),
               beh("ActiveSwitch"), active=False, children=[
-                  obj("Prompt", rect((0.5, 0.5), (0, 160), (540, 110)), beh("Panel", colour=PLATE, cornerRadius=55),
-                      beh("Text", text="TAP TO START", fontSize=64, bold=True, shadow=True, wrap=False),
+                  # Sized so that its pulse stays clear of the battery gauge and the score.
+                  obj("Prompt", rect((0.5, 0.5), (0, 160), (430, 100)), beh("Panel", colour=PLATE, cornerRadius=50),
+                      beh("Text", text="TAP TO START", fontSize=56, bold=True, shadow=True, wrap=False),
                       beh("UiAnimator", playOnShow="pulse", clips=[{"trigger": "pulse", "tweens": [
                           {"kind": "pulse", "amount": 1.12, "duration": 0.9, "loop": True}]}]))])
     loading = obj("LoadingPanel", fill(raycast=True), beh("Panel", colour="#0b1020", cornerRadius=0), active=False,
