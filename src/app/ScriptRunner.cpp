@@ -228,6 +228,14 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         }
         in.push({touch ? InputEvent::Kind::TouchEnded : InputEvent::Kind::PointerUp, {from.x + dir * length, mid.y}});
         frame();
+    } else if (v == "pad") {
+        InputEvent e(InputEvent::Kind::PadDown);
+        e.pad = *padButtonFromName(c.args[0]);
+        in.push(e);
+        frame();
+    } else if (v == "focus-lost") {
+        in.push(InputEvent(InputEvent::Kind::FocusLost));
+        frame();
     } else if (v == "type") {
         InputEvent e(InputEvent::Kind::Text);
         e.text = c.rest;
