@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <cstdio>
 #include <fstream>
@@ -198,6 +200,48 @@ TEST_P(ReplayRefuses, WithAClearMessageAndStatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(Recordings, ReplayRefuses, ::testing::ValuesIn(refusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A windowed game ended as a desktop ends it (SIGTERM), and the place it kept.
+std::string windowedRunKeeps(const std::filesystem::path& data, std::vector<std::string> extra) {
+    std::vector<std::string> args{"--scene", "2", "--env", "city", "--data-dir", data.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    GameProcess game(args);
+    EXPECT_TRUE(game.waitFor("platform instantiated", std::chrono::seconds(20)));
+    game.signal(SIGTERM);
+    GameRun run = game.finish(std::chrono::seconds(20));
+    EXPECT_EQ(run.status, 128 + SIGTERM) << run.output;
+    std::stringstream kept;
+    kept << std::ifstream(data / "window.json").rdbuf();
+    return kept.str();
+}
+
+TEST(WindowScenario, TheWindowOpensWhereTheLastOneWasLeftAndASizeAskedForWins) {
+    ROLLWAY_RUN_ON_A_DISPLAY();
+    TempDir data;
+    std::string first = windowedRunKeeps(data.path(), {"--window", "500x900"});
+    EXPECT_NE(first.find(R"("width":500)"), std::string::npos) << first;
+    EXPECT_NE(first.find(R"("height":900)"), std::string::npos) << first;
+    // Moved and resized by the player last time: the next launch opens there, that size.
+    data.write("window.json", R"({"x":40,"y":30,"width":450,"height":800,"fullscreen":false})");
+    EXPECT_EQ(windowedRunKeeps(data.path(), {}), R"({"fullscreen":false,"height":800,"width":450,"x":40,"y":30})" "\n");
+    // A size asked for wins over the one kept; the place stays.
+    std::string asked = windowedRunKeeps(data.path(), {"--window", "360x640"});
+    EXPECT_NE(asked.find(R"("width":360)"), std::string::npos) << asked;
+    EXPECT_NE(asked.find(R"("x":40)"), std::string::npos) << asked;
+    // Left fullscreen, it comes back fullscreen, and keeps the window's size beneath.
+    data.write("window.json", R"({"x":40,"y":30,"width":450,"height":800,"fullscreen":true})");
+    EXPECT_EQ(windowedRunKeeps(data.path(), {}), R"({"fullscreen":true,"height":800,"width":450,"x":40,"y":30})" "\n");
+    // A kept place that makes no sense is said so and forgotten.
+    data.write("window.json", R"({"x":40,"y":30,"width":5,"height":800})");
+    GameProcess game({"--scene", "2", "--env", "city", "--data-dir", data.path().string()});
+    EXPECT_TRUE(game.waitFor("\"width\" is 5, outside 64 .. 8192; the window opens at its usual place",
+                             std::chrono::seconds(20)));
+    game.signal(SIGTERM);
+    game.finish(std::chrono::seconds(20));
+    std::stringstream kept;
+    kept << std::ifstream(data.path() / "window.json").rdbuf();
+    EXPECT_NE(kept.str().find(R"("height":960,"width":540)"), std::string::npos) << kept.str();
+}
 
 TEST(ReplayScenario, AMissingRecordingIsNamed) {
     TempDir dir;
