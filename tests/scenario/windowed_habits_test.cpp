@@ -207,6 +207,45 @@ TEST(WindowedHabits, F11AndAltEnterSwitchFullscreenAndTheGameKeepsItsShape) {
     EXPECT_FALSE(game.engine->input().keyPressed(Key::Enter));
 }
 
+TEST(WindowedHabits, AWindowResizedToAnyShapeKeepsThePortraitGameWithBarsAround) {
+    ROLLWAY_RUN_ON_A_DISPLAY();
+    WindowedGame game(2);
+    ASSERT_TRUE(game.window);
+    Renderer& renderer = *game.engine->system<Renderer>();
+    SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+    const struct {
+        int w, h;
+        ScreenArea area;
+        Vec2 bar;   // a pixel of a bar (bottom-left origin), or none
+    } cases[] = {
+        {1000, 700, {{303, 0}, {394, 700}}, {100, 350}},   // wide: bars left and right
+        {400, 1000, {{0, 144}, {400, 711}}, {200, 60}},    // tall: bars above and below
+        {720, 1280, {{0, 0}, {720, 1280}}, {-1, -1}},      // the game's own shape: no bars
+    };
+    for (const auto& c : cases) {
+        SDL_SetWindowSize(sdl, c.w, c.h);
+        game.frames(2);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        ASSERT_EQ(game.window->drawableSize(), (Vec2{float(c.w), float(c.h)}));
+        EXPECT_EQ(game.window->gameArea(), c.area);
+        EXPECT_EQ(game.engine->input().screenSize(), c.area.size);
+        // The UI is laid out on the game's area, at its scale.
+        UiSystem& ui = *game.engine->system<UiSystem>();
+        ui.layout();
+        EXPECT_NEAR(ui.scale(), c.area.size.x / 720, 1e-3);
+        renderer.captureNextFrame();
+        game.frames(1);
+        const FramePixels& picture = renderer.capturedFrame();
+        ASSERT_EQ(picture.width, c.w);
+        if (c.bar.x >= 0) {
+            EXPECT_EQ(picture.at(int(c.bar.x), int(c.bar.y)), 0x000000u);
+        }
+        // The middle of the game's area is the game (the road), not a bar.
+        Vec2 mid = c.area.origin + c.area.size * 0.5f;
+        EXPECT_NE(picture.at(int(mid.x), int(mid.y)), 0x000000u);
+    }
+}
+
 TEST(WindowedHabits, EscapePausesAndResumesARunAndLosingFocusPausesItUntilThePlayerIsBack) {
     ROLLWAY_RUN_ON_A_DISPLAY();
     WindowedGame game;
