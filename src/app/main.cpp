@@ -165,9 +165,11 @@ int main(int argc, char** argv) {
     if (player) {
         std::cerr << "rollway: replayed " << options->replay.string() << ": " << runSummary(engine, player->frame())
                   << "\n";
-        if (auto at = player->divergedAt())
+        if (auto at = player->divergedAt()) {
             std::cerr << "rollway: the replay went its own way from frame " << *at
                       << ": the game made other input of its own than when it was recorded\n";
+            if (status == 0) status = 1;
+        }
     }
     if (int signal = quitSignal()) {
         bool saved = engine.prefs().flush();

@@ -243,6 +243,39 @@ TEST(WindowScenario, TheWindowOpensWhereTheLastOneWasLeftAndASizeAskedForWins) {
     EXPECT_NE(kept.str().find(R"("height":960,"width":540)"), std::string::npos) << kept.str();
 }
 
+TEST(ReplayScenario, AReplayWhoseBotPlaysOtherwiseThanRecordedSaysFromWhichFrame) {
+    TempDir dir;
+    std::filesystem::path file = dir.path() / "run.rwr", err = dir.path() / "err";
+    SplitRun recorded = runSplit("--headless --scene 2 --env city --autoplay --frames 600 --data-dir " +
+                                 arg(dir.path() / "data") + " --record " + arg(file), err);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    // The bot's first click taken out of the recording: the replay's bot still makes it.
+    std::smatch first;
+    std::string t = text.str();
+    ASSERT_TRUE(std::regex_search(t, first, std::regex("\nev (\\d+) derived\n"))) << t;
+    const std::string frame = first[1].str();
+    std::ofstream(file, std::ios::trunc) << t.replace(std::size_t(first.position(0)), std::size_t(first.length(0)), "\n");
+    SplitRun replayed = runSplit("--headless --replay " + arg(file), err);
+    EXPECT_EQ(replayed.status, 1) << replayed.err;
+    EXPECT_NE(replayed.err.find("rollway: the replay went its own way from frame " + frame + ":"),
+              std::string::npos)
+        << replayed.err;
+}
+
+TEST(ReplayScenario, ARecordingThatCannotBeWrittenStopsTheGameBeforeItStarts) {
+    TempDir dir;
+    GameRun run = runGame("--headless --scene 2 --frames 10 --data-dir " + arg(dir.path() / "data") + " --record " +
+                          arg(dir.path() / "no" / "such" / "folder.rwr"));
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("rollway: the recording " + (dir.path() / "no" / "such" / "folder.rwr").string() +
+                              " cannot be written"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("platform instantiated"), std::string::npos) << run.output;
+}
+
 TEST(ReplayScenario, AMissingRecordingIsNamed) {
     TempDir dir;
     GameRun run = runGame("--headless --replay " + arg(dir.path() / "nothing.rwr"));
