@@ -295,7 +295,14 @@ int UiPainter::draw(const UiSystem& ui, Vec2 screen, ScreenArea area, Vec2 frame
     ImGui::SetCurrentContext(m.context);
     // Laid out on `screen`, shown at `area`'s size: the glyphs are made for the size shown.
     float fit = area.size.x / screen.x;
-    m.bakeFonts(fontBakeScale(ui.scale() * fit));
+    float density = fontBakeScale(ui.scale() * fit);
+    m.bakeFonts(density);
+    if (density != m.sprites.density()) {
+        // The pictures drawn in code are made again at the new size, and uploaded again.
+        for (auto& [b, t] : m.textures) glDeleteTextures(1, &t);
+        m.textures.clear();
+        m.sprites.setDensity(density);
+    }
     m.screen = screen;
     m.seconds = seconds;
     ImGuiIO& io = ImGui::GetIO();
