@@ -1,6 +1,8 @@
 // rollway: the game. Windowed by default; --headless plays the same scenes without a
 // window for tests, benchmarks and soak runs.
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -148,8 +150,10 @@ int main(int argc, char** argv) {
         window.sizeGiven = options->windowGiven;
         window.replay = player.get();
         if (replay && !options->windowGiven) {
-            window.width = int(replay->screen.x);
-            window.height = int(replay->screen.y);
+            // The recorded screen's shape, no taller than the usual window.
+            float fit = std::min(1.0f, float(options->windowHeight) / replay->screen.y);
+            window.width = std::max(64, int(std::lround(replay->screen.x * fit)));
+            window.height = std::max(64, int(std::lround(replay->screen.y * fit)));
             window.sizeGiven = true;
         }
         status = runWindowed(engine, window);
