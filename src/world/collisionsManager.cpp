@@ -31,7 +31,7 @@ void collisionsManager::pickupEffect() {
     Object* body = t->object()->child(1);
     raycastDetection* probe = t->rayCast.get();
     Object* carrier = probe ? probe->object()->child(0) : nullptr;
-    Object* fx = engine().instantiate(ui->pickupFx_template, body ? body->position() : Vec3{}, Quat::identity());
+    ObjectRef fx = engine().instantiate(ui->pickupFx_template, body ? body->position() : Vec3{}, Quat::identity());
     if (fx && carrier) fx->setParent(carrier, true);
 }
 

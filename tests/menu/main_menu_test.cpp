@@ -212,7 +212,7 @@ TEST_F(MainMenu, ClosingTheLeaderboardRemovesEveryRowButTheFixedFirst) {
     ASSERT_EQ(list->children().size(), 1u);
     Object* fixed = list->child(0);
     for (int read = 0; read < 2; ++read)   // two reads without a close: both sets of rows
-        for (int i = 0; i < 3; ++i) engine().instantiate(menu->scoreboard_Template, list);
+        for (int i = 0; i < 3; ++i) engine().instantiate(menu->scoreboard_Template, list->ref());
     ASSERT_EQ(list->children().size(), 7u);
     menu->Leaderboardpanel_Object.setActive(true);
     menu->closeLeaderboard();
@@ -223,7 +223,7 @@ TEST_F(MainMenu, ClosingTheLeaderboardRemovesEveryRowButTheFixedFirst) {
 }
 
 TEST_F(MainMenu, TheRowTemplateCarriesThreeLabels) {
-    Object* row = engine().instantiate(menu->scoreboard_Template, menu->contentHolder.get());
+    ObjectRef row = engine().instantiate(menu->scoreboard_Template, menu->contentHolder);
     ASSERT_NE(row, nullptr);
     for (std::size_t i = 0; i < 3; ++i) {
         ASSERT_NE(row->child(i), nullptr);

@@ -25,7 +25,7 @@ public:
     virtual void created() {}          // once, when the object is first active after building
     virtual void started() {}          // once, before its first physics step or frame
     virtual void physicsStep() {}      // every fixed physics step, before the world steps
-    virtual void frame() {}            // every frame
+    virtual void frame() {}            // every frame, from the one after the frame it was made in
     virtual void afterFrame() {}       // every frame, after all frame steps and routines
     virtual void destroyed() {}        // the object is being removed (release platform resources)
 
@@ -60,13 +60,14 @@ public:
 private:
     friend class Engine;
     friend class Object;
-    ObjectRef self_;
-    Object* owner_ = nullptr;       // valid while registered in the engine's dispatch list
-    Engine* engine_ = nullptr;
-    std::size_t dispatchIndex_ = 0;
+    // What the engine reads for every hook it calls comes first, beside `enabled`.
     bool created_ = false;
     bool started_ = false;
     bool registered_ = false;   // in the engine's dispatch list
+    Object* owner_ = nullptr;       // valid while registered in the engine's dispatch list
+    ObjectRef self_;
+    Engine* engine_ = nullptr;
+    std::size_t dispatchIndex_ = 0;
 };
 
 }  // namespace rollway

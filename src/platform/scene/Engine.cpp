@@ -48,6 +48,11 @@ void Engine::runFrame(float unscaledDelta) {
     time_.unscaledTime += unscaledDelta;
     ++time_.frameCount;
 
+    // A behaviour made during this frame (by a click, a queued action, a contact) has its
+    // first frame step next frame: this frame's input happened before it existed. The frame
+    // list grows at its end, so those are the ones past this mark.
+    framersAtFrameStart_ = framers_.size();
+
     input_->beginFrame();                                       // 1
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
     actions_.drain();                                           // 2
@@ -55,7 +60,7 @@ void Engine::runFrame(float unscaledDelta) {
     runPhysicsSteps();
     runStarts();                                                // 4
 
-    std::size_t n = framers_.size();                            // 5
+    std::size_t n = framersAtFrameStart_;                       // 5
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = framers_[i];
         if (b->registered_ && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->frame();
@@ -121,14 +126,14 @@ void Engine::runPhysicsSteps() {
 
 // --- objects ----------------------------------------------------------------------------------
 
-Object* Engine::createObject(std::string name, Object* parent) {
+ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
     auto owned = std::make_unique<Object>(*this, std::move(name));
     Object* o = owned.get();
     o->scene_ = currentScene_;
     adopt(std::move(owned));
-    if (parent) o->setParent(parent, false);
+    if (Object* p = parent.get()) o->setParent(p, false);
     commitBuilt({o});
-    return o;
+    return o->ref();
 }
 
 void Engine::adopt(std::unique_ptr<Object> object) {
@@ -206,6 +211,10 @@ void Engine::buryDestroyed() {
     for (auto& [cls, dirty] : byClassDirty_)
         if (dirty) byClass(*cls);
     auto gone = [](Behaviour* b) { return !b->registered_; };
+    // A scene built during a frame buries behaviours before the frame step: the mark moves
+    // down past those that went.
+    std::size_t before = std::min(framersAtFrameStart_, framers_.size());
+    framersAtFrameStart_ = before - std::size_t(std::count_if(framers_.begin(), framers_.begin() + std::ptrdiff_t(before), gone));
     for (auto* list : {&steppers_, &framers_, &afterers_, &pendingStart_})
         list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
     graveyard_.clear();
@@ -247,21 +256,21 @@ void Engine::compactDispatch() {
     deadInDispatch_ = 0;
 }
 
-Object* Engine::instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, Object* parent) {
-    return instantiateWith(tmpl, parent, [&](Object& root) {
+ObjectRef Engine::instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, ObjectRef parent) {
+    return instantiateWith(tmpl, parent.get(), [&](Object& root) {
         root.setPosition(position);
         root.setRotation(rotation);
     });
 }
 
-Object* Engine::instantiate(const TemplateRef& tmpl, Object* parent) {
-    return instantiateWith(tmpl, parent, [](Object&) {});  // at the template's own place
+ObjectRef Engine::instantiate(const TemplateRef& tmpl, ObjectRef parent) {
+    return instantiateWith(tmpl, parent.get(), [](Object&) {});  // at the template's own place
 }
 
-Object* Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place) {
+ObjectRef Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place) {
     if (!tmpl) {
         Log::warning("instantiate: no template given");
-        return nullptr;
+        return {};
     }
     Object* root = nullptr;
     std::vector<std::unique_ptr<Object>> objects;
@@ -269,7 +278,7 @@ Object* Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const s
         objects = library_->build(*tmpl.data(), root);
     } catch (const LoadError& e) {
         Log::warning(std::string("instantiate: ") + e.what());
-        return nullptr;
+        return {};
     }
     for (auto& o : objects) {
         o->scene_ = currentScene_;
@@ -278,7 +287,7 @@ Object* Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const s
     if (parent) root->setParent(parent, false);
     place(*root);
     commitBuilt({root});
-    return root;
+    return root->ref();
 }
 
 TemplateRef Engine::loadTemplate(const std::string& name) {

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Gamepads.h"
 #include "platform/input/Input.h"
+#include "platform/core/SystemLibraries.h"
 
 namespace rollway {
 
@@ -86,6 +87,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         SDL_QuitSubSystem(subsystems);
         return nullptr;
     }
+    keepSystemLibrariesLoaded();
     std::unique_ptr<Window> out(new Window());
     out->impl_ = std::make_unique<Impl>();
     out->impl_->window = w;

@@ -42,7 +42,7 @@ namespace {
 
 struct TyreRun {
     PhysicsScene scene;
-    Object* tyre;
+    ObjectRef tyre;
     PhysicsEventLog* events;
 
     TyreRun() {
