@@ -25,14 +25,14 @@ namespace {
 
 struct ShortcutStage : Stage {
     shortcutTestClicks* clicks;
-    Object* canvas;
+    ObjectRef canvas;
     ShortcutStage() {
         clicks = &engine->createObject("Receiver")->add<shortcutTestClicks>();
         canvas = Stage::canvas();
     }
-    Button& button(Object* parent, const std::string& name, Vec2 position, std::initializer_list<UiAction> on,
+    Button& button(ObjectRef parent, const std::string& name, Vec2 position, std::initializer_list<UiAction> on,
                    Vec2 size = {120, 120}) {
-        Object* o = widget(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+        ObjectRef o = widget(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
         Button& b = o->add<Button>();
         Binding binding;
         binding.call = "shortcutTestClicks.hit";
@@ -43,8 +43,8 @@ struct ShortcutStage : Stage {
         return b;
     }
     // A full-screen panel that takes the pointer, drawn over what came before.
-    Object* cover(const std::string& name) {
-        Object* o = widget(canvas, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    ObjectRef cover(const std::string& name) {
+        ObjectRef o = widget(canvas, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
         o->find<UiRect>()->raycastTarget = true;
         return o;
     }
@@ -105,9 +105,9 @@ TEST(UiShortcut, EachKeyPadButtonAndTheFocusPressTheButtonCarryingTheirAction) {
 TEST(UiShortcut, ThePanelOnTopAnswersAndWhatItCoversDoesNot) {
     ShortcutStage s;
     s.button(s.canvas, "Menu", {0, -400}, {UiAction::Back});
-    Object* panel = s.cover("Panel");
+    ObjectRef panel = s.cover("Panel");
     s.button(panel, "Close", {0, 200}, {UiAction::Back});
-    Object* confirm = s.cover("Confirm");
+    ObjectRef confirm = s.cover("Confirm");
     s.button(confirm, "No", {200, 0}, {UiAction::Back});
     EXPECT_EQ(s.after(key(Key::Escape)), Names{"No"});
     confirm->setActive(false);
