@@ -20,6 +20,7 @@
 #include "app/Options.h"
 #include "app/Replays.h"
 #include "app/Script.h"
+#include "app/ScriptRunner.h"
 #include "app/Version.h"
 #include "app/WindowedRun.h"
 #include "platform/core/QuitSignals.h"
@@ -111,7 +112,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<ReplayPlayer> player;
     std::unique_ptr<ReplayRecorder> recorder;
     if (replay) {
-        player = std::make_unique<ReplayPlayer>(engine, *replay);
+        // A script's actions on the game besides its input, taken again where they were.
+        auto takeAgain = [&engine](const std::string& line) {
+            std::string why;
+            auto action = parseScript(line, why);
+            if (!action) return false;
+            ScriptRunner runner(engine, 1.0f / 60.0f);
+            runner.refuseFrames();
+            return runner.run(*action, why) == 0;
+        };
+        player = std::make_unique<ReplayPlayer>(engine, *replay, takeAgain);
     } else if (!options->record.empty()) {
         if (!options->headless) engine.input().setScreenSize({float(options->windowWidth), float(options->windowHeight)});
         recorder = ReplayRecorder::begin(engine, options->record, recordingStart(*options, *options->seed), error);

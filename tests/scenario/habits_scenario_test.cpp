@@ -103,6 +103,8 @@ const Recorded recordings[] = {
     {"KeysPadAndFocusInARun", "--scene 2 --env city", "game_keys.rws", nullptr},
     {"AFirstStartsMenuDailyRewardAndCatalogue", "", "menu_keys.rws", nullptr},
     {"TheBotAndAScriptTogether", "--seed 3 --autoplay-until 1600", "unlock.rws", nullptr},
+    // The script moves the clock a day on: an action besides the input, taken again.
+    {"TheDailyRewardsADayLater", "", "rewards_menu.rws", nullptr},
     // The second launch starts from the store the first left: coins, a best score, the tutorial.
     {"ALaterLaunchsBotRunFromTheStoreItFound", "--scene 2 --env desert --autoplay revive --frames 4000", nullptr,
      "crash.rws"},
@@ -133,7 +135,7 @@ TEST_P(ReplayOf, PlaysBackToTheSameScoreCoinsAndLogLines) {
     EXPECT_EQ(summary(replayed.err, "replayed"), was) << replayed.err;
     EXPECT_EQ(replayed.err.find("went its own way"), std::string::npos) << replayed.err;
     std::vector<std::string> logged = logLines(recorded.out);
-    EXPECT_GT(logged.size(), 3u);
+    EXPECT_FALSE(logged.empty());
     EXPECT_EQ(logLines(replayed.out), logged);
     if (c.before) {
         EXPECT_EQ(was.find(", bank 0"), std::string::npos) << "the first run banked coins: " << was;

@@ -65,6 +65,9 @@ class InputTap {
 public:
     virtual ~InputTap() = default;
     virtual void frameEvents(std::vector<InputEvent>& events) = 0;
+    // An action on the game that is not input (a script's "clock +86400"), taken between
+    // frames: a recording keeps it for the next frame.
+    virtual void outsideAction(const std::string& /*line*/) {}
 };
 
 class Input {
@@ -99,6 +102,10 @@ public:
 
     // At most one tap; null removes it. The tap must outlive its use.
     void setTap(InputTap* tap) { tap_ = tap; }
+    // Tells the tap of an action on the game that is not input (see InputTap).
+    void outsideAction(const std::string& line) {
+        if (tap_) tap_->outsideAction(line);
+    }
 
 private:
     // The pointer event that follows a touch event of the finger that drives the pointer.

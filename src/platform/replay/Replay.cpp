@@ -185,8 +185,8 @@ std::string Replay::changeLine(const Change& c) {
     std::string at = " " + std::to_string(c.frame) + " ";
     switch (c.what) {
     case Change::What::Network: return "net" + at + std::to_string(c.value);
-    case Change::What::ClockOffset: return "offset" + at + std::to_string(c.value);
     case Change::What::Screen: return "screen" + at + number(c.screen.x) + " " + number(c.screen.y);
+    case Change::What::Action: return "do" + at + encode(c.action);
     }
     return {};
 }
@@ -320,13 +320,13 @@ std::optional<Replay> Replay::parse(const std::string& text, std::string& error)
             if (!e) return fail(why);
             r.events.push_back({frame, *e});
         } else if (verb == "net" && w.size() == 3 && (w[2] == "0" || w[2] == "1")) {
-            r.changes.push_back({Change::What::Network, frame, w[2] == "1" ? 1 : 0, {}});
-        } else if (verb == "offset" && w.size() == 3) {
-            Change c{Change::What::ClockOffset, frame, 0, {}};
-            if (!whole(w[2], c.value)) return fail("a clock offset is not a whole number of ticks");
-            r.changes.push_back(c);
+            r.changes.push_back({Change::What::Network, frame, w[2] == "1" ? 1 : 0, {}, {}});
+        } else if (verb == "do" && w.size() == 3) {
+            auto line = decode(w[2]);
+            if (!line || line->empty()) return fail("an action is not encoded right");
+            r.changes.push_back({Change::What::Action, frame, 0, {}, *line});
         } else if (verb == "screen" && w.size() == 4) {
-            Change c{Change::What::Screen, frame, 0, {}};
+            Change c{Change::What::Screen, frame, 0, {}, {}};
             if (!real(w[2], c.screen.x) || !real(w[3], c.screen.y) || c.screen.x < 1 || c.screen.y < 1)
                 return fail("a screen size is not two numbers of at least 1");
             r.changes.push_back(c);

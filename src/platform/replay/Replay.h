@@ -3,7 +3,8 @@
 // so that playing it back (ReplayPlayer.h) makes the same run again: the same score, coins
 // and log lines. What a run depends on besides its input is kept too: the random seed, the
 // preferences store as it was, the device id, the screen's size, the frame times, the local
-// clock and the network's reachability as the frames saw them.
+// clock and the network's reachability as the frames saw them, and the actions taken on the
+// game from outside its input (a script moving the clock).
 //
 // On disk it is text, one item a line (texts percent-encoded, numbers exact):
 //   rollway replay 1                 format
@@ -15,7 +16,9 @@
 //   dt FRAME SECONDS                 the frame time from FRAME on
 //   ev FRAME KIND ...                an input event taken in FRAME ("derived": one the game
 //                                    made itself, such as the bot's, which a replay makes again)
-//   net FRAME 0|1 | offset FRAME TICKS | screen FRAME W H   changes seen at FRAME's start
+//   net FRAME 0|1 | screen FRAME W H  changes seen at FRAME's start
+//   do FRAME TEXT                    an action on the game that is not input (a script's
+//                                    "clock +86400"), taken before FRAME
 //   end FRAMES                       the run's length
 // A file that is not such a recording, or is cut short, is refused with its line.
 
@@ -50,10 +53,11 @@ struct Replay {
     struct FrameTime { std::int64_t from; float seconds; };
     struct Event { std::int64_t frame; InputEvent event; };
     struct Change {
-        enum class What { Network, ClockOffset, Screen } what;
+        enum class What { Network, Screen, Action } what;
         std::int64_t frame;
-        std::int64_t value = 0;   // network 0/1, clock offset ticks
+        std::int64_t value = 0;   // network 0/1
         Vec2 screen;
+        std::string action;       // the action's line
     };
     std::vector<FrameTime> frameTimes;   // by `from`, the first from frame 0
     std::vector<Event> events;           // by frame, in the order taken

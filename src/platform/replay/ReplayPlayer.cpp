@@ -1,6 +1,7 @@
 #include "platform/replay/ReplayPlayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
@@ -8,7 +9,8 @@
 
 namespace rollway {
 
-ReplayPlayer::ReplayPlayer(Engine& engine, const Replay& replay) : engine_(engine), replay_(replay) {
+ReplayPlayer::ReplayPlayer(Engine& engine, const Replay& replay, Action takeAction)
+    : engine_(engine), replay_(replay), takeAction_(std::move(takeAction)) {
     PrefsStore& prefs = engine.prefs();
     for (const auto& [key, value] : replay.prefs) {
         if (auto* i = std::get_if<std::int32_t>(&value)) prefs.setInt(key, *i);
@@ -40,8 +42,10 @@ void ReplayPlayer::frameEvents(std::vector<InputEvent>& events) {
         const Replay::Change& c = replay_.changes[nextChange_];
         switch (c.what) {
         case Replay::Change::What::Network: device.network().setReachable(c.value != 0); break;
-        case Replay::Change::What::ClockOffset: device.clock().setOffset(c.value); break;
         case Replay::Change::What::Screen: screen_ = c.screen; break;
+        case Replay::Change::What::Action:
+            if ((!takeAction_ || !takeAction_(c.action)) && !diverged_) diverged_ = f;
+            break;
         }
     }
     // The window sets its own size each frame: the recorded one holds.

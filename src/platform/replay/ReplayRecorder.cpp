@@ -24,7 +24,6 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::begin(Engine& engine, const std:
     start.prefs = engine.prefs().entries();
     clock.drive(start.clock);
     r->network_ = start.network;
-    r->clockOffset_ = start.clockOffset;
     r->screen_ = start.screen;
     r->out_ << start.headerText();
     if (!r->out_.flush()) {
@@ -47,17 +46,15 @@ void ReplayRecorder::frameEvents(std::vector<InputEvent>& events) {
     Device& device = Device::of(engine_);
     device.clock().advance(dt);
     if (bool net = device.internetReachable(); net != network_) {
-        out_ << Replay::changeLine({Replay::Change::What::Network, f, net ? 1 : 0, {}}) << "\n";
+        out_ << Replay::changeLine({Replay::Change::What::Network, f, net ? 1 : 0, {}, {}}) << "\n";
         network_ = net;
     }
-    if (std::int64_t offset = device.clock().offset(); offset != clockOffset_) {
-        out_ << Replay::changeLine({Replay::Change::What::ClockOffset, f, offset, {}}) << "\n";
-        clockOffset_ = offset;
-    }
     if (Vec2 screen = engine_.input().screenSize(); screen != screen_) {
-        out_ << Replay::changeLine({Replay::Change::What::Screen, f, 0, screen}) << "\n";
+        out_ << Replay::changeLine({Replay::Change::What::Screen, f, 0, screen, {}}) << "\n";
         screen_ = screen;
     }
+    for (const std::string& line : actions_) out_ << Replay::changeLine({Replay::Change::What::Action, f, 0, {}, line}) << "\n";
+    actions_.clear();
     for (const InputEvent& e : events) out_ << Replay::eventLine(f, e) << "\n";
     if (frame_ % 60 == 0) out_.flush();
 }

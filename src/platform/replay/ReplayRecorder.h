@@ -5,7 +5,8 @@
 // frames; finish() writes the end line.
 //
 // From the start on, the local clock is driven by the frame times (LocalClock::drive):
-// the run then sees the times its replay will see. Main thread only.
+// the run then sees the times its replay will see; moving it (a script's "clock") is an
+// outside action, recorded as such. Main thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,7 @@ public:
     ~ReplayRecorder() override;   // takes the tap away; an unfinished file has no end line
 
     void frameEvents(std::vector<InputEvent>& events) override;
+    void outsideAction(const std::string& line) override { actions_.push_back(line); }
 
     // Writes the end line and closes the file; false with the reason when the disk refused.
     bool finish(std::string& error);
@@ -45,8 +47,8 @@ private:
     std::int64_t frame_ = 0;
     float frameTime_ = -1;
     bool network_ = true;
-    std::int64_t clockOffset_ = 0;
     Vec2 screen_;
+    std::vector<std::string> actions_;   // taken since the last frame
     bool finished_ = false;
 };
 

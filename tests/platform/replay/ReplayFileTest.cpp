@@ -65,9 +65,9 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
     std::vector<InputEvent> events = everyKind();
     for (std::size_t i = 0; i < events.size(); ++i) text += Replay::eventLine(std::int64_t(i / 4), events[i]) + "\n";
     text += Replay::frameTimeLine(6, 0.1f) + "\n";
-    text += Replay::changeLine({Replay::Change::What::Network, 6, 1, {}}) + "\n";
-    text += Replay::changeLine({Replay::Change::What::ClockOffset, 7, 864000000000, {}}) + "\n";
-    text += Replay::changeLine({Replay::Change::What::Screen, 8, 0, {1080.5f, 1920}}) + "\n";
+    text += Replay::changeLine({Replay::Change::What::Network, 6, 1, {}, {}}) + "\n";
+    text += Replay::changeLine({Replay::Change::What::Action, 7, 0, {}, "clock +86400"}) + "\n";
+    text += Replay::changeLine({Replay::Change::What::Screen, 8, 0, {1080.5f, 1920}, {}}) + "\n";
     text += "end 10\n";
 
     std::string error;
@@ -102,7 +102,8 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
     }
     ASSERT_EQ(back->changes.size(), 3u);
     EXPECT_EQ(back->changes[0].value, 1);
-    EXPECT_EQ(back->changes[1].value, 864000000000);
+    EXPECT_EQ(back->changes[1].what, Replay::Change::What::Action);
+    EXPECT_EQ(back->changes[1].action, "clock +86400");
     EXPECT_EQ(back->changes[2].screen, (Vec2{1080.5f, 1920}));
     EXPECT_EQ(back->frames, 10);
 }
@@ -130,6 +131,7 @@ TEST(ReplayFile, ATextThatIsNotAWholeRecordingIsRefusedWithItsLine) {
         {"a position not a number", header() + "ev 1 pointer-up 3 nan\nend 9\n", "line 6: a position is not a number"},
         {"an unknown pad button", header() + "ev 1 pad select\nend 9\n", "line 6: unknown gamepad button 'select'"},
         {"a frame time too long", header() + "dt 3 2.5\nend 9\n", "line 6: a frame time is not seconds from 0 to 1"},
+        {"an empty action", header() + "do 3 =\nend 9\n", "line 6: an action is not encoded right"},
         {"no frame times", "rollway replay 1\nversion =x\nseed 1\nstart\nend 5\n", "line 5: the recording has frames but no frame time"},
         {"after the end", header() + "end 9\nev 9 key a\n", "line 7: more after the end line"},
         {"an event past the end", header() + "ev 9 key a\nend 9\n", "an event comes after the last frame (9)"},
