@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 #include "app/Options.h"
 
+#include "platform/ads/AdService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -22,6 +23,7 @@ void installGameSystems(Engine& engine) {
     PhysicsWorld::of(engine);
     Device::of(engine);
     AudioSystem::of(engine);
+    AdService::of(engine);   // the house ads, until an outside network's adapter is installed here
 }
 
 void applyStartOptions(Engine& engine, const Options& options) {

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/AdScript.h"
 #include "app/AudioInspect.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
+#include "platform/scene/FieldText.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
@@ -51,12 +53,14 @@ int countNamed(const Engine& engine, const std::string& name) {
 
 }  // namespace
 
-bool ScriptRunner::mayRunFrame() const { return !engine_.quitRequested() && !quitSignal(); }
+bool ScriptRunner::mayRunFrame() const { return !refuseFrames_ && !engine_.quitRequested() && !quitSignal(); }
 
 std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::string& why) const {
     if (expr == "scene") return std::to_string(engine_.currentScene());
     if (expr.rfind("prefs:", 0) == 0) return engine_.prefs().printed(expr.substr(6));
     if (isAudioExpression(expr)) return evaluateAudio(expr, why);
+    if (isAdExpression(expr)) return evaluateAd(engine_, expr, why);
+    if (expr.rfind("count:", 0) == 0) return std::to_string(countNamed(engine_, expr.substr(6)));
     if (expr.rfind("count:", 0) == 0) return std::to_string(countNamed(engine_, expr.substr(6)));
 
     std::string kind;
@@ -197,6 +201,12 @@ std::optional<ScriptRunner::InputFrames> ScriptRunner::inputOf(const ScriptComma
         frames.push_back({{touch ? Kind::TouchEnded : Kind::PointerUp, {from.x + dir * length, mid.y}}});
         return frames;
     }
+    if (v == "pad") {
+        InputEvent e(Kind::PadDown);
+        e.pad = *padButtonFromName(c.args[0]);
+        return InputFrames{{e}};
+    }
+    if (v == "focus-lost") return InputFrames{{InputEvent(Kind::FocusLost)}};
     if (v == "type") {
         InputEvent e(Kind::Text);
         e.text = c.rest;
@@ -221,6 +231,20 @@ bool ScriptRunner::instant(const ScriptCommand& c, std::string& failure) {
         std::cout << c.args[0] << " = " << *value << std::endl;
     } else if (v == "expect") {
         return compare(c, failure);
+    } else if (v == "set") {
+        // Class.field VALUE, where VALUE is the rest of the line.
+        const std::string& path = c.args[0];
+        auto dot = path.find('.');
+        const ClassInfo* cls = ClassRegistry::find(path.substr(0, dot));
+        if (!cls) return fail("no class '" + path.substr(0, dot) + "'");
+        const FieldInfo* f = cls->field(path.substr(dot + 1));
+        if (!f) return fail("class " + cls->name + " has no field '" + path.substr(dot + 1) + "'");
+        const Behaviour* owner = ownerOf(engine_, *cls);
+        if (!owner || !owner->alive()) return fail("no live " + cls->name);
+        std::string value = c.rest.substr(c.rest.find(path) + path.size());
+        value.erase(0, value.find_first_not_of(" \t"));
+        std::string why;
+        if (!setFieldFromText(*f, const_cast<Behaviour&>(*owner), value, why)) return fail(why);
     } else if (v == "network") {
         Device::of(engine_).network().setReachable(c.args[0] == "on");
     } else if (v == "clock") {
@@ -229,6 +253,10 @@ bool ScriptRunner::instant(const ScriptCommand& c, std::string& failure) {
         double ticks = double(clock.offset()) + *clockShift(c.args[0]) * double(LocalClock::ticksPerSecond);
         if (std::fabs(ticks) > 3.2e18) return fail("moves the clock more than ten thousand years");
         clock.setOffset(std::int64_t(std::llround(ticks)));
+    } else if (v == "ad") {
+        // Between frames: what it sets off reaches the game in the next one.
+        std::string why;
+        if (!runAdCommand(engine_, c.args, why)) return fail(why);
     }
     return true;
 }
@@ -280,6 +308,8 @@ ScriptPlay ScriptRunner::play(const Script& script) {
         }
         std::string failure;
         if (!instant(c, failure)) co_return ScriptResult{1, failure};
+        // A recording keeps what acts on the game besides its input (these run no frame).
+        if (outsideOfInput(v)) engine_.input().outsideAction(c.rest.empty() ? v : v + " " + c.rest);
     }
     co_return ScriptResult{};
 }
