@@ -19,12 +19,6 @@ if(NOT EXISTS "${ROLLWAY_WEB_AUDIO}/MainMenu.wav")
 endif()
 set(deps ${ROLLWAY_WEB_DEPS})
 
-# The menu's links, as the desktop build has them.
-set(ROLLWAY_SITE_URL "https://rollway.example.com" CACHE STRING "Base address of the maker's web site")
-set(ROLLWAY_STORE_DEVELOPER_ID "Rollway Games" CACHE STRING "The maker's developer identifier in the app store")
-configure_file(src/menu/LinkSettings.h.in ${CMAKE_BINARY_DIR}/generated/menu/LinkSettings.h @ONLY)
-include_directories(${CMAKE_BINARY_DIR}/generated)
-
 # The game reads its files from the data package, at the same places on every page.
 set(web_assets /assets)
 set(web_audio /audio)
@@ -53,6 +47,7 @@ file(GLOB_RECURSE web_app_sources CONFIGURE_DEPENDS src/app/*.cpp)
 list(FILTER web_app_sources EXCLUDE REGEX ".*/src/app/(main|WindowedRun|Headless)\\.cpp$")
 add_library(rollway_app OBJECT ${web_app_sources})
 target_link_libraries(rollway_app PUBLIC rollway_game)
+add_dependencies(rollway_app rollway_version)
 
 # The stb libraries' code (the desktop links Debian's libstb).
 add_library(rollway_web_stb OBJECT cmake/web/stb.cpp)

@@ -53,6 +53,17 @@ int countNamed(const Engine& engine, const std::string& name) {
 
 }  // namespace
 
+bool ScriptRunner::outsideOfInput(const std::string& verb) {
+    static const char* const through[] = {
+        "frames",      "seconds",     "until-log", "expect-log",  "press",       "key",   "pointer-down",
+        "pointer-move", "pointer-up", "touch-began", "touch-moved", "touch-ended", "swipe", "touch-swipe",
+        "type",        "print",       "expect",    "network",     "pad",         "focus-lost",
+    };
+    for (const char* v : through)
+        if (verb == v) return false;
+    return true;
+}
+
 bool ScriptRunner::mayRunFrame() const { return !refuseFrames_ && !engine_.quitRequested() && !quitSignal(); }
 
 std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::string& why) const {
@@ -60,7 +71,6 @@ std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::
     if (expr.rfind("prefs:", 0) == 0) return engine_.prefs().printed(expr.substr(6));
     if (isAudioExpression(expr)) return evaluateAudio(expr, why);
     if (isAdExpression(expr)) return evaluateAd(engine_, expr, why);
-    if (expr.rfind("count:", 0) == 0) return std::to_string(countNamed(engine_, expr.substr(6)));
     if (expr.rfind("count:", 0) == 0) return std::to_string(countNamed(engine_, expr.substr(6)));
 
     std::string kind;

@@ -266,10 +266,15 @@ bool HouseAdService::finishVideo() {
     std::string currency = v ? v->rewardCurrency : "";
     // The completion comes on a thread of the service, as an outside network's would.
     std::weak_ptr<RewardedVideoListener> listener = rewarded_;
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: there it comes on the main thread.
+    if (auto l = listener.lock()) l->OnRewardedVideoFinished(amount, currency);
+#else
     std::thread worker([listener, amount, currency] {
         if (auto l = listener.lock()) l->OnRewardedVideoFinished(amount, currency);
     });
     worker.join();
+#endif
     hideCard();
     tellRewarded([](RewardedVideoListener& l) { l.OnRewardedVideoClosed(true); });
     return true;
