@@ -5,7 +5,7 @@
 namespace rollway::server {
 
 const char* const serverUsage =
-    "usage: rollway-server [--db FILE | --postgres URL] [--port N] [--bind ADDR]\n"
+    "usage: rollway-server [--db FILE | --postgres URL] [--port N] [--bind ADDR] [--web DIR]\n"
     "                      [--tls-cert FILE --tls-key FILE] [--rate-limit N] [--threads N]\n"
     "                      [--ticket-lifetime SECONDS]\n"
     "  --db FILE              the SQLite store (default rollway-server.db)\n"
@@ -16,7 +16,8 @@ const char* const serverUsage =
     "  --tls-cert, --tls-key  serve HTTPS with this PEM certificate and key\n"
     "  --rate-limit N         requests per second per address and per player (default 20; 0 off)\n"
     "  --threads N            connections served at once (default 128)\n"
-    "  --ticket-lifetime S    how long a login's ticket lasts (default 86400 = a day)\n";
+    "  --ticket-lifetime S    how long a login's ticket lasts (default 86400 = a day)\n"
+    "  --web DIR              serve the web build's page from DIR at /play/ (scripts/web makes it)\n";
 
 namespace {
 
@@ -58,7 +59,7 @@ ParsedFlags parseFlags(const std::vector<std::string>& args) {
         }
         if (i + 1 >= args.size()) {
             bool known = flag == "--db" || flag == "--postgres" || flag == "--bind" || flag == "--tls-cert" ||
-                         flag == "--tls-key";
+                         flag == "--tls-key" || flag == "--web";
             for (const auto& n : numbers) known = known || flag == n.name;
             return bad(known ? flag + " needs a value" : "unknown flag " + flag);
         }
@@ -78,6 +79,7 @@ ParsedFlags parseFlags(const std::vector<std::string>& args) {
         else if (flag == "--bind") flags.bind = value;
         else if (flag == "--tls-cert") flags.tlsCert = value;
         else if (flag == "--tls-key") flags.tlsKey = value;
+        else if (flag == "--web") flags.web = value;
         else return bad("unknown flag " + flag);
     }
     if (dbGiven && !flags.postgres.empty()) return bad("--db and --postgres name two stores; give one");

@@ -18,6 +18,7 @@ struct ServerFlags {
     int rateLimit = 20;                     // per second, per address and per account; 0 off
     int threads = 128;                      // connections served at once
     int ticketLifetime = 86400;             // seconds
+    std::string web;                        // the web build's folder, served at /play/; empty: none
 };
 
 struct ParsedFlags {

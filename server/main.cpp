@@ -14,6 +14,7 @@
 #include "Flags.h"
 #include "HttpFront.h"
 #include "PgStore.h"
+#include "WebFiles.h"
 #include "leaderboard/SqliteStore.h"
 
 using namespace rollway;
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<leaderboard::LeaderboardStore> store;
     std::unique_ptr<server::Api> api;
     std::unique_ptr<server::HttpFront> front;
+    std::unique_ptr<server::WebFiles> web;
     int port = 0;
     try {
         store = openStore(flags);
@@ -74,6 +76,12 @@ int main(int argc, char** argv) {
         front = std::make_unique<server::HttpFront>(
             server::Listen{flags.bind, flags.port, flags.tlsCert, flags.tlsKey, flags.threads});
         api->install(front->http());
+        if (!flags.web.empty()) {
+            web = std::make_unique<server::WebFiles>(flags.web);
+            web->install(front->http());
+            std::cout << "rollway-server: the game's page at /play/ (" << web->count() << " files from " << flags.web
+                      << ")" << std::endl;
+        }
         port = front->bind();
     } catch (const std::exception& e) {
         std::cerr << "rollway-server: " << e.what() << std::endl;

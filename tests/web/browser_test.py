@@ -13,6 +13,8 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
     browser_test.py PLAY_DIR --keyboard              a name typed on the page's keyboard reaches the name field
     browser_test.py PLAY_DIR --links                 the terms link opens in a new tab
     browser_test.py PLAY_DIR --measure SECONDS      the figures of a bot's run, tapped to start
+    ... --server BINARY                             the page served by rollway-server --web PLAY_DIR
+                                                    at /play/ instead of our own file server
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe), so nothing listens on a
 port but our own file server. Exit status: 0 passed, 1 failed, 77 no web build or no browser.
@@ -378,6 +380,18 @@ def measure(browser, base, args, width, height):
     return 0
 
 
+def serve_with(binary, folder):
+    """rollway-server --web FOLDER on a free port of the loopback: (process, base address)."""
+    data = tempfile.mkdtemp(prefix="rollway-web-server-")
+    process = subprocess.Popen([binary, "--port", "0", "--db", os.path.join(data, "board.db"), "--web", folder],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    for line in process.stdout:
+        if line.startswith("listening on 127.0.0.1:"):
+            return process, data, "http://127.0.0.1:%d/play/" % int(line.rsplit(":", 1)[1])
+    process.wait()
+    raise RuntimeError("rollway-server did not start (status %s)" % process.returncode)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("play")
@@ -388,6 +402,7 @@ def main():
     parser.add_argument("--timeout", type=int, default=240)
     parser.add_argument("--measure", type=float)
     parser.add_argument("--touch", action="store_true")
+    parser.add_argument("--server")
     parser.add_argument("--quit", action="store_true")
     parser.add_argument("--no-webgl", action="store_true")
     parser.add_argument("--two-tabs", action="store_true")
@@ -409,8 +424,12 @@ def main():
     if not shutil.which("chromium"):
         print("browser_test: skipped: chromium is not installed (scripts/setup web)")
         return 77
-    server = serve(args.play)
-    base = "http://127.0.0.1:%d/" % server.server_address[1]
+    if args.server:
+        server_process, server_data, base = serve_with(args.server, args.play)
+        server = None
+    else:
+        server = serve(args.play)
+        base = "http://127.0.0.1:%d/" % server.server_address[1]
     width, height = 540, 960
     browser = Browser(width, height, ["--disable-3d-apis"] if args.no_webgl else [])
     try:
@@ -427,7 +446,12 @@ def main():
         return run_script(browser, base, args)
     finally:
         browser.close()
-        server.shutdown()
+        if server:
+            server.shutdown()
+        else:
+            server_process.terminate()
+            server_process.wait(10)
+            shutil.rmtree(server_data, ignore_errors=True)
 
 
 if __name__ == "__main__":
