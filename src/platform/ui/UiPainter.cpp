@@ -4,7 +4,6 @@
 #include <GL/glcorearb.h>
 
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -14,12 +13,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FontAtlas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageGeometry.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiGpu.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/WorldText.h"
@@ -27,9 +28,6 @@
 namespace rollway {
 namespace {
 
-constexpr const char* regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr float bakedSizes[] = {20, 40, 80};
 
 ImU32 colourOf(const Colour& c, float alpha = 1) {
     auto b = [](float f) { return int(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
@@ -56,7 +54,9 @@ FillOrigin originOf(const std::string& s, FillMethod m) {
 
 struct UiPainter::Impl {
     ImGuiContext* context = nullptr;
-    ImFont* fonts[2][3] = {};   // [bold][size]
+    BakedFonts fonts;
+    GLuint fontTexture = 0;
+    std::unique_ptr<UiGpu> gpu;
     SpriteLibrary sprites;
     std::map<const SpriteBitmap*, GLuint> textures;
     GLuint white = 0;
@@ -73,23 +73,14 @@ struct UiPainter::Impl {
 
     ImFont* font(float pixels, bool bold) const {
         int i = 0;
-        while (i < 2 && bakedSizes[i] < pixels * 0.95f) ++i;
-        return fonts[bold ? 1 : 0][i];
+        while (i < 2 && bakedFontSizes[i] < pixels * 0.95f) ++i;
+        return fonts.fonts[bold ? 1 : 0][std::size_t(i)];
     }
 
     GLuint textureOf(const SpriteBitmap* b) {
         if (!b) return white;
         if (auto it = textures.find(b); it != textures.end()) return it->second;
-        GLuint t = 0;
-        glGenTextures(1, &t);
-        glBindTexture(GL_TEXTURE_2D, t);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b->width, b->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, b->rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        GLuint t = UiGpu::colourTexture(b->rgba.data(), b->width, b->height);
         textures[b] = t;
         return t;
     }
@@ -211,58 +202,45 @@ struct UiPainter::Impl {
     }
 };
 
+void UiPainter::bakeFontsAhead() { rollway::bakeFontsAhead(); }
+
 UiPainter::UiPainter(std::filesystem::path spriteDir) : impl_(std::make_unique<Impl>(std::move(spriteDir))) {
+    Impl& m = *impl_;
+    m.fonts = takeBakedFonts();
+    if (m.fonts.fallback)
+        Log::info("ui: [/usr/share/fonts/truetype/dejavu] DejaVu fonts missing (fonts-dejavu-core); using ImGui's own font");
     IMGUI_CHECKVERSION();
-    impl_->context = ImGui::CreateContext();
-    ImGui::SetCurrentContext(impl_->context);
+    m.context = ImGui::CreateContext(m.fonts.atlas.get());
+    ImGui::SetCurrentContext(m.context);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    io.BackendRendererName = "rollway";
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 
-    static ImVector<ImWchar> ranges;
-    if (ranges.empty()) {
-        ImFontGlyphRangesBuilder builder;
-        builder.AddRanges(io.Fonts->GetGlyphRangesDefault());   // Basic Latin, Latin-1
-        static const ImWchar extra[] = {0x0100, 0x017F, 0x2010, 0x205E, 0x2190, 0x2199, 0x20AC, 0x20AC,
-                                        0x2605, 0x2606, 0x2713, 0x2717, 0x266A, 0x266B, 0};
-        builder.AddRanges(extra);
-        builder.BuildRanges(&ranges);
-    }
-    bool ok = true;
-    for (int bold = 0; bold < 2; ++bold)
-        for (int s = 0; s < 3; ++s) {
-            ImFontConfig cfg;
-            cfg.OversampleH = 2;
-            cfg.OversampleV = 1;
-            cfg.PixelSnapH = false;
-            const char* file = bold ? boldFont : regularFont;
-            ImFont* f = std::filesystem::exists(file) ? io.Fonts->AddFontFromFileTTF(file, bakedSizes[s], &cfg, ranges.Data) : nullptr;
-            if (!f) {
-                ok = false;
-                ImFontConfig fallback;
-                fallback.SizePixels = bakedSizes[s];
-                f = io.Fonts->AddFontDefault(&fallback);
-            }
-            impl_->fonts[bold][s] = f;
-        }
-    if (!ok) Log::info(std::string("ui: [") + regularFont + "] DejaVu fonts missing (fonts-dejavu-core); using ImGui's own font");
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    m.gpu = std::make_unique<UiGpu>();
+    ImFontAtlas& atlas = *m.fonts.atlas;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
+    m.fontTexture = UiGpu::alphaTexture(pixels, w, h);
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(m.fontTexture)));
+    atlas.ClearTexData();   // the GL copy is the one drawn from
+    atlas.ClearInputData();  // and the font files are no longer needed
 
-    glGenTextures(1, &impl_->white);
-    glBindTexture(GL_TEXTURE_2D, impl_->white);
     const unsigned char px[4] = {255, 255, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    m.white = UiGpu::colourTexture(px, 1, 1);
 }
 
 UiPainter::~UiPainter() {
-    ImGui::SetCurrentContext(impl_->context);
-    for (auto& [b, t] : impl_->textures) glDeleteTextures(1, &t);
-    glDeleteTextures(1, &impl_->white);
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui::DestroyContext(impl_->context);
+    Impl& m = *impl_;
+    ImGui::SetCurrentContext(m.context);
+    for (auto& [b, t] : m.textures) UiGpu::deleteTexture(t);
+    UiGpu::deleteTexture(m.white);
+    UiGpu::deleteTexture(m.fontTexture);
+    m.gpu.reset();
+    ImGui::DestroyContext(m.context);
 }
 
 int UiPainter::draw(const UiSystem& ui, Vec2 screen, double seconds) {
@@ -275,7 +253,6 @@ int UiPainter::draw(const UiSystem& ui, Vec2 screen, double seconds) {
     io.DisplaySize = ImVec2(screen.x, screen.y);
     io.DisplayFramebufferScale = ImVec2(1, 1);
     io.DeltaTime = 1.0f / 60;
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
 
@@ -289,15 +266,15 @@ int UiPainter::draw(const UiSystem& ui, Vec2 screen, double seconds) {
 
     for (UiRect* r : ui.drawList()) {
         if (!r->alive() || r->alpha <= 0) continue;
-        Object* o = r->object();
+        const UiWidgets& w = r->widgets();
         Colour tint = Colour::white();
-        if (Button* b = o->find<Button>())
+        if (Button* b = w.button)
             tint = !b->interactable || !b->enabled ? b->disabledColour : b->pressed ? b->pressedColour : b->normalColour;
-        Panel* p = o->find<Panel>();
-        Image* i = o->find<Image>();
+        Panel* p = w.panel;
+        Image* i = w.image;
         if (p && p->enabled) m.panel(dl, *r, *p, tint);
         if (i && i->enabled) m.image(dl, *r, *i, tint);
-        if (!p && !i && o->find<Button>()) {
+        if (!p && !i && w.button) {
             static const Panel plain = [] {
                 Panel look;
                 look.colour = Colour::white();
@@ -305,19 +282,14 @@ int UiPainter::draw(const UiSystem& ui, Vec2 screen, double seconds) {
             }();
             m.panel(dl, *r, plain, tint);
         }
-        if (Text* t = o->find<Text>(); t && t->enabled)
+        if (Text* t = w.text; t && t->enabled)
             m.textBlock(dl, r->screenRect, t->text, t->fontSize * r->scale, t->bold, t->alignment,
                         colourOf(t->colour, r->alpha), t->shadow, t->wrap);
-        if (InputField* f = o->find<InputField>(); f && f->enabled) m.inputField(dl, *r, *f);
+        if (InputField* f = w.field; f && f->enabled) m.inputField(dl, *r, *f);
     }
 
     ImGui::Render();
-    ImDrawData* data = ImGui::GetDrawData();
-    ImGui_ImplOpenGL3_RenderDrawData(data);
-    int calls = 0;
-    for (int i = 0; i < data->CmdListsCount; ++i)
-        for (const ImDrawCmd& c : data->CmdLists[i]->CmdBuffer) calls += c.ElemCount > 0 && !c.UserCallback;
-    return calls;
+    return m.gpu->draw(*ImGui::GetDrawData(), int(screen.x), int(screen.y));
 }
 
 }  // namespace rollway

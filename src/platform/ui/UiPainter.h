@@ -1,7 +1,8 @@
 #pragma once
 // Draws the laid-out UI (UiSystem) and the world texts over the 3D view through Dear ImGui's
-// draw lists and its OpenGL 3 back end, with DejaVu Sans and DejaVu Sans Bold. Only drawing:
-// ImGui never sees input; our own hit-testing decides clicks.
+// draw lists, with DejaVu Sans and DejaVu Sans Bold (FontAtlas.h), and our own GL drawing
+// of those lists (UiGpu.h). Only drawing: ImGui never sees input; our own hit-testing
+// decides clicks. A steady frame makes no allocation.
 //
 // Construct and use with the window's GL context current (the renderer does). One per
 // window; it owns the ImGui context.
@@ -18,6 +19,9 @@ class UiSystem;
 class UiPainter {
 public:
     explicit UiPainter(std::filesystem::path spriteDir);
+    // Starts baking the fonts on a worker thread, for the painter made later to take: a
+    // windowed run calls it before it opens its window. Any thread, before any painter.
+    static void bakeFontsAhead();
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
