@@ -56,7 +56,7 @@ struct Outcome {
     bool ok = false;
     double ms = 0;        // launch: start to the first frame
     double peakMb = 0;    // rss: peak resident set
-    std::vector<std::uint64_t> ours, driver, other, bytes;   // rss: per frame
+    std::vector<std::uint64_t> ours, driver, other, bytes, physics;   // rss: per frame
 };
 
 // Starts `p` with the probe and a fresh data folder; launch mode waits for its first
@@ -87,6 +87,7 @@ Outcome runOnce(const Program& p, const fs::path& probe, const fs::path& scratch
         setenv("LD_PRELOAD", probe.c_str(), 1);
         if (seconds > 0) {
             setenv("ROLLWAY_PROBE_FRAMES", frames.c_str(), 1);
+            setenv("ROLLWAY_PROBE_CLASSIFY", "1", 1);
         } else {
             setenv("ROLLWAY_PROBE_FIRST_FRAME", stamp.c_str(), 1);
             setenv("ROLLWAY_PROBE_EXIT", "1", 1);
@@ -110,12 +111,13 @@ Outcome runOnce(const Program& p, const fs::path& probe, const fs::path& scratch
     if (seconds > 0) {
         out.peakMb = double(usage.ru_maxrss) / 1024.0;
         std::ifstream in(frames);
-        std::uint64_t a, b, c, d;
-        while (in >> a >> b >> c >> d) {
+        std::uint64_t a, b, c, d, e;
+        while (in >> a >> b >> c >> d >> e) {
             out.ours.push_back(a);
             out.driver.push_back(b);
             out.other.push_back(c);
             out.bytes.push_back(d);
+            out.physics.push_back(e);
         }
         out.ok = WIFEXITED(status) || WIFSIGNALED(status);
         return out;
@@ -220,18 +222,20 @@ int main(int argc, char** argv) {
     }
     if (rssSeconds > 0) {
         std::printf("\nallocations per frame, main thread, frames 300 on (median of each run's median)\n");
-        std::printf("%-24s %8s %8s %8s %12s %8s\n", "program", "ours", "driver", "others", "bytes", "frames");
+        std::printf("%-24s %8s %8s %8s %8s %12s %8s\n", "program", "ours", "driver", "physics", "others", "bytes",
+                    "frames");
         for (const Program& p : programs) {
-            std::vector<double> ours, driver, other, bytes, frames;
+            std::vector<double> ours, driver, physics, other, bytes, frames;
             for (const Outcome& o : runs[p.name]) {
                 ours.push_back(medianFrom(o.ours, 300));
                 driver.push_back(medianFrom(o.driver, 300));
+                physics.push_back(medianFrom(o.physics, 300));
                 other.push_back(medianFrom(o.other, 300));
                 bytes.push_back(medianFrom(o.bytes, 300));
                 frames.push_back(double(o.ours.size()));
             }
-            std::printf("%-24s %8.0f %8.0f %8.0f %12.0f %8.0f\n", p.name.c_str(), median(ours), median(driver),
-                        median(other), median(bytes), median(frames));
+            std::printf("%-24s %8.0f %8.0f %8.0f %8.0f %12.0f %8.0f\n", p.name.c_str(), median(ours), median(driver),
+                        median(physics), median(other), median(bytes), median(frames));
         }
     }
     return 0;

@@ -2,11 +2,12 @@
 //
 //   - Counts heap allocations (malloc, calloc, realloc, the aligned ones; C++'s new goes
 //     through malloc) per thread kind: the main thread, split into calls made from inside
-//     the GL driver and the rest ("ours": the game, its libraries, SDL), and other threads
-//     (the driver's rasterisers, the audio mixer, the scene loader).
+//     the GL driver, from inside the physics library (Bullet) and the rest ("ours": the
+//     game, the engine, ImGui, SDL), and other threads (the driver's rasterisers, the audio
+//     mixer, the scene loader).
 //   - Marks frames: each SDL_GL_SwapWindow ends one. With ROLLWAY_PROBE_FRAMES=FILE it
-//     writes one line per frame at exit: "ours driver other bytes" (the main thread's
-//     allocations in that frame, and the bytes it asked for).
+//     writes one line per frame at exit: "ours driver other bytes physics" (the
+//     allocations of that frame, and the bytes the main thread asked for).
 //   - Times the launch: with ROLLWAY_PROBE_FIRST_FRAME=FILE it writes the CLOCK_MONOTONIC
 //     time in nanoseconds once the first frame is presented; with ROLLWAY_PROBE_EXIT=1 it
 //     then ends the process at once.
@@ -15,7 +16,8 @@
 // to standard error (frame 1 ends at the first swap), to find who allocates.
 //
 // In-process benchmarks read the counters through rollway_probe_counts() (found with
-// dlsym; absent when the probe is not preloaded). Telling the driver's allocations apart
+// dlsym; absent when the probe is not preloaded), and rollway_probe_trace(1) / (0) turns
+// that printing on and off around any stretch of code. Telling the driver's allocations apart
 // walks the stack, so it is on only with ROLLWAY_PROBE_CLASSIFY=1 (else all main-thread
 // allocations count as ours).
 
@@ -46,6 +48,7 @@ struct rollway_probe_counts {
     uint64_t other;     // other threads
     uint64_t bytes;     // asked for on the main thread
     uint64_t frames;    // SDL_GL_SwapWindow calls
+    uint64_t physics;   // main thread, inside the physics library (Bullet)
 };
 
 static struct rollway_probe_counts counts;
@@ -54,28 +57,38 @@ static pid_t mainThread;
 static int classify = -1;
 static __thread int busy __attribute__((tls_model("initial-exec")));
 
-// The address ranges of the GL driver's libraries, refreshed each frame.
-#define MAX_RANGES 64
-static struct { uintptr_t lo, hi; } ranges[MAX_RANGES];
+// The address ranges of the code an allocation can be blamed on, refreshed each frame and
+// at the first in-process read: an allocation belongs to the innermost caller that is the
+// program itself, the GL driver or the physics library (Bullet); the libraries between
+// (the C and C++ runtimes, SDL, X11, OpenAL) speak for whoever called them.
+enum { KIND_OURS = 1, KIND_DRIVER = 2, KIND_PHYSICS = 3 };
+#define MAX_RANGES 256
+static struct { uintptr_t lo, hi; int kind; } ranges[MAX_RANGES];
 static int rangeCount;
 
-static int isDriver(const char* name) {
-    static const char* const parts[] = {"_dri.so", "libgallium", "libLLVM", "libGLX", "libglapi", "libGLdispatch",
-                                        "libGL.so", "libEGL", "libdrm", "libvulkan", "libOSMesa"};
-    for (size_t i = 0; i < sizeof parts / sizeof *parts; ++i)
-        if (strstr(name, parts[i])) return 1;
+static int kindOf(const char* name) {
+    static const char* const driver[] = {"_dri.so", "libgallium", "libLLVM", "libGLX", "libglapi", "libGLdispatch",
+                                         "libGL.so", "libEGL", "libdrm", "libvulkan", "libOSMesa"};
+    static const char* const physics[] = {"libBullet", "libLinearMath"};
+    if (name[0] == 0) return KIND_OURS;   // the program
+    for (size_t i = 0; i < sizeof driver / sizeof *driver; ++i)
+        if (strstr(name, driver[i])) return KIND_DRIVER;
+    for (size_t i = 0; i < sizeof physics / sizeof *physics; ++i)
+        if (strstr(name, physics[i])) return KIND_PHYSICS;
     return 0;
 }
 
 static int collectRange(struct dl_phdr_info* info, size_t size, void* data) {
     (void)size;
     (void)data;
-    if (!info->dlpi_name || !isDriver(info->dlpi_name)) return 0;
+    int kind = kindOf(info->dlpi_name ? info->dlpi_name : "");
+    if (!kind) return 0;
     for (int i = 0; i < info->dlpi_phnum && rangeCount < MAX_RANGES; ++i) {
         const ElfW(Phdr)* p = &info->dlpi_phdr[i];
         if (p->p_type != PT_LOAD || !(p->p_flags & PF_X)) continue;
         ranges[rangeCount].lo = info->dlpi_addr + p->p_vaddr;
         ranges[rangeCount].hi = ranges[rangeCount].lo + p->p_memsz;
+        ranges[rangeCount].kind = kind;
         ++rangeCount;
     }
     return 0;
@@ -88,7 +101,8 @@ static void refreshRanges(void) {
     busy = 0;
 }
 
-static int fromDriver(void) {
+// The kind of code that made this allocation.
+static int blame(void) {
     void* frames[48];
     busy = 1;
     int n = backtrace(frames, 48);
@@ -96,17 +110,21 @@ static int fromDriver(void) {
     for (int i = 2; i < n; ++i) {
         uintptr_t a = (uintptr_t)frames[i];
         for (int r = 0; r < rangeCount; ++r)
-            if (a >= ranges[r].lo && a < ranges[r].hi) return 1;
+            if (a >= ranges[r].lo && a < ranges[r].hi) return ranges[r].kind;
     }
-    return 0;
+    return KIND_OURS;
 }
 
 // Per-frame lines for ROLLWAY_PROBE_FRAMES, kept in a fixed buffer (no allocation).
 #define MAX_FRAMES 200000
-static uint32_t* frameLog;   // 4 numbers a frame, mapped at first use
-static uint64_t frameStart[4];
+#define COLUMNS 5
+static uint32_t* frameLog;   // COLUMNS numbers a frame, made at the first swap
+static uint64_t frameStart[COLUMNS];
 
 static long traceFrame = -1;
+static int tracing;
+
+void rollway_probe_trace(int on) { tracing = on; }
 
 static void trace(size_t size) {
     void* frames[48];
@@ -136,9 +154,11 @@ static void note(size_t size) {
         const char* t = getenv("ROLLWAY_PROBE_TRACE");
         traceFrame = t ? atol(t) : 0;
     }
-    if (traceFrame > 0 && counts.frames + 1 == (uint64_t)traceFrame) trace(size);
+    if (tracing || (traceFrame > 0 && counts.frames + 1 == (uint64_t)traceFrame)) trace(size);
     counts.bytes += size;
-    if (classify && rangeCount > 0 && fromDriver()) ++counts.driver;
+    int kind = classify && rangeCount > 0 ? blame() : 0;
+    if (kind == KIND_DRIVER) ++counts.driver;
+    else if (kind == KIND_PHYSICS) ++counts.physics;
     else ++counts.ours;
 }
 
@@ -176,6 +196,11 @@ void* valloc(size_t n) {
 }
 
 struct rollway_probe_counts rollway_probe_counts(void) {
+    static int refreshed;
+    if (!refreshed && classify > 0) {
+        refreshed = 1;
+        refreshRanges();   // headless runs never swap
+    }
     struct rollway_probe_counts c = counts;
     c.other = atomic_load_explicit(&otherCount, memory_order_relaxed);
     return c;
@@ -189,7 +214,8 @@ static void writeFrames(void) {
     if (f) {
         uint64_t n = counts.frames < MAX_FRAMES ? counts.frames : MAX_FRAMES;
         for (uint64_t i = 0; i < n; ++i)
-            fprintf(f, "%u %u %u %u\n", frameLog[i * 4], frameLog[i * 4 + 1], frameLog[i * 4 + 2], frameLog[i * 4 + 3]);
+            fprintf(f, "%u %u %u %u %u\n", frameLog[i * COLUMNS], frameLog[i * COLUMNS + 1], frameLog[i * COLUMNS + 2],
+                    frameLog[i * COLUMNS + 3], frameLog[i * COLUMNS + 4]);
         fclose(f);
     }
     busy = 0;
@@ -221,7 +247,7 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
         finish = (void (*)(void))dlsym(RTLD_DEFAULT, "glFinish");
         busy = 0;
         if (getenv("ROLLWAY_PROBE_FRAMES")) {
-            frameLog = (uint32_t*)__libc_calloc(MAX_FRAMES * 4, sizeof(uint32_t));
+            frameLog = (uint32_t*)__libc_calloc(MAX_FRAMES * COLUMNS, sizeof(uint32_t));
             atexit(writeFrames);
         }
     }
@@ -232,11 +258,11 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
         firstFrameShown();
     }
     if (classify) refreshRanges();
-    uint64_t now[4] = {counts.ours, counts.driver, atomic_load_explicit(&otherCount, memory_order_relaxed),
-                       counts.bytes};
+    uint64_t now[COLUMNS] = {counts.ours, counts.driver, atomic_load_explicit(&otherCount, memory_order_relaxed),
+                             counts.bytes, counts.physics};
     if (frameLog && counts.frames <= MAX_FRAMES) {
-        uint32_t* line = &frameLog[(counts.frames - 1) * 4];
-        for (int i = 0; i < 4; ++i) line[i] = (uint32_t)(now[i] - frameStart[i]);
+        uint32_t* line = &frameLog[(counts.frames - 1) * COLUMNS];
+        for (int i = 0; i < COLUMNS; ++i) line[i] = (uint32_t)(now[i] - frameStart[i]);
     }
     memcpy(frameStart, now, sizeof now);
 }

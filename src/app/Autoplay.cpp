@@ -20,6 +20,13 @@ namespace rollway {
 
 namespace {
 constexpr float horizon = 90;      // how far ahead the bot looks
+
+// The hooks it presses, made once (it asks for them every frame).
+const std::string agreeTerms = "mainMenuManager.agreedTerms", selectItem = "EnviornmentSelection.SelectOrBuyItem",
+                  nextItem = "EnviornmentSelection.NextItem", tapToStart = "uiClickSound.tapToStart_Sound",
+                  hidePanel = "UiAnimator.hide", tutorialDone = "uiManager.tutorialDone", startGame = "uiManager.StartGame",
+                  revive = "AbilityManager.reviveTyre", declineRevive = "uiManager.deactive_revivePanel",
+                  hideCongratulations = "uiManager.HideCongoPanel", retry = "uiManager.retryLevel_OnGameOver";
 }  // namespace
 
 Autoplay& Autoplay::install(Engine& engine, bool revive) {
@@ -45,9 +52,11 @@ float Autoplay::clearance(int lane, Vec3 body, float reach) const {
     float x = float(lane) * (tyre ? tyre->xValue : 2.0f);
     float clear = reach;
     // Something right beside the tyre in that lane (a ray starting inside it would miss it).
-    for (float along : {-1.5f, 0.5f, 2.5f})
-        for (const ObjectRef& o : physics.overlapSphere({x, body.y + 0.3f, body.z + along}, 0.9f, PhysicsWorld::allLayers, false))
+    for (float along : {-1.5f, 0.5f, 2.5f}) {
+        physics.overlapSphere({x, body.y + 0.3f, body.z + along}, 0.9f, near_, PhysicsWorld::allLayers, false);
+        for (const ObjectRef& o : near_)
             if (o.tag() == "gameOver") return 0;
+    }
     if (auto hit = physics.raycast({x, body.y, body.z + 0.8f}, Vec3::forward(), reach))
         if (hit->object.tag() == "gameOver") clear = hit->distance;
     // Holes: no ground under the lane a little way down.
@@ -62,10 +71,21 @@ bool Autoplay::batteryAhead(int lane, Vec3 body) const {
     Tyre3* tyre = Tyre3::instance.get();
     float x = float(lane) * (tyre ? tyre->xValue : 2.0f);
     for (float ahead = 6; ahead < 40; ahead += 3) {
-        for (const ObjectRef& o : PhysicsWorld::of(engine_).overlapSphere({x, 1.0f, body.z + ahead}, 1.4f))
+        PhysicsWorld::of(engine_).overlapSphere({x, 1.0f, body.z + ahead}, 1.4f, near_);
+        for (const ObjectRef& o : near_)
             if (o.tag() == "battery") return true;
     }
     return false;
+}
+
+Autoplay::LaneView& Autoplay::view(int lane, Vec3 body) {
+    if (viewFrame_ != engine_.time().frameCount) {
+        viewFrame_ = engine_.time().frameCount;
+        for (LaneView& l : lanes_) l = {-1, -1};
+    }
+    LaneView& v = lanes_[lane + 1];
+    if (v.clear < 0) v.clear = clearance(lane, body, horizon);
+    return v;
 }
 
 void Autoplay::steer(Tyre3& tyre) {
@@ -81,11 +101,14 @@ void Autoplay::steer(Tyre3& tyre) {
     float needed = tyre.speed() * 0.45f + 3.0f;
     // Clear road it wants in its lane: a second of rolling and a margin.
     float safeAhead = std::min(horizon - 5, tyre.speed() * 1.0f + 12.0f);
-    float clear[3], score[3];
+    float score[3];
     for (int l = -1; l <= 1; ++l) {
-        clear[l + 1] = clearance(l, at, horizon);
-        score[l + 1] = clear[l + 1] >= safeAhead ? horizon : clear[l + 1];
-        if (hungry && clear[l + 1] >= needed + 6 && batteryAhead(l, at)) score[l + 1] += 25;
+        LaneView& v = view(l, at);
+        score[l + 1] = v.clear >= safeAhead ? horizon : v.clear;
+        if (hungry && v.clear >= needed + 6) {
+            if (v.battery < 0) v.battery = batteryAhead(l, at) ? 1 : 0;
+            if (v.battery) score[l + 1] += 25;
+        }
         score[l + 1] -= 2.0f * float(std::abs(l - lane));  // stay put unless it pays
     }
     int best = lane;
@@ -94,7 +117,7 @@ void Autoplay::steer(Tyre3& tyre) {
     // One lane at a time, and never into something right beside the tyre.
     if (best != lane) {
         int next = lane + (best > lane ? 1 : -1);
-        if (clear[next + 1] < needed) best = lane;
+        if (view(next, at).clear < needed) best = lane;
         else best = next;
     }
     if (best == lane) return;
@@ -107,10 +130,8 @@ void Autoplay::steer(Tyre3& tyre) {
 void Autoplay::menu() {
     // Terms, then the name entry left for later, then the catalogue: select, or page on
     // past a locked entry.
-    if (press("mainMenuManager.agreedTerms") || press("EnviornmentSelection.SelectOrBuyItem") ||
-        press("EnviornmentSelection.NextItem") || press("uiClickSound.tapToStart_Sound"))
-        return;
-    press("UiAnimator.hide");
+    if (press(agreeTerms) || press(selectItem) || press(nextItem) || press(tapToStart)) return;
+    press(hidePanel);
 }
 
 void Autoplay::beginFrame() {
@@ -144,15 +165,15 @@ void Autoplay::beginFrame() {
         Log::info("autoplay: hands off at score " + std::to_string(game->score));
         return;
     }
-    if (press("uiManager.tutorialDone") || press("uiManager.StartGame")) return;
+    if (press(tutorialDone) || press(startGame)) return;
     uiManager* ui = uiManager::Instance.get();
     if (ui && ui->revivePanel_Object.activeInHierarchy()) {
-        if (revive_ && prefsManager::coins >= AbilityManager::revivePrice && press("AbilityManager.reviveTyre")) return;
-        press("uiManager.deactive_revivePanel");
+        if (revive_ && prefsManager::coins >= AbilityManager::revivePrice && press(revive)) return;
+        press(declineRevive);
         return;
     }
-    if (press("uiManager.HideCongoPanel")) return;
-    if (press("uiManager.retryLevel_OnGameOver")) {
+    if (press(hideCongratulations)) return;
+    if (press(retry)) {
         ++runs_;
         Log::info("autoplay: run " + std::to_string(runs_) + " over");
         return;

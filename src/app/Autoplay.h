@@ -6,10 +6,13 @@
 // from the game-over panel it starts the next run. It proves the content can be played and
 // drives soak runs and benchmarks.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/math/Vec.h"
+#include "platform/scene/ObjectRef.h"
 
 namespace rollway {
 
@@ -33,9 +36,20 @@ public:
     bool handsOff() const { return handsOff_; }
 
 private:
+    // What the bot has seen of a lane this frame: each look is made once a frame and
+    // shared by every decision that needs it.
+    struct LaneView {
+        float clear = 0;
+        int battery = -1;   // -1: not looked for yet this frame
+    };
+    LaneView& view(int lane, Vec3 body);
     bool press(const std::string& hook);
     void steer(Tyre3& tyre);
     void menu();
+
+    LaneView lanes_[3];
+    std::int64_t viewFrame_ = -1;          // the frame lanes_ were seen in
+    mutable std::vector<ObjectRef> near_;   // overlap results, kept between queries
 
     Engine& engine_;
     bool revive_;

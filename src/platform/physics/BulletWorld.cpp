@@ -463,6 +463,7 @@ void World::placeAttached(BodySlot& b, bool updateAabbs) {
 
 void World::buildShape(ColliderSlot& s) {
     s.shape = makeShape(*s.owner, s.object->lossyScale(), s.geometry);
+    s.planeCount = planesOf(s.geometry, s.planes);
 }
 
 // --- bodies ----------------------------------------------------------------------------------------------

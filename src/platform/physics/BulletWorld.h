@@ -53,6 +53,12 @@ struct ObjectTag {
     World* world = nullptr;
 };
 
+// A face's plane in a collider's own frame: outward, unit length; inside where dot(n, p) <= d.
+struct Plane {
+    Vec3 n;
+    float d;
+};
+
 // A collider's exact shape for the queries: centred at the origin of its own frame, scaled.
 struct Geometry {
     ColliderShape::Kind kind = ColliderShape::Kind::Box;
@@ -80,6 +86,8 @@ struct ColliderSlot {
     float restitution = 0;
 
     Geometry geometry;
+    Plane planes[6];               // box, wedge: its faces' planes, made with its shape (ray casts)
+    int planeCount = 0;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> own;   // static colliders and all triggers
     ObjectTag tag;

@@ -111,10 +111,17 @@ void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 e
         d.fog = r->fog ? 1.0f : 0.0f;
     }
 
-    // Non-empty batches to the front, opaque before translucent.
-    auto end = std::stable_partition(batches_.begin(), batches_.end(), [](const Batch& b) { return !b.instances.empty(); });
-    used_ = std::size_t(end - batches_.begin());
-    std::stable_partition(batches_.begin(), end, [](const Batch& b) { return !b.translucent; });
+    // Opaque batches with instances first, then translucent ones, then the empty, each in
+    // their order (moved through a kept list: std::stable_partition would allocate).
+    kinds_.clear();
+    for (const Batch& b : batches_) kinds_.push_back(b.instances.empty() ? 2 : b.translucent ? 1 : 0);
+    reordered_.clear();
+    for (int pass = 0; pass < 3; ++pass)
+        for (std::size_t i = 0; i < batches_.size(); ++i)
+            if (kinds_[i] == pass) reordered_.push_back(std::move(batches_[i]));
+    batches_.swap(reordered_);
+    used_ = 0;
+    while (used_ < batches_.size() && !batches_[used_].instances.empty()) ++used_;
     // Translucent far to near, for blending; opaque near to far, so hidden pixels are
     // rejected by the depth test before they are shaded.
     for (std::size_t i = 0; i < used_; ++i) {

@@ -65,6 +65,8 @@ private:
 
     std::uint64_t serial_;   // tells its placements from another gatherer's
     std::vector<Batch> batches_;
+    std::vector<Batch> reordered_;
+    std::vector<int> kinds_;
     std::vector<std::size_t> where_;   // by batch id: its index in batches_
     std::size_t used_ = 0;
     std::size_t culled_ = 0;

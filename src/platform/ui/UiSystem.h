@@ -61,6 +61,7 @@ private:
     Engine& engine_;
     float scale_ = 1;
     std::vector<UiRect*> drawList_;
+    std::vector<InputField*> fields_;   // the laid-out input fields, in draw order
     std::vector<WorldText*> worldTexts_;
     std::vector<std::pair<Canvas*, Object*>> canvases_;
     Ref<Button> pressed_;
