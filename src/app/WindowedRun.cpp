@@ -13,6 +13,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiPainter.h"
 #include "platform/window/Window.h"
 
 namespace rollway {
@@ -25,6 +26,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     const char* vsync = std::getenv("ROLLWAY_VSYNC");
     config.vsync = !(vsync && std::string(vsync) == "0") && options.screenshot.empty();
     std::string error;
+    UiPainter::bakeFontsAhead();   // on a worker thread while the window opens
     auto window = Window::open(config, error);
     if (!window) {
         std::cerr << "rollway: " << error << "\n";

@@ -32,6 +32,12 @@ public:
     static AudioClip load(const std::string& name);
     // The folder clips are read from.
     static std::filesystem::path folder();
+    // Starts reading every clip of the folder on a worker thread, so that the first loads
+    // find them ready (the music is megabytes). A clip that cannot be read is left for
+    // load() to report. A windowed audio system calls it as it opens the device.
+    static void loadAllAhead();
+    // Waits until that reading is done (clearCache waits too).
+    static void finishLoadsAhead();
     // Forgets every loaded clip (tests that change the folder).
     static void clearCache();
 
