@@ -356,8 +356,11 @@ SceneLoad Engine::loadSceneAsync(int index) {
     auto state = std::make_shared<SceneLoad::State>();
     auto parse = std::make_shared<AsyncParse>();
     if (index >= 0 && index < sceneCount()) {
+        // The scene and every template file it names are read on the worker; the build
+        // compiles only the templates it copies and those its behaviours use.
         auto file = library_->scenePath(index);
-        parse->future = std::async(std::launch::async, [file] { return SceneLibrary::parse(file); });
+        auto templates = config_.assetDir / "templates";
+        parse->future = std::async(std::launch::async, [file, templates] { return SceneLibrary::parseWithTemplates(file, templates); });
     }
     pendingLoad_ = PendingLoad{index, state, true, parse, time_.frameCount};
     return SceneLoad(state);
@@ -386,7 +389,7 @@ void Engine::switchScene() {
     load.state->done = ok;
 }
 
-bool Engine::buildScene(int index, const ParsedScene* parsed) {
+bool Engine::buildScene(int index, ParsedScene* parsed) {
     if (index < 0 || index >= sceneCount()) {
         lastLoadError_ = "scene " + std::to_string(index) + " does not exist (the configuration lists " +
                          std::to_string(sceneCount()) + ")";
@@ -398,6 +401,7 @@ bool Engine::buildScene(int index, const ParsedScene* parsed) {
         local = SceneLibrary::parse(library_->scenePath(index));
         parsed = &local;
     }
+    library_->offer(std::move(parsed->templates));
     // Build the new scene completely before touching the old one: a malformed file leaves
     // the current scene as it was.
     std::vector<Object*> roots;

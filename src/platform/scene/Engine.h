@@ -195,7 +195,7 @@ private:
     void destroyNow(Object* object);
     void switchScene();
     void supersedePendingLoad();
-    bool buildScene(int index, const ParsedScene* parsed);
+    bool buildScene(int index, ParsedScene* parsed);
     void compactDispatch();
     Object* instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place);
 

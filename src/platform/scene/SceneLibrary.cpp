@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/scene/ClassInfo.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/LoadError.h"
@@ -18,18 +19,25 @@ using Json = nlohmann::json;
 struct TemplateData {
     std::string name;
     std::filesystem::path file;
-    std::unique_ptr<Prototype> prototype;   // compiled when the template is first named
+    SceneLibrary* library = nullptr;                // compiles it; null once the library is gone
+    mutable std::unique_ptr<Prototype> prototype;   // compiled when first needed
 };
 
 const std::string& TemplateRef::name() const { return data_->name; }
 
 const Behaviour* TemplateRef::rootBehaviour(const ClassInfo& cls) const {
-    return data_ ? data_->prototype->rootBehaviour(cls) : nullptr;
+    if (!data_ || (!data_->prototype && !data_->library)) return nullptr;
+    try {
+        return data_->library ? data_->library->compile(*data_).rootBehaviour(cls) : data_->prototype->rootBehaviour(cls);
+    } catch (const LoadError& e) {
+        Log::warning(e.what());
+        return nullptr;
+    }
 }
 
 namespace {
 
-bool readJson(const std::filesystem::path& file, Json& out, std::string& error) {
+bool readText(const std::filesystem::path& file, std::string& out, std::string& error) {
     std::ifstream in(file);
     if (!in) {
         error = file.string() + ": cannot be read";
@@ -37,13 +45,53 @@ bool readJson(const std::filesystem::path& file, Json& out, std::string& error) 
     }
     std::stringstream text;
     text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+bool parseJson(const std::filesystem::path& file, const std::string& text, Json& out, std::string& error) {
     try {
-        out = Json::parse(text.str());
+        out = Json::parse(text);
     } catch (const Json::exception& e) {  // bad syntax, or a number no float can hold
         error = file.string() + ": not valid JSON: " + e.what();
         return false;
     }
     return true;
+}
+
+bool readJson(const std::filesystem::path& file, Json& out, std::string& error) {
+    std::string text;
+    return readText(file, text, error) && parseJson(file, text, out, error);
+}
+
+bool plainName(const std::string& name) {
+    return !name.empty() && name.find("..") == std::string::npos && name.find('\\') == std::string::npos &&
+           name.front() != '/';
+}
+
+// The template names a scene's objects and fields give ({"template": "name"}), in order.
+void templateNames(const Json& node, std::vector<std::string>& out) {
+    if (node.is_object()) {
+        if (auto it = node.find("template"); it != node.end() && it->is_string()) out.push_back(it->get<std::string>());
+        for (const auto& [k, v] : node.items()) templateNames(v, out);
+    } else if (node.is_array()) {
+        for (const auto& v : node) templateNames(v, out);
+    }
+}
+
+// The same found in a template's text without parsing it (a quick look: a name found
+// wrongly is only a file read for nothing).
+void templateNames(const std::string& text, std::vector<std::string>& out) {
+    static const std::string key = "\"template\"";
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
+        if (at > 0 && text[at - 1] == '\\') continue;
+        std::size_t p = text.find_first_not_of(" \t\r\n", at + key.size());
+        if (p == std::string::npos || text[p] != ':') continue;
+        p = text.find_first_not_of(" \t\r\n", p + 1);
+        if (p == std::string::npos || text[p] != '"') continue;
+        std::size_t end = text.find('"', p + 1);
+        if (end != std::string::npos) out.push_back(text.substr(p + 1, end - p - 1));
+    }
 }
 
 // Builds the objects of one file (a scene, or one copy of a template). Field values are read
@@ -156,9 +204,10 @@ public:
         return at;
     }
 
+    // A field's template: compiled when first used.
     TemplateRef resolveTemplate(const std::string& name) override {
         try {
-            return library_.templateRef(name);
+            return library_.templateNamed(name);
         } catch (const LoadError& e) {
             fail(std::string("template '") + name + "' cannot be used: " + e.what());
         }
@@ -253,13 +302,13 @@ private:
     }
 
     Object* buildTemplateCopy(const Entry& e, Object* parent) {
-        TemplateRef tmpl = resolveTemplate(text(*e.tmpl, "template"));
+        const std::string name = text(*e.tmpl, "template");
         Object* root = nullptr;
         std::vector<std::unique_ptr<Object>> copy;
         try {
-            copy = library_.build(*tmpl.data(), root);
+            copy = library_.build(*library_.templateRef(name).data(), root);
         } catch (const LoadError& err) {
-            fail(err.what());
+            fail(std::string("template '") + name + "' cannot be used: " + err.what());
         }
         for (auto& o : copy) objects_.push_back(std::move(o));
         if (parent) root->setParent(parent, false);
@@ -282,7 +331,11 @@ private:
 SceneLibrary::SceneLibrary(Engine& engine, std::filesystem::path assetDir)
     : engine_(engine), assetDir_(std::move(assetDir)) {}
 
-SceneLibrary::~SceneLibrary() = default;
+SceneLibrary::~SceneLibrary() {
+    // Refs kept past the engine (a static instance's fields) may read a prototype already
+    // compiled, never compile one.
+    for (auto& [name, data] : templates_) data->library = nullptr;
+}
 
 std::filesystem::path SceneLibrary::scenePath(int index) const {
     return assetDir_ / "scenes" / engine_.config().scenes.at(std::size_t(index));
@@ -294,6 +347,28 @@ ParsedScene SceneLibrary::parse(const std::filesystem::path& file) {
     auto json = std::make_shared<Json>();
     if (readJson(file, *json, out.error)) out.json = json;
     return out;
+}
+
+ParsedScene SceneLibrary::parseWithTemplates(const std::filesystem::path& file, const std::filesystem::path& templateDir) {
+    ParsedScene out = parse(file);
+    if (!out.json) return out;
+    std::vector<std::string> names;
+    templateNames(*static_cast<const Json*>(out.json.get()), names);
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < names.size(); ++i) {   // grows as templates name others
+        const std::string name = names[i];
+        if (!plainName(name) || !seen.insert(name).second) continue;
+        std::string text, error;
+        if (!readText(templateDir / (name + ".json"), text, error)) continue;   // the build reports it
+        templateNames(text, names);
+        out.templates.emplace_back(name, std::move(text));
+    }
+    return out;
+}
+
+void SceneLibrary::offer(std::vector<std::pair<std::string, std::string>> texts) {
+    offered_.clear();
+    for (auto& [name, text] : texts) offered_.emplace(std::move(name), std::move(text));
 }
 
 std::vector<std::unique_ptr<Object>> SceneLibrary::build(const ParsedScene& scene, std::vector<Object*>& roots) {
@@ -316,40 +391,65 @@ std::vector<std::unique_ptr<Object>> SceneLibrary::build(const ParsedScene& scen
 }
 
 std::vector<std::unique_ptr<Object>> SceneLibrary::build(const TemplateData& tmpl, Object*& root) {
-    std::vector<std::unique_ptr<Object>> objects = tmpl.prototype->instantiate(engine_);
+    std::vector<std::unique_ptr<Object>> objects = compile(tmpl).instantiate(engine_);
     root = objects.front().get();
     return objects;
 }
 
-TemplateRef SceneLibrary::templateRef(const std::string& name) {
-    if (auto it = templates_.find(name); it != templates_.end()) return TemplateRef(it->second);
-    bool safe = !name.empty() && name.find("..") == std::string::npos && name.find('\\') == std::string::npos &&
-                name.front() != '/';
-    if (!safe) throw LoadError("template name '" + name + "' is not a plain name");
-    if (loading_.count(name)) throw LoadError("template '" + name + "' contains itself");
+std::shared_ptr<TemplateData> SceneLibrary::entry(const std::string& name) {
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+    if (!plainName(name)) throw LoadError("template name '" + name + "' is not a plain name");
     auto data = std::make_shared<TemplateData>();
     data->name = name;
     data->file = assetDir_ / "templates" / (name + ".json");
+    data->library = this;
+    templates_[name] = data;
+    return data;
+}
+
+TemplateRef SceneLibrary::templateRef(const std::string& name) {
+    std::shared_ptr<TemplateData> data = entry(name);
+    compile(*data);
+    return TemplateRef(data);
+}
+
+TemplateRef SceneLibrary::templateNamed(const std::string& name) {
+    std::shared_ptr<TemplateData> data = entry(name);
+    std::error_code ec;
+    if (!data->prototype && !offered_.count(name) && !std::filesystem::is_regular_file(data->file, ec))
+        throw LoadError(data->file.string() + ": cannot be read");
+    return TemplateRef(data);
+}
+
+const Prototype& SceneLibrary::compile(const TemplateData& tmpl) {
+    if (tmpl.prototype) return *tmpl.prototype;
+    const std::string& name = tmpl.name;
+    if (loading_.count(name)) throw LoadError("template '" + name + "' contains itself");
     Json file;
     std::string error;
-    if (!readJson(data->file, file, error)) throw LoadError(error);
-    // Build one copy, compile it into the prototype and let the copy go: a template that
-    // cannot be built is refused now, when the scene that names it loads, not in the middle
-    // of a run, and no copy reads the file again.
+    bool read;
+    if (auto offered = offered_.find(name); offered != offered_.end()) {
+        read = parseJson(tmpl.file, offered->second, file, error);
+        offered_.erase(offered);   // one compile needs it
+    } else {
+        read = readJson(tmpl.file, file, error);
+    }
+    if (!read) throw LoadError(error);
+    // Build one copy, compile it into the prototype and let the copy go: no copy reads the
+    // file again.
     loading_.insert(name);
     try {
-        Builder b(engine_, *this, data->file);
-        Object* root = b.buildObject(file, nullptr, Builder::Place{nullptr, 0, nullptr, &data->name});
+        Builder b(engine_, *this, tmpl.file);
+        Object* root = b.buildObject(file, nullptr, Builder::Place{nullptr, 0, nullptr, &name});
         b.setRoots({root});
         b.loadFields();
-        data->prototype = std::make_unique<Prototype>(*root);   // the built copy goes with b
+        tmpl.prototype = std::make_unique<Prototype>(*root);   // the built copy goes with b
     } catch (...) {
         loading_.erase(name);
         throw;
     }
     loading_.erase(name);
-    templates_[name] = data;
-    return TemplateRef(data);
+    return *tmpl.prototype;
 }
 
 }  // namespace rollway
