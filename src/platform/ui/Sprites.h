@@ -1,7 +1,10 @@
 #pragma once
 // Sprites: named pictures for images and buttons. A name is looked up as a PNG in the
 // sprite folder (assets/sprites/NAME.png) first, then among the pictures drawn in code,
-// so shipped art can replace any drawn one by name.
+// so shipped art can replace any drawn one by name. A picture drawn in code is loaded from
+// the build's copy of it (made by tools/picturegen into the picture folder) when there is
+// one, and drawn on the spot otherwise: drawing a screen's pictures takes tens of
+// milliseconds, loading them a few.
 //
 // Pictures drawn in code are registered by name with their painting (SpritePainter.h):
 // the platform draws the plain shapes of any UI (square rounded pill circle ring shadow
@@ -59,6 +62,12 @@ public:
     static std::vector<std::string> proceduralNames();
     // Draws a registered picture afresh; an empty bitmap for an unknown name.
     static SpriteBitmap draw(const std::string& name);
+    // The folder of the build's copies of the pictures drawn in code: $ROLLWAY_PICTURE_DIR
+    // when set, else the folder the build made them in.
+    static std::filesystem::path pictureFolder();
+    // Draws every registered picture into `folder` as NAME.png (the build's copies). False,
+    // with the reason, when one cannot be written.
+    static bool drawAllInto(const std::filesystem::path& folder, std::string& error);
 
 private:
     std::filesystem::path dir_;
