@@ -158,8 +158,20 @@ void World::dropHiddenPairs() {
 
 // --- construction ---------------------------------------------------------------------------------
 
+namespace {
+// Bullet's pools hold 4,096 contact manifolds and pair algorithms (4 MB) by default; a run
+// has one body touching a few dozen colliders at most. Past the pool Bullet allocates.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+}  // namespace
+
 World::World(Engine& e)
     : engine(e),
+      configuration(poolSizes()),
       dispatcher(&configuration),
       dynamics(&dispatcher, &broadphase, &solver, &configuration) {
     dynamics.setGravity(btVector3(0, -9.81f, 0));

@@ -174,12 +174,15 @@ void Renderer::endFrame() {
         ui->layout();  // what the frame's updates changed shows now
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - gpu_->start).count();
         stats_.uiCalls = gpu_->painter->draw(*ui, window_->drawableSize(), seconds);
+        stats_.textures = gpu_->painter->textures();
         window_->setTextInput(ui->focusedField() != nullptr);
     }
     stats_.drawCalls = stats_.sceneCalls + stats_.uiCalls;
     if (captureRequested_) readBack();
     window_->swap();
 }
+
+void Renderer::sceneChanged() { gpu_->painter->sceneChanged(); }
 
 void Renderer::drawScene() {
     Gpu& g = *gpu_;

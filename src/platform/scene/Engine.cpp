@@ -80,6 +80,7 @@ void Engine::runFrame(float unscaledDelta) {
     switchScene();
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();                     // 8
+    library_->frameEnded();
 }
 
 void Engine::runStarts() {

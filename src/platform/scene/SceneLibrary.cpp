@@ -369,6 +369,11 @@ ParsedScene SceneLibrary::parseWithTemplates(const std::filesystem::path& file, 
 void SceneLibrary::offer(std::vector<std::pair<std::string, std::string>> texts) {
     offered_.clear();
     for (auto& [name, text] : texts) offered_.emplace(std::move(name), std::move(text));
+    offeredFrame_ = engine_.time().frameCount;
+}
+
+void SceneLibrary::frameEnded() {
+    if (!offered_.empty() && engine_.time().frameCount > offeredFrame_) offered_.clear();
 }
 
 std::vector<std::unique_ptr<Object>> SceneLibrary::build(const ParsedScene& scene, std::vector<Object*>& roots) {

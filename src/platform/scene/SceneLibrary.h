@@ -14,6 +14,7 @@
 // Template copy:  {"template": "tyre", "name": ..., "position": ..., "active": ...}
 // References:     {"object": "Root/Child"} (paths within the same file), {"template": "name"}
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -50,8 +51,11 @@ public:
     // The scene parsed and the template files it names (through other templates too) read,
     // for its build to find them ready: the work of a worker thread. Any thread.
     static ParsedScene parseWithTemplates(const std::filesystem::path& file, const std::filesystem::path& templateDir);
-    // Texts read ahead (parseWithTemplates) for the compiles that follow; earlier ones go.
+    // Texts read ahead (parseWithTemplates) for the compiles of this frame and the next
+    // (the new scene's "started" steps); earlier ones go.
     void offer(std::vector<std::pair<std::string, std::string>> texts);
+    // The end of a frame: texts offered before the last frame go (a run compiles no more).
+    void frameEnded();
 
     // Builds every object of a parsed scene, not yet handed to the engine. Throws LoadError.
     std::vector<std::unique_ptr<Object>> build(const ParsedScene& scene, std::vector<Object*>& roots);
@@ -74,6 +78,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<TemplateData>> templates_;
     std::set<std::string> loading_;   // guards against a template that contains itself
     std::unordered_map<std::string, std::string> offered_;   // template texts read ahead, by name
+    std::int64_t offeredFrame_ = 0;                           // the frame they were offered in
 };
 
 }  // namespace rollway

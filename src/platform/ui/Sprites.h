@@ -53,6 +53,9 @@ public:
 
     // The picture of that name, or null when there is none (logged once per name).
     const SpriteBitmap* find(const std::string& name);
+    // Lets a found picture's bitmap go (its user keeps what it needs); finding it again
+    // reads or draws it again.
+    void forget(const std::string& name) { cache_.erase(name); }
 
     // Adds pictures drawn in code; a name given again replaces the earlier picture. Called
     // while the program starts (a static registration, like a behaviour class's) or before

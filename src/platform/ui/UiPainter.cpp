@@ -58,7 +58,16 @@ struct UiPainter::Impl {
     GLuint fontTexture = 0;
     std::unique_ptr<UiGpu> gpu;
     SpriteLibrary sprites;
-    std::map<const SpriteBitmap*, GLuint> textures;
+    // A sprite as drawn: its texture and what the geometry needs of it.
+    struct Picture {
+        GLuint texture = 0;
+        int width = 0, height = 0;
+        float sliceFraction = 0, sliceUnits = 0;
+        std::uint64_t drawn = 0;   // the frame it was last drawn in
+    };
+    std::map<std::string, Picture, std::less<>> pictures;
+    std::uint64_t frame = 0;
+    std::uint64_t changedAt = 0;   // the last frame drawn before a scene change; 0: none pending
     GLuint white = 0;
     std::vector<UiVertex> triangles;
     struct Line { const char* begin; const char* end; float width; };
@@ -77,12 +86,34 @@ struct UiPainter::Impl {
         return fonts.fonts[bold ? 1 : 0][std::size_t(i)];
     }
 
-    GLuint textureOf(const SpriteBitmap* b) {
-        if (!b) return white;
-        if (auto it = textures.find(b); it != textures.end()) return it->second;
-        GLuint t = UiGpu::colourTexture(b->rgba.data(), b->width, b->height);
-        textures[b] = t;
-        return t;
+    // The named sprite's texture, made the first time (its pixels then let go), or null.
+    const Picture* picture(const std::string& name) {
+        if (name.empty()) return nullptr;
+        if (auto it = pictures.find(name); it != pictures.end()) {
+            it->second.drawn = frame;
+            return &it->second;
+        }
+        const SpriteBitmap* b = sprites.find(name);
+        if (!b) return nullptr;
+        Picture p{UiGpu::colourTexture(b->rgba.data(), b->width, b->height), b->width, b->height, b->sliceFraction,
+                  b->sliceUnits, frame};
+        sprites.forget(name);
+        return &pictures.emplace(name, p).first->second;
+    }
+
+    // Some frames after a scene change, the textures not drawn since go.
+    void releaseUnused() {
+        constexpr std::uint64_t settle = 30;
+        if (!changedAt || frame < changedAt + settle) return;
+        for (auto it = pictures.begin(); it != pictures.end();) {
+            if (it->second.drawn <= changedAt) {   // last drawn before the change
+                UiGpu::deleteTexture(it->second.texture);
+                it = pictures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        changedAt = 0;
     }
 
     // --- widgets ------------------------------------------------------------------------------
@@ -99,7 +130,7 @@ struct UiPainter::Impl {
     }
 
     void image(ImDrawList& dl, const UiRect& r, const Image& img, Colour tint) {
-        const SpriteBitmap* b = sprites.find(img.sprite);
+        const Picture* b = picture(img.sprite);
         ImageLook look;
         look.method = methodOf(img.fillMethod);
         look.origin = originOf(img.fillOrigin, look.method);
@@ -118,7 +149,7 @@ struct UiPainter::Impl {
         if (triangles.empty()) return;
         ImU32 col = colourOf(times(img.colour, tint), r.alpha);
         if ((col >> IM_COL32_A_SHIFT) == 0) return;
-        dl.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(textureOf(b))));
+        dl.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(b ? b->texture : white)));
         int n = int(triangles.size());
         dl.PrimReserve(n, n);
         for (const UiVertex& v : triangles) {
@@ -236,16 +267,22 @@ UiPainter::UiPainter(std::filesystem::path spriteDir) : impl_(std::make_unique<I
 UiPainter::~UiPainter() {
     Impl& m = *impl_;
     ImGui::SetCurrentContext(m.context);
-    for (auto& [b, t] : m.textures) UiGpu::deleteTexture(t);
+    for (auto& [name, p] : m.pictures) UiGpu::deleteTexture(p.texture);
     UiGpu::deleteTexture(m.white);
     UiGpu::deleteTexture(m.fontTexture);
     m.gpu.reset();
     ImGui::DestroyContext(m.context);
 }
 
+void UiPainter::sceneChanged() { impl_->changedAt = impl_->frame; }
+
+int UiPainter::textures() const { return int(impl_->pictures.size()); }
+
 int UiPainter::draw(const UiSystem& ui, Vec2 screen, double seconds) {
     Impl& m = *impl_;
     if (screen.x <= 0 || screen.y <= 0) return 0;
+    ++m.frame;
+    m.releaseUnused();
     ImGui::SetCurrentContext(m.context);
     m.screen = screen;
     m.seconds = seconds;

@@ -29,6 +29,11 @@ public:
     // Draws over the current framebuffer of `screen` pixels; returns the draw calls it made.
     // `seconds` is real time, for the text caret's blink.
     int draw(const UiSystem& ui, Vec2 screen, double seconds);
+    // A scene load replaced the scene: the sprite textures its first frames do not draw are
+    // let go (a picture's pixels go as soon as its texture is made).
+    void sceneChanged();
+    // Sprite textures held now.
+    int textures() const;
 
 private:
     struct Impl;
