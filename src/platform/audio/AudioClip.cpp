@@ -32,6 +32,7 @@ std::shared_ptr<const ClipData> read(const std::string& name, std::string& error
     data->name = name;
     bool ok = name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
               readWav(AudioClip::folder() / (name + ".wav"), data->sound, error);
+    data->length = data->sound.seconds();
     return ok ? std::shared_ptr<const ClipData>(std::move(data)) : nullptr;
 }
 
@@ -92,6 +93,11 @@ void AudioClip::finishLoadsAhead() {
         ahead = std::move(c.ahead);
     }
     if (ahead.valid()) ahead.wait();
+}
+
+void AudioClip::releaseSamples(const ClipData& clip) {
+    // Every ClipData is made (not const) by read() above: this is the one change made to one.
+    std::vector<std::int16_t>().swap(const_cast<ClipData&>(clip).sound.samples);
 }
 
 void AudioClip::clearCache() {

@@ -19,8 +19,11 @@ namespace rollway {
 // The decoded sound of one clip.
 struct ClipData {
     std::string name;
+    // The samples. A long clip's (the music) go once an OpenAL device holds its own copy:
+    // seconds() stays, and a later device reads the file again.
     PcmSound sound;
-    double seconds() const { return sound.seconds(); }
+    double length = 0;   // seconds at pitch 1
+    double seconds() const { return length; }
 };
 
 class AudioClip {
@@ -40,6 +43,9 @@ public:
     static void finishLoadsAhead();
     // Forgets every loaded clip (tests that change the folder).
     static void clearCache();
+    // Lets a clip's samples go (OpenAL holds a copy); the clip keeps its name and length.
+    // Main thread.
+    static void releaseSamples(const ClipData& clip);
 
     explicit operator bool() const { return data_ != nullptr; }
     bool operator==(const AudioClip& o) const { return data_ == o.data_; }

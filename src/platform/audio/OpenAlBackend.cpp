@@ -149,7 +149,12 @@ void OpenAlBackend::destroyVoice(Voice v) {
 unsigned OpenAlBackend::buffer(const std::shared_ptr<const ClipData>& clip) {
     auto it = buffers_.find(clip.get());
     if (it != buffers_.end()) return it->second.id;
-    const PcmSound& pcm = clip->sound;
+    // A long clip's samples went to an earlier device: read them again.
+    PcmSound again;
+    std::string error;
+    const bool reread = clip->sound.samples.empty() && clip->length > 0 &&
+                        readWav(AudioClip::folder() / (clip->name + ".wav"), again, error);
+    const PcmSound& pcm = reread ? again : clip->sound;
     ALuint id = 0;
     alGetError();
     alGenBuffers(1, &id);
@@ -159,6 +164,9 @@ unsigned OpenAlBackend::buffer(const std::shared_ptr<const ClipData>& clip) {
         alDeleteBuffers(1, &id);
         Log::info("Audio: clip '" + clip->name + "' could not be given to OpenAL");
         id = 0;
+    } else if (!reread && pcm.samples.size() * sizeof(std::int16_t) >= 1024 * 1024) {
+        // The music: OpenAL has its own copy now, and megabytes are not kept twice.
+        AudioClip::releaseSamples(*clip);
     }
     buffers_[clip.get()] = Buffered{clip, id};
     return id;

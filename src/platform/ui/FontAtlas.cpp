@@ -35,11 +35,15 @@ void* readFile(const char* path, int& size) {
 }
 
 // Basic Latin, Latin-1 and Latin Extended-A (names), general punctuation, arrows, the euro,
-// stars, ticks and crosses, notes.
-const ImWchar* glyphRanges() {
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0x2190, 0x2199, 0x20AC, 0x20AC,
+// stars, ticks and crosses, notes. The largest size draws titles, captions and numbers
+// (never a player's name): it leaves out Latin Extended-A and most punctuation, which
+// halves the atlas.
+const ImWchar* glyphRanges(bool large) {
+    static const ImWchar all[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0x2190, 0x2199, 0x20AC, 0x20AC,
+                                  0x2605, 0x2606, 0x2713, 0x2717, 0x266A, 0x266B, 0};
+    static const ImWchar titles[] = {0x0020, 0x00FF, 0x2013, 0x2014, 0x2026, 0x2026, 0x2190, 0x2193, 0x20AC, 0x20AC,
                                      0x2605, 0x2606, 0x2713, 0x2717, 0x266A, 0x266B, 0};
-    return ranges;
+    return large ? titles : all;
 }
 
 BakedFonts bake() {
@@ -59,7 +63,7 @@ BakedFonts bake() {
                 cfg.OversampleV = 1;
                 cfg.PixelSnapH = false;
                 cfg.FontDataOwnedByAtlas = s == 0;   // one copy of the file serves every size
-                f = atlas.AddFontFromMemoryTTF(data, size, bakedFontSizes[s], &cfg, glyphRanges());
+                f = atlas.AddFontFromMemoryTTF(data, size, bakedFontSizes[s], &cfg, glyphRanges(s == 2));
             }
             if (!f) {
                 out.fallback = true;

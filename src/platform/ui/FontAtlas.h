@@ -2,7 +2,8 @@
 // Platform-private (it names ImGui types): the UI's fonts, DejaVu Sans and DejaVu Sans
 // Bold, each baked at the three sizes text is drawn from (20, 40 and 80 pixels; a size in
 // between is drawn from the next larger one, scaled down) into one single-channel atlas.
-// Each font file is read once, whatever the number of sizes.
+// Each font file is read once, whatever the number of sizes. The 80-pixel size serves the
+// titles and numbers and holds Latin-1 and the symbols only (FontAtlas.cpp).
 //
 // Baking is tens of milliseconds of CPU and needs no GL, so a windowed run starts it on a
 // worker thread before it opens the window (bakeAhead) and the painter takes the result
