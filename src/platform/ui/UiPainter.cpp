@@ -101,19 +101,26 @@ struct UiPainter::Impl {
         return &pictures.emplace(name, p).first->second;
     }
 
-    // Some frames after a scene change, the textures not drawn since go.
+    // Textures go when they have not been drawn for a while (a closed panel's, a paged-away
+    // preview's), and some frames after a scene change those not drawn since (the last
+    // scene's): made again from their files if they are drawn again.
     void releaseUnused() {
-        constexpr std::uint64_t settle = 30;
-        if (!changedAt || frame < changedAt + settle) return;
+        constexpr std::uint64_t settle = 30, idle = 120;
+        std::uint64_t before = 0;   // release what was last drawn at or before this frame
+        if (changedAt && frame >= changedAt + settle) {
+            before = changedAt;
+            changedAt = 0;
+        }
+        if (frame % idle == 0) before = std::max(before, frame - idle);
+        if (!before) return;
         for (auto it = pictures.begin(); it != pictures.end();) {
-            if (it->second.drawn <= changedAt) {   // last drawn before the change
+            if (it->second.drawn <= before) {
                 UiGpu::deleteTexture(it->second.texture);
                 it = pictures.erase(it);
             } else {
                 ++it;
             }
         }
-        changedAt = 0;
     }
 
     // --- widgets ------------------------------------------------------------------------------

@@ -30,7 +30,8 @@ public:
     // `seconds` is real time, for the text caret's blink.
     int draw(const UiSystem& ui, Vec2 screen, double seconds);
     // A scene load replaced the scene: the sprite textures its first frames do not draw are
-    // let go (a picture's pixels go as soon as its texture is made).
+    // let go, as is any not drawn for two seconds (a picture's pixels go as soon as its
+    // texture is made; a texture let go is made again when next drawn).
     void sceneChanged();
     // Sprite textures held now.
     int textures() const;
