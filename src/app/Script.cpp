@@ -46,7 +46,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         {"swipe", {1, 2}},        {"touch-swipe", {1, 2}},  {"print", {1, 1}},       {"expect", {3, -1}},
         {"network", {1, 1}},      {"type", {1, -1}},
         {"clock", {1, 1}},
-        {"ad", {1, 2}},
+        {"ad", {1, 2}},           {"until-answered", {0, 1}},
     };
     Script script;
     std::istringstream in(text);

@@ -1,12 +1,15 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 
 #include "app/AdScript.h"
 #include "app/AudioInspect.h"
+#include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
@@ -184,6 +187,24 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         }
         for (long i = 0; !Log::containsSince(text, logStart_); ++i) {
             if (i >= limit) return fail("not written within " + std::to_string(limit) + " frames");
+            if (!frame()) return quitSignal() ? true : fail("the game quit first");
+        }
+    } else if (v == "until-answered") {
+        // The backend answers in real time, on its own threads: frames run, a millisecond
+        // apart, until every request sent has been answered.
+        double limit = 10;
+        if (!c.args.empty()) {
+            auto seconds = asNumber(c.args[0]);
+            if (!seconds || *seconds <= 0) return fail("until-answered needs seconds of real time");
+            limit = *seconds;
+        }
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+        Backend& backend = Backend::of(engine_);
+        while (backend.pending() > 0) {
+            if (std::chrono::steady_clock::now() > end)
+                return fail(std::to_string(backend.pending()) + " requests still unanswered after " +
+                            (c.args.empty() ? std::string("10") : c.args[0]) + " s");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (!frame()) return quitSignal() ? true : fail("the game quit first");
         }
     } else if (v == "press") {

@@ -2,6 +2,7 @@
 // window for tests, benchmarks and soak runs.
 
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/WindowedRun.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/HttpBackend.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
@@ -47,6 +50,12 @@ int main(int argc, char** argv) {
     }
     installGameSystems(engine);
     Device::of(engine).network().setForcedOffline(options->offline);
+    if (!options->server.empty()) {
+        HttpBackend::Settings server;
+        server.baseUrl = options->server;
+        Backend::install(engine, std::make_unique<HttpBackend>(server));
+    }
+    Backend::of(engine);   // the build's default when no --server: logged at start
     if (!options->env.empty()) {
         // The catalogue opens on it too, so a run started from the menu keeps it.
         static const char* order[] = {"city", "desert", "snow", "jungle", "train"};
