@@ -9,7 +9,6 @@
 
 #include "app/AdScript.h"
 #include "app/AudioInspect.h"
-#include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
@@ -189,24 +188,6 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
             if (i >= limit) return fail("not written within " + std::to_string(limit) + " frames");
             if (!frame()) return quitSignal() ? true : fail("the game quit first");
         }
-    } else if (v == "until-answered") {
-        // The backend answers in real time, on its own threads: frames run, a millisecond
-        // apart, until every request sent has been answered.
-        double limit = 10;
-        if (!c.args.empty()) {
-            auto seconds = asNumber(c.args[0]);
-            if (!seconds || *seconds <= 0) return fail("until-answered needs seconds of real time");
-            limit = *seconds;
-        }
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
-        Backend& backend = Backend::of(engine_);
-        while (backend.pending() > 0) {
-            if (std::chrono::steady_clock::now() > end)
-                return fail(std::to_string(backend.pending()) + " requests still unanswered after " +
-                            (c.args.empty() ? std::string("10") : c.args[0]) + " s");
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (!frame()) return quitSignal() ? true : fail("the game quit first");
-        }
     } else if (v == "press") {
         UiSystem* ui = engine_.system<UiSystem>();
         if (!ui) return fail("the game has no UI installed");
@@ -263,6 +244,16 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         std::cout << c.args[0] << " = " << *value << std::endl;
     } else if (v == "expect") {
         return compare(c, failure);
+    } else if (v == "until") {
+        // Waits for something outside the game (a server going away): frames a millisecond
+        // apart until the check holds, for at most 30 s of real time.
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!compare(c, failure)) {
+            if (std::chrono::steady_clock::now() > end) return fail("did not hold within 30 s: " + failure);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!frame()) return quitSignal() ? true : fail("the game quit first");
+        }
+        failure.clear();
     } else if (v == "network") {
         Device::of(engine_).network().setReachable(c.args[0] == "on");
     } else if (v == "clock") {

@@ -253,7 +253,9 @@ def terms_panel():
                pos=(0, -20), size=(460, 100), colour=BLUE, font=34, icon="document"),
         button("Privacy", "Privacy Policy", [call("uiClickSound.uiButton_Sound"), call("mainMenuManager.privacyPolicy")],
                pos=(0, -140), size=(460, 100), colour=BLUE, font=34, icon="shield"),
-        button("Agree", "I AGREE", [call("uiClickSound.uiButton_Sound"), call("mainMenuManager.agreedTerms")],
+        # The name entry may be up already (a login without a name): its field takes the typing.
+        button("Agree", "I AGREE", [call("uiClickSound.uiButton_Sound"), call("mainMenuManager.agreedTerms"),
+                                    call("InputField.focus", target=f"{C}/NamePanel/Card/Field")],
                pos=(0, -310), size=(420, 130), colour=GREEN, font=52, icon="check"),
     ], size=(640, 900), title_colour=GOLD)
 

@@ -25,10 +25,11 @@ Backend& Backend::install(Engine& engine, std::unique_ptr<BackendService> servic
     if (auto probe = service->healthProbe())
         Device::of(engine).network().startProbe(std::move(probe), std::chrono::seconds(2));
     Log::info("backend: " + service->describe());
-    return engine.addSystem<Backend>(std::make_unique<Backend>(engine, std::move(service), 4));
+    return engine.addSystem<Backend>(std::make_unique<Backend>(std::move(service), 4, engine.config().headless));
 }
 
-Backend::Backend(Engine&, std::unique_ptr<BackendService> service, int workers) : service_(std::move(service)) {
+Backend::Backend(std::unique_ptr<BackendService> service, int workers, bool settleEachFrame)
+    : service_(std::move(service)), settleEachFrame_(settleEachFrame) {
     for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
@@ -53,8 +54,12 @@ void Backend::workerLoop() {
             jobs_.pop_front();
         }
         std::function<void()> answer = job();
-        std::lock_guard lock(mutex_);
-        answers_.push_back(std::move(answer));
+        {
+            std::lock_guard lock(mutex_);
+            answers_.push_back(std::move(answer));
+            --underWay_;
+        }
+        answered_.notify_all();
     }
 }
 
@@ -63,11 +68,28 @@ void Backend::send(std::function<std::function<void()>()> work) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(work));
+        ++underWay_;
     }
     wake_.notify_one();
 }
 
 void Backend::beginFrame() {
+    // The longest a request can take is its connect and read timeouts.
+    if (settleEachFrame_ && !settle(std::chrono::seconds(30))) Log::info("backend: requests still under way after 30 s");
+    if (!settleEachFrame_) deliver();
+}
+
+bool Backend::settle(std::chrono::milliseconds limit) {
+    bool all;
+    {
+        std::unique_lock lock(mutex_);
+        all = answered_.wait_for(lock, limit, [&] { return underWay_ == 0; });
+    }
+    deliver();
+    return all;
+}
+
+void Backend::deliver() {
     std::vector<std::function<void()>> arrived;
     {
         std::lock_guard lock(mutex_);

@@ -10,7 +10,11 @@
 // engine's frame (beginFrame), in whatever order the requests end. A request other than the
 // login, made before a login has succeeded in this application, is refused before it is
 // sent: the refusal is logged and neither handler runs.
+//
+// Headless runs are the same run for the same input: there every frame first waits for the
+// requests sent before it, so an answer always comes in the frame after its request.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -82,7 +86,8 @@ public:
     // reachability (which `--offline` still forces off).
     static Backend& install(Engine& engine, std::unique_ptr<BackendService> service);
 
-    Backend(Engine& engine, std::unique_ptr<BackendService> service, int workers);
+    // `settleEachFrame`: every frame waits for the answers of the requests sent (headless).
+    Backend(std::unique_ptr<BackendService> service, int workers, bool settleEachFrame);
     ~Backend() override;   // waits for the requests under way; their answers are dropped
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
@@ -99,6 +104,9 @@ public:
     bool loggedIn() const { return loggedIn_; }
     // Requests sent and not yet answered on the main thread (tests, scripts).
     int pending() const { return pending_; }
+    // Waits up to `limit` for every request sent to be carried out, then hands out the
+    // answers. False if some were still under way.
+    bool settle(std::chrono::milliseconds limit);
     const BackendService& service() const { return *service_; }
 
     void beginFrame() override;   // hands the answers that arrived to their handlers
@@ -106,15 +114,19 @@ public:
 private:
     // Runs `work` on a worker; its outcome (a handler call) is queued for the main thread.
     void send(std::function<std::function<void()>()> work);
+    void deliver();
     bool admitted(const char* request);
     void workerLoop();
 
     std::unique_ptr<BackendService> service_;
     bool loggedIn_ = false;
+    bool settleEachFrame_ = false;
     int pending_ = 0;
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable answered_;
+    int underWay_ = 0;   // sent, not yet carried out
     std::deque<std::function<std::function<void()>()>> jobs_;
     std::vector<std::function<void()>> answers_;
     bool stopping_ = false;
