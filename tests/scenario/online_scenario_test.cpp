@@ -1,0 +1,133 @@
+// The game online on the real scenes: with the embedded backend (a first start through to
+// the leaderboard), and against a real rollway-server on 127.0.0.1 started by the test (a
+// name raced by two games, both players' bests in order, the server stopping mid-game).
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+
+#include "scenario/LeaderboardServer.h"
+#include "scenario/RunGame.h"
+#include "support/TestWorld.h"
+
+namespace rollway::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string arg(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+std::size_t count(const std::string& text, const std::string& line) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+}
+
+// The last value a script printed for EXPR ("EXPR = VALUE").
+std::string printed(const std::string& output, const std::string& expr) {
+    std::string key = expr + " = ";
+    auto at = output.rfind(key);
+    if (at == std::string::npos) return "<not printed>";
+    return output.substr(at + key.size(), output.find('\n', at) - at - key.size());
+}
+
+struct Rank {
+    long position = 0, best = 0;
+};
+Rank rankOf(const std::string& output) {
+    std::smatch m;
+    std::string line = printed(output, "backendManager.yourRank_text");
+    if (!std::regex_match(line, m, std::regex(R"(Your rank: (\d+)   Best: (\d+))"))) return {};
+    return {std::stol(m[1]), std::stol(m[2])};
+}
+
+TEST(OnlineScenario, AFirstStartRegistersANamePostsTheNewBestOfARunAndTheBoardListsIt) {
+    TempDir data;
+    GameRun run = runGame("--headless --data-dir " + arg(data.path()) + " --script " +
+                          arg(scenarioScript("online_first.rws")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "backend.db"));
+    // The 0 of the registration, then the run's new best.
+    EXPECT_EQ(count(run.output, "data sent to leaderboard"), 2u) << run.output;
+    Rank rank = rankOf(run.output);
+    EXPECT_EQ(rank.position, 1);
+    EXPECT_EQ(std::to_string(rank.best), printed(run.output, "prefs:HighScore"));
+    EXPECT_GT(rank.best, 0);
+}
+
+class AgainstTheServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifndef ROLLWAY_SERVER_BINARY
+        GTEST_SKIP() << "rollway-server is not built";
+#endif
+        server = std::make_unique<LeaderboardServer>(folder.path());
+        ASSERT_NE(server->port(), 0) << server->output();
+    }
+    std::vector<std::string> flags(const TempDir& data, const std::string& script) {
+        return {"--headless", "--data-dir", data.path().string(), "--server", server->url(), "--script",
+                scenarioScript(script)};
+    }
+    GameRun play(const TempDir& data, const std::string& script) {
+        GameProcess game(flags(data, script));
+        return game.finish(120s);
+    }
+
+    TempDir folder;
+    std::unique_ptr<LeaderboardServer> server;
+};
+
+TEST_F(AgainstTheServer, TwoGamesRegisteringOneNameAtOnceOneWinsTheOtherSeesItTaken) {
+    TempDir first, second;
+    GameProcess a(flags(first, "online_race.rws")), b(flags(second, "online_race.rws"));
+    GameRun ra = a.finish(120s), rb = b.finish(120s);
+    ASSERT_EQ(ra.status, 0) << ra.output;
+    ASSERT_EQ(rb.status, 0) << rb.output;
+    std::string agreedA = printed(ra.output, "prefs:TOS_Agreed"), agreedB = printed(rb.output, "prefs:TOS_Agreed");
+    EXPECT_TRUE((agreedA == "1") != (agreedB == "1")) << ra.output << rb.output;
+    const GameRun& loser = agreedA == "1" ? rb : ra;
+    EXPECT_EQ(printed(loser.output, "prefs:TOS_Agreed"), "<absent>");
+    EXPECT_EQ(printed(loser.output, "active:mainMenuManager.nameErrorPanel_Object"), "true") << loser.output;
+    EXPECT_EQ(printed(loser.output, "active:mainMenuManager.warningPanel_Object"), "<not printed>");
+}
+
+TEST_F(AgainstTheServer, BothPlayersBestsAppearInOrder) {
+    TempDir alpha, bravo;
+    GameRun a = play(alpha, "online_player_a.rws");
+    ASSERT_EQ(a.status, 0) << a.output;
+    GameRun b = play(bravo, "online_player_b.rws");
+    ASSERT_EQ(b.status, 0) << b.output;
+    long bestA = std::stol(printed(a.output, "prefs:HighScore")), bestB = std::stol(printed(b.output, "prefs:HighScore"));
+    ASSERT_NE(bestA, bestB) << "the two runs should end at different scores";
+    // Each returning player reads the board with both on it.
+    GameRun boardA = play(alpha, "online_board.rws"), boardB = play(bravo, "online_board.rws");
+    ASSERT_EQ(boardA.status, 0) << boardA.output;
+    ASSERT_EQ(boardB.status, 0) << boardB.output;
+    EXPECT_EQ(printed(boardA.output, "count:ScoreboardRow"), "2");
+    Rank ra = rankOf(boardA.output), rb = rankOf(boardB.output);
+    EXPECT_EQ(ra.best, bestA);
+    EXPECT_EQ(rb.best, bestB);
+    EXPECT_EQ(ra.position, bestA > bestB ? 1 : 2) << boardA.output;
+    EXPECT_EQ(rb.position, bestB > bestA ? 1 : 2) << boardB.output;
+}
+
+TEST_F(AgainstTheServer, StoppingTheServerMidGameShowsTheReportAndTheGamePlaysOn) {
+    TempDir data;
+    GameProcess game(flags(data, "online_server_gone.rws"));
+    ASSERT_TRUE(game.waitFor("Login/created", 60s));
+    EXPECT_TRUE(server->stop()) << server->output();
+    GameRun run = game.finish(120s);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string report = printed(run.output, "mainMenuManager.error_text");
+    EXPECT_NE(report.find("cannot be reached"), std::string::npos) << report;
+    EXPECT_NE(report.find(server->url()), std::string::npos) << report;
+    // The name check in the menu, then the run's new best that could not be posted: logged only.
+    EXPECT_EQ(count(run.output, "Error while logging in/creating account"), 2u) << run.output;
+    auto crash = run.output.find("LevelStarted");
+    ASSERT_NE(crash, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Error while logging in/creating account", crash), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace rollway::test
