@@ -272,7 +272,7 @@ def name_panel():
                pos=(0, -110), size=(360, 120), colour=GREEN, font=52, icon="check"),
         button("Later", "LATER", [call("uiClickSound.uiButton_Sound"), hide("NamePanel")], pos=(0, -250),
                size=(300, 100), colour=GREY, font=36),
-    ], size=(620, 760))
+    ], size=(620, 760), title_font=42)   # one line: the title would wrap over the icon at 50
 
 
 def notice(name, children, colour, y=440):
