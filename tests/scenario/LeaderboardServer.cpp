@@ -11,15 +11,20 @@
 
 namespace rollway::test {
 
-LeaderboardServer::LeaderboardServer(const std::filesystem::path& folder) : log_(folder / "server.log") {
+LeaderboardServer::LeaderboardServer(const std::filesystem::path& folder, std::vector<std::string> extra)
+    : log_(folder / "server.log") {
 #ifdef ROLLWAY_SERVER_BINARY
-    std::string binary = ROLLWAY_SERVER_BINARY, db = (folder / "leaderboard.db").string();
+    std::vector<std::string> args{ROLLWAY_SERVER_BINARY, "--port", "0", "--db", (folder / "leaderboard.db").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
         int out = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(out, 1);
         ::dup2(out, 2);
-        ::execl(binary.c_str(), binary.c_str(), "--port", "0", "--db", db.c_str(), static_cast<char*>(nullptr));
+        ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     static const std::string said = "listening on 127.0.0.1:";
@@ -32,6 +37,8 @@ LeaderboardServer::LeaderboardServer(const std::filesystem::path& folder) : log_
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+#else
+    (void)extra;
 #endif
 }
 

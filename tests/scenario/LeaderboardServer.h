@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace rollway::test {
 
 class LeaderboardServer {
 public:
-    explicit LeaderboardServer(const std::filesystem::path& folder);
+    // `extra`: more flags (--tls-cert FILE --tls-key FILE).
+    explicit LeaderboardServer(const std::filesystem::path& folder, std::vector<std::string> extra = {});
     ~LeaderboardServer();
     LeaderboardServer(const LeaderboardServer&) = delete;
     LeaderboardServer& operator=(const LeaderboardServer&) = delete;

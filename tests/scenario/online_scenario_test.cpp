@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <regex>
 
+#include "platform/backend/HttpBackend.h"
 #include "scenario/LeaderboardServer.h"
 #include "scenario/RunGame.h"
 #include "support/TestWorld.h"
@@ -127,6 +129,45 @@ TEST_F(AgainstTheServer, StoppingTheServerMidGameShowsTheReportAndTheGamePlaysOn
     auto crash = run.output.find("LevelStarted");
     ASSERT_NE(crash, std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Error while logging in/creating account", crash), std::string::npos) << run.output;
+}
+
+TEST(OnlineOverHttps, TheServersCertificateIsCheckedAgainstTheAuthoritiesTrusted) {
+#ifndef ROLLWAY_SERVER_BINARY
+    GTEST_SKIP() << "rollway-server is not built";
+#endif
+    TempDir dir;
+    std::string cert = (dir.path() / "cert.pem").string(), key = (dir.path() / "key.pem").string();
+    std::string made = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout '" + key +
+                       "' -out '" + cert + "' -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 2>/dev/null";
+    if (std::system(made.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate here";
+    LeaderboardServer server(dir.path(), {"--tls-cert", cert, "--tls-key", key});
+    ASSERT_NE(server.port(), 0) << server.output();
+    std::string url = "https://127.0.0.1:" + std::to_string(server.port());
+
+    HttpBackend::Settings trusting;
+    trusting.baseUrl = url;
+    trusting.caFile = cert;
+    HttpBackend client(trusting);
+    EXPECT_TRUE(client.healthProbe()());
+    client.login("secure-device");
+    client.setDisplayName("Secure");
+    client.postStatistic(77);
+    auto board = client.readBoard(0, 10);
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0].displayName, "Secure");
+
+    // The system's authorities do not know this certificate: nothing goes through.
+    HttpBackend::Settings plain;
+    plain.baseUrl = url;
+    HttpBackend stranger(plain);
+    EXPECT_FALSE(stranger.healthProbe()());
+    try {
+        stranger.login("other-device");
+        FAIL() << "logged in past an unknown certificate";
+    } catch (const BackendError& e) {
+        EXPECT_EQ(e.kind, BackendError::Kind::unreachable);
+        EXPECT_NE(e.report.find(url), std::string::npos) << e.report;
+    }
 }
 
 }  // namespace
