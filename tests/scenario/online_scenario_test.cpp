@@ -58,6 +58,18 @@ TEST(OnlineScenario, AFirstStartRegistersANamePostsTheNewBestOfARunAndTheBoardLi
     EXPECT_GT(rank.best, 0);
 }
 
+TEST(OnlineScenario, ABadServerAddressStopsTheGameWithAClearError) {
+    struct Case { const char* flags; const char* says; };
+    const Case cases[] = {{"--server", "--server needs a value"},
+                          {"--server ftp://example.com", "'ftp://example.com' is not a server address"},
+                          {"--server http://host:80/path", "'http://host:80/path' is not a server address"}};
+    for (const Case& c : cases) {
+        GameRun run = runGame(std::string("--headless ") + c.flags);
+        EXPECT_EQ(run.status, 2) << c.flags;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
 class AgainstTheServer : public ::testing::Test {
 protected:
     void SetUp() override {
