@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 
 #include "platform/backend/HttpBackend.h"
@@ -68,6 +69,23 @@ TEST(OnlineScenario, ABadServerAddressStopsTheGameWithAClearError) {
         EXPECT_EQ(run.status, 2) << c.flags;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
+}
+
+TEST(OnlineScenario, ABackendFileThatIsNotALeaderboardIsReportedAndTheMenuWorks) {
+    TempDir data, scripts;
+    std::ofstream(data.path() / "backend.db") << "garbage that is not a database";
+    scripts.write("broken.rws",
+                  "seconds 2\n"
+                  "expect active:mainMenuManager.warningPanel_Object == true\n"
+                  "print mainMenuManager.error_text\n"
+                  "press UiAnimator.hide\n"
+                  "seconds 0.5\n"
+                  "expect active:mainMenuManager.loadingWebSearches_Object == false\n");
+    GameRun run = runGame("--headless --data-dir " + arg(data.path()) + " --script " + arg(scripts.path() / "broken.rws"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string report = printed(run.output, "mainMenuManager.error_text");
+    EXPECT_NE(report.find("The leaderboard file cannot be used"), std::string::npos) << report;
+    EXPECT_NE(report.find("backend.db"), std::string::npos) << report;
 }
 
 class AgainstTheServer : public ::testing::Test {
