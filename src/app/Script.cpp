@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/input/Input.h"
+
 namespace rollway {
 namespace {
 
@@ -45,8 +47,9 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         {"pointer-up", {2, 2}},   {"touch-began", {2, 2}},  {"touch-moved", {2, 2}}, {"touch-ended", {2, 2}},
         {"swipe", {1, 2}},        {"touch-swipe", {1, 2}},  {"print", {1, 1}},       {"expect", {3, -1}},
         {"network", {1, 1}},      {"type", {1, -1}},
-        {"clock", {1, 1}},
+        {"clock", {1, 1}},        {"set", {2, -1}},
         {"ad", {1, 2}},           {"until", {3, -1}},
+        {"pad", {1, 1}},          {"focus-lost", {0, 0}},
     };
     Script script;
     std::istringstream in(text);
@@ -95,6 +98,9 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             if (!known) return bad("expect EXPR OP VALUE with OP one of == != < <= > >=");
         }
         if (c.verb == "press" && c.args[0].find('.') == std::string::npos) return bad("press Class.method");
+        if (c.verb == "set" && (c.args[0].find('.') == std::string::npos || c.args[0].find(':') != std::string::npos))
+            return bad("set Class.field VALUE");
+        if (c.verb == "pad" && !padButtonFromName(c.args[0])) return bad("pad left, right, south, east or start");
         script.commands.push_back(std::move(c));
     }
     return script;

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "app/AdScript.h"
 #include "app/AudioInspect.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
+#include "platform/scene/FieldText.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
@@ -54,8 +55,19 @@ int countNamed(const Engine& engine, const std::string& name) {
 
 }  // namespace
 
+bool ScriptRunner::outsideOfInput(const std::string& verb) {
+    static const char* const through[] = {
+        "frames",      "seconds",     "until-log", "expect-log",  "press",       "key",   "pointer-down",
+        "pointer-move", "pointer-up", "touch-began", "touch-moved", "touch-ended", "swipe", "touch-swipe",
+        "type",        "print",       "expect",    "network",     "pad",         "focus-lost",
+    };
+    for (const char* v : through)
+        if (verb == v) return false;
+    return true;
+}
+
 bool ScriptRunner::frame() {
-    if (engine_.quitRequested() || quitSignal()) return false;
+    if (refuseFrames_ || engine_.quitRequested() || quitSignal()) return false;
     engine_.runFrame(frameTime_);
     return true;
 }
@@ -232,6 +244,14 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         }
         in.push({touch ? InputEvent::Kind::TouchEnded : InputEvent::Kind::PointerUp, {from.x + dir * length, mid.y}});
         frame();
+    } else if (v == "pad") {
+        InputEvent e(InputEvent::Kind::PadDown);
+        e.pad = *padButtonFromName(c.args[0]);
+        in.push(e);
+        frame();
+    } else if (v == "focus-lost") {
+        in.push(InputEvent(InputEvent::Kind::FocusLost));
+        frame();
     } else if (v == "type") {
         InputEvent e(InputEvent::Kind::Text);
         e.text = c.rest;
@@ -254,6 +274,20 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
             if (!frame()) return quitSignal() ? true : fail("the game quit first");
         }
         failure.clear();
+    } else if (v == "set") {
+        // Class.field VALUE, where VALUE is the rest of the line.
+        const std::string& path = c.args[0];
+        auto dot = path.find('.');
+        const ClassInfo* cls = ClassRegistry::find(path.substr(0, dot));
+        if (!cls) return fail("no class '" + path.substr(0, dot) + "'");
+        const FieldInfo* f = cls->field(path.substr(dot + 1));
+        if (!f) return fail("class " + cls->name + " has no field '" + path.substr(dot + 1) + "'");
+        const Behaviour* owner = ownerOf(engine_, *cls);
+        if (!owner || !owner->alive()) return fail("no live " + cls->name);
+        std::string value = c.rest.substr(c.rest.find(path) + path.size());
+        value.erase(0, value.find_first_not_of(" \t"));
+        std::string why;
+        if (!setFieldFromText(*f, const_cast<Behaviour&>(*owner), value, why)) return fail(why);
     } else if (v == "network") {
         Device::of(engine_).network().setReachable(c.args[0] == "on");
     } else if (v == "clock") {
@@ -275,6 +309,7 @@ int ScriptRunner::run(const Script& script, std::string& failure) {
     for (const auto& c : script.commands) {
         if (quitSignal()) break;   // the system asked to quit: the rest of the script is not played
         if (!execute(c, failure)) return 1;
+        if (outsideOfInput(c.verb)) engine_.input().outsideAction(c.rest.empty() ? c.verb : c.verb + " " + c.rest);
     }
     return 0;
 }

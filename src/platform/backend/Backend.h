@@ -100,6 +100,10 @@ public:
                    Failure failed);
     void readAroundMe(std::function<void(const BackendRank&)> done, Failure failed);
 
+    // Every frame waits for the answers of the requests sent (headless runs; recordings and
+    // replays, so that a run plays back the same).
+    void setSettleEachFrame(bool settle) { settleEachFrame_ = settle; }
+
     // Whether a login has succeeded in this application.
     bool loggedIn() const { return loggedIn_; }
     // Requests sent and not yet answered on the main thread (tests, scripts).

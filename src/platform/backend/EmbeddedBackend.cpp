@@ -56,7 +56,9 @@ EmbeddedBackend::~EmbeddedBackend() {
 }
 
 std::string EmbeddedBackend::describe() const {
-    return "embedded leaderboard in " + file_.string() + (openError_.empty() ? "" : " (unusable: " + openError_ + ")");
+    // No path: a replay in another folder logs the same line.
+    std::string where = temporary_ ? "a temporary file" : "backend.db in the data folder";
+    return "embedded leaderboard in " + where + (openError_.empty() ? "" : " (unusable: " + openError_ + ")");
 }
 
 lb::Leaderboard& EmbeddedBackend::board() {
