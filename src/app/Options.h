@@ -28,6 +28,7 @@ struct Options {
     int autoplayUntil = -1;                // the bot lets go from this run score on; -1 = never
     bool screenshotWithoutUi = false;      // the screenshot shows the 3D scene alone
     bool offline = false;
+    std::string server;                    // rollway-server's address; empty: the build's default
     std::filesystem::path record;          // --record: the run is recorded there
     std::filesystem::path replay;          // --replay: a recorded run is played back
     bool assetsGiven = false;

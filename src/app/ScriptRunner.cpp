@@ -1,9 +1,11 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "app/AdScript.h"
 #include "app/AudioInspect.h"
@@ -262,6 +264,16 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         std::cout << c.args[0] << " = " << *value << std::endl;
     } else if (v == "expect") {
         return compare(c, failure);
+    } else if (v == "until") {
+        // Waits for something outside the game (a server going away): frames a millisecond
+        // apart until the check holds, for at most 30 s of real time.
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!compare(c, failure)) {
+            if (std::chrono::steady_clock::now() > end) return fail("did not hold within 30 s: " + failure);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!frame()) return quitSignal() ? true : fail("the game quit first");
+        }
+        failure.clear();
     } else if (v == "set") {
         // Class.field VALUE, where VALUE is the rest of the line.
         const std::string& path = c.args[0];
