@@ -81,8 +81,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.seed = s;
         } else if (a == "--frame-time") {
             if (!value(v)) return std::nullopt;
-            if (!floatNumber(v, o.frameTime) || !(o.frameTime > 0 && o.frameTime <= 1)) {
-                error = "--frame-time needs seconds between 0 and 1, not '" + v + "'";
+            if (!floatNumber(v, o.frameTime) || !(o.frameTime >= 0.001f && o.frameTime <= 1)) {
+                error = "--frame-time needs seconds from 0.001 to 1, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--frames") {

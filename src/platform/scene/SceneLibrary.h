@@ -34,6 +34,12 @@ struct ParsedScene {
 
 class SceneLibrary {
 public:
+    // Nesting limits of a file, far above what our scenes hold (18 levels of lists and
+    // objects, 6 of objects) and far below what would exhaust the stack of the loader or of
+    // the object tree: deeper files are refused with the place where the limit is passed.
+    static constexpr int maxJsonDepth = 100;    // lists and objects within each other
+    static constexpr int maxObjectDepth = 32;   // scene objects within each other, template copies included
+
     SceneLibrary(Engine& engine, std::filesystem::path assetDir);
     ~SceneLibrary();
 

@@ -1,7 +1,12 @@
 #include "platform/store/PrefsStore.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -17,6 +22,24 @@ constexpr const char* schema =
     " text_value TEXT,"
     " CHECK ((int_value IS NULL) <> (text_value IS NULL)))";
 
+// Renames `from` to `to` unless `to` exists; 0 or the system's error number (EEXIST).
+int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without it: a link cannot be made over an existing name either.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+// Why no store could be made in `dir`, in the system's words.
+std::string whyNotCreated(const std::filesystem::path& dir, const std::error_code& folderError, const char* storeError) {
+    if (folderError) return "the folder " + dir.string() + " cannot be made: " + folderError.message();
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + dir.string() + " cannot be written: " + std::strerror(errno);
+    return storeError;
+}
+
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // A failure that is another connection's lock, not the file's content.
@@ -29,8 +52,8 @@ bool busy(int code) {
 
 PrefsStore::PrefsStore(const std::filesystem::path& dataDir, std::chrono::milliseconds busyWait) : busyWait_(busyWait) {
     if (dataDir.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
+    std::error_code folderError;
+    std::filesystem::create_directories(dataDir, folderError);
     file_ = dataDir / "prefs.db";
     Opened first = open();
     if (first == Opened::healthy) return;
@@ -42,8 +65,19 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir, std::chrono::millis
                      std::to_string(busyWait_.count()) + " ms); it was left untouched");
         return;
     }
+    std::error_code ignored;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ignored))) {
+        // Nothing there to be unreadable: the folder would not take a new store.
+        Log::warning("preferences store " + file_.string() + " cannot be created (" +
+                     whyNotCreated(dataDir, folderError, db_ ? sqlite3_errmsg(db_) : "cannot be opened") + "); settings and progress will not be kept this time");
+        closeDb();
+        values_.clear();
+        return;
+    }
     // Whatever is there cannot be used: keep it for the player, start fresh.
-    moveAside(db_ ? sqlite3_errmsg(db_) : "cannot be opened");
+    moveAside(std::filesystem::is_directory(file_, ignored) ? "it is a folder, not a file"
+              : db_                                          ? sqlite3_errmsg(db_)
+                                                             : "cannot be opened");
     closeDb();
     values_.clear();
     if (open() != Opened::healthy) {
@@ -97,18 +131,26 @@ int PrefsStore::readAll() {
 void PrefsStore::moveAside(const std::string& reason) {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch()).count();
-    std::filesystem::path aside = file_;
-    aside += ".corrupt-" + std::to_string(stamp);
     closeDb();
+    // prefs.db.corrupt-<time>, or -<time>-2, -3, ... when a copy from the same second is
+    // kept already: a kept copy is never overwritten, not even by another process's.
+    std::filesystem::path aside;
     std::error_code ec;
-    std::filesystem::rename(file_, aside, ec);
+    for (int n = 1;; ++n) {
+        aside = file_;
+        aside += ".corrupt-" + std::to_string(stamp) + (n > 1 ? "-" + std::to_string(n) : std::string());
+        int err = renameNoReplace(file_, aside);
+        ec = std::error_code(err, std::generic_category());
+        if (err != EEXIST || n == 1000) break;
+    }
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         std::filesystem::path side = file_;
         side += suffix;
         std::filesystem::path sideAside = aside;
         sideAside += suffix;
         std::error_code ignored;
-        if (std::filesystem::exists(side, ignored)) std::filesystem::rename(side, sideAside, ignored);
+        // A journal left beside a fresh store would be played into it: it goes with its store.
+        if (!ec && std::filesystem::exists(side, ignored)) renameNoReplace(side, sideAside);
     }
     if (ec)
         Log::warning("preferences store " + file_.string() + " is unreadable (" + reason +
