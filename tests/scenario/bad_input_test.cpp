@@ -9,6 +9,9 @@
 #include <ostream>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include "platform/store/PrefsStore.h"
 #include "scenario/RunGame.h"
 #include "support/TestWorld.h"
 
@@ -108,6 +111,35 @@ void unwritableFolder(const Folder& f) {
     fs::permissions(f.data(), fs::perms::owner_read | fs::perms::owner_exec);
 }
 
+// A store as another program might leave it, made with SQLite itself.
+void sqlStore(const Folder& f, const char* sql) {
+    fs::create_directories(f.data());
+    sqlite3* db = nullptr;
+    sqlite3_open((f.data() / "prefs.db").c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// A healthy store of the game's, marked as written by a later SQLite: it reads, but every
+// write would fail.
+void readOnlyFormat(const Folder& f) {
+    { PrefsStore store(f.data()); store.setInt("Coins", 250); }
+    std::fstream file(f.data() / "prefs.db", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(18);
+    file.put(char(9));   // the file format's write version
+}
+
+// The game starts fresh beside the kept copy, and its new store takes writes.
+void freshStoreWrites(const Folder& f, const std::string& output) {
+    PrefsStore store(f.data());
+    EXPECT_TRUE(store.persistent()) << output;
+    store.setInt("Coins", 7);
+    EXPECT_TRUE(store.flush()) << output;
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(f.data())) kept += e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0;
+    EXPECT_EQ(kept, 1) << output;
+}
+
 void notCalledUnreadable(const Folder&, const std::string& output) {
     EXPECT_EQ(output.find("unreadable"), std::string::npos) << output;
     EXPECT_EQ(output.find("No such file"), std::string::npos) << output;
@@ -159,6 +191,14 @@ const BadInput cases[] = {
     {"AFolderInPlaceOfTheScript", [](const Folder& f) { fs::create_directories(f.root / "case.rws"); }, "--script", 1, 2,
      "case.rws cannot be read: it is a folder, not a file", {}},
     {"TwoUnreadableStoresInOneSecond", unreadableStoreBesideKeptCopies, "", 2, 0, "is unreadable", everyCopyKept},
+    {"AStoreThisSQLiteOnlyReads", readOnlyFormat, "", 1, 0,
+     "prefs.db cannot be written (attempt to write a readonly database); kept as", freshStoreWrites},
+    {"ATableThatIsNotAStore",
+     [](const Folder& f) {
+         sqlStore(f, "CREATE TABLE prefs (key TEXT, int_value INTEGER, text_value TEXT);"
+                     "INSERT INTO prefs VALUES ('Coins', 1, NULL), ('Coins', 2, NULL);");
+     },
+     "", 1, 0, "prefs.db is unreadable (its tables are not a preferences store's); kept as", freshStoreWrites},
     {"AMissingStoreInAnUnwritableFolder", unwritableFolder, "", 1, 0,
      "preferences store {root}/data/prefs.db cannot be created (the folder {root}/data cannot be written: Permission "
      "denied)",

@@ -61,6 +61,24 @@ std::string lineAndColumn(const std::string& text, std::size_t at) {
     return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
 }
 
+// `text` is the content of `file`, which names it in messages.
+bool parseJson(const std::string& text, const std::filesystem::path& file, Json& out, std::string& error) {
+    // Checked before parsing: the parser itself copes, but every walk over the values after
+    // it (the builder, messages) would go as deep.
+    if (std::size_t at = tooDeep(text, SceneLibrary::maxJsonDepth); at != std::string::npos) {
+        error = file.string() + ": " + lineAndColumn(text, at) + ": lists and objects nested deeper than " +
+                std::to_string(SceneLibrary::maxJsonDepth) + " levels";
+        return false;
+    }
+    try {
+        out = Json::parse(text);
+    } catch (const Json::exception& e) {  // bad syntax, or a number no float can hold
+        error = file.string() + ": not valid JSON: " + e.what();
+        return false;
+    }
+    return true;
+}
+
 bool readJson(const std::filesystem::path& file, Json& out, std::string& error) {
     std::string why;
     std::optional<std::string> text = readTextFile(file, why);
@@ -68,20 +86,7 @@ bool readJson(const std::filesystem::path& file, Json& out, std::string& error) 
         error = file.string() + ": cannot be read: " + why;
         return false;
     }
-    // Checked before parsing: the parser itself copes, but every walk over the values after
-    // it (the builder, messages) would go as deep.
-    if (std::size_t at = tooDeep(*text, SceneLibrary::maxJsonDepth); at != std::string::npos) {
-        error = file.string() + ": " + lineAndColumn(*text, at) + ": lists and objects nested deeper than " +
-                std::to_string(SceneLibrary::maxJsonDepth) + " levels";
-        return false;
-    }
-    try {
-        out = Json::parse(*text);
-    } catch (const Json::exception& e) {  // bad syntax, or a number no float can hold
-        error = file.string() + ": not valid JSON: " + e.what();
-        return false;
-    }
-    return true;
+    return parseJson(*text, file, out, error);
 }
 
 // Builds the objects of one file (a scene, or one copy of a template). Field values are read
@@ -355,6 +360,14 @@ ParsedScene SceneLibrary::parse(const std::filesystem::path& file) {
     out.file = file;
     auto json = std::make_shared<Json>();
     if (readJson(file, *json, out.error)) out.json = json;
+    return out;
+}
+
+ParsedScene SceneLibrary::parseText(const std::string& text, const std::filesystem::path& file) {
+    ParsedScene out;
+    out.file = file;
+    auto json = std::make_shared<Json>();
+    if (parseJson(text, file, *json, out.error)) out.json = json;
     return out;
 }
 

@@ -45,6 +45,8 @@ public:
 
     std::filesystem::path scenePath(int index) const;
     static ParsedScene parse(const std::filesystem::path& file);
+    // The same for a file's text already read; `file` names it in messages.
+    static ParsedScene parseText(const std::string& text, const std::filesystem::path& file);
 
     // Builds every object of a parsed scene, not yet handed to the engine. Throws LoadError.
     std::vector<std::unique_ptr<Object>> build(const ParsedScene& scene, std::vector<Object*>& roots);

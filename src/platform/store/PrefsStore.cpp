@@ -33,7 +33,7 @@ int renameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 }
 
 // Why no store could be made in `dir`, in the system's words.
-std::string whyNotCreated(const std::filesystem::path& dir, const std::error_code& folderError, const char* storeError) {
+std::string whyNotCreated(const std::filesystem::path& dir, const std::error_code& folderError, const std::string& storeError) {
     if (folderError) return "the folder " + dir.string() + " cannot be made: " + folderError.message();
     if (::access(dir.c_str(), W_OK | X_OK) != 0)
         return "the folder " + dir.string() + " cannot be written: " + std::strerror(errno);
@@ -69,15 +69,15 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir, std::chrono::millis
     if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ignored))) {
         // Nothing there to be unreadable: the folder would not take a new store.
         Log::warning("preferences store " + file_.string() + " cannot be created (" +
-                     whyNotCreated(dataDir, folderError, db_ ? sqlite3_errmsg(db_) : "cannot be opened") + "); settings and progress will not be kept this time");
+                     whyNotCreated(dataDir, folderError, problem_) + "); settings and progress will not be kept this time");
         closeDb();
         values_.clear();
         return;
     }
     // Whatever is there cannot be used: keep it for the player, start fresh.
-    moveAside(std::filesystem::is_directory(file_, ignored) ? "it is a folder, not a file"
-              : db_                                          ? sqlite3_errmsg(db_)
-                                                             : "cannot be opened");
+    if (std::filesystem::is_directory(file_, ignored)) moveAside("is unreadable (it is a folder, not a file)");
+    else if (first == Opened::unwritable) moveAside("cannot be written (" + problem_ + ")");
+    else moveAside("is unreadable (" + problem_ + ")");
     closeDb();
     values_.clear();
     if (open() != Opened::healthy) {
@@ -94,27 +94,64 @@ PrefsStore::~PrefsStore() {
 }
 
 PrefsStore::Opened PrefsStore::open() {
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        return Opened::unreadable;
+    problem_.clear();
+    auto failed = [&](int rc, const std::string& what) {
+        problem_ = what.empty() ? std::string(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)) : what;
+        if (busy(rc)) return Opened::locked;
+        return (rc & 0xff) == SQLITE_READONLY ? Opened::unwritable : Opened::unreadable;
+    };
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return failed(rc, "");
     sqlite3_busy_timeout(db_, int(busyWait_.count()));
-    // The schema check reads the file header: a file that is not a database fails here,
+    // The schema step reads the file header: a file that is not a database fails here,
     // and one that another process holds locked waits here first.
-    int rc = sqlite3_exec(db_, schema, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = readAll();
-    if (rc == SQLITE_OK) return Opened::healthy;
-    return busy(rc) ? Opened::locked : Opened::unreadable;
+    if ((rc = sqlite3_exec(db_, schema, nullptr, nullptr, nullptr)) != SQLITE_OK) return failed(rc, "");
+    std::string what;
+    if ((rc = check(what)) != SQLITE_OK) return failed(rc, what);
+    if ((rc = readAll()) != SQLITE_OK) return failed(rc, "");
+    // A store that reads well but would refuse every flush (a read-only file, or a format
+    // this SQLite only reads) would lose the player's progress quietly: find out now.
+    if (sqlite3_db_readonly(db_, "main") == 1) return failed(SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY));
+    return Opened::healthy;
+}
+
+int PrefsStore::check(std::string& what) {
+    sqlite3_stmt* st = nullptr;
+    // The whole check, indexes against their table too: a key index that disagrees with the
+    // rows would turn the next flush into a failure or a second row.
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(st);
+    const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(st, 0) : nullptr;
+    bool healthy = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
+    if (rc == SQLITE_ROW && !healthy) what = "database disk image is malformed";
+    sqlite3_finalize(st);
+    if (!healthy) return rc == SQLITE_ROW ? SQLITE_CORRUPT : rc;
+
+    // Nothing but the store's own table and its key index: another shape (other columns, no
+    // unique key, a trigger) would break the writes.
+    rc = sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_master ORDER BY name", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    auto text = [&](int column) {
+        const unsigned char* t = sqlite3_column_text(st, column);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("<null>");
+    };
+    std::string shape;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) shape += text(0) + " " + text(1) + " " + text(2) + "\n";
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return rc;
+    std::string table = schema;
+    table.erase(table.find("IF NOT EXISTS "), std::strlen("IF NOT EXISTS "));
+    if (shape != "table prefs " + table + "\nindex sqlite_autoindex_prefs_1 <null>\n") {
+        what = "its tables are not a preferences store's";
+        return SQLITE_CORRUPT;
+    }
+    return SQLITE_OK;
 }
 
 int PrefsStore::readAll() {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(st);
-    bool healthy = rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-    sqlite3_finalize(st);
-    if (!healthy) return rc == SQLITE_ROW ? SQLITE_CORRUPT : rc;
-
-    rc = sqlite3_prepare_v2(db_, "SELECT key, int_value, text_value FROM prefs", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, int_value, text_value FROM prefs", -1, &st, nullptr);
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
@@ -128,7 +165,7 @@ int PrefsStore::readAll() {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-void PrefsStore::moveAside(const std::string& reason) {
+void PrefsStore::moveAside(const std::string& problem) {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch()).count();
     closeDb();
@@ -153,11 +190,11 @@ void PrefsStore::moveAside(const std::string& reason) {
         if (!ec && std::filesystem::exists(side, ignored)) renameNoReplace(side, sideAside);
     }
     if (ec)
-        Log::warning("preferences store " + file_.string() + " is unreadable (" + reason +
-                     ") and could not be moved aside: " + ec.message());
+        Log::warning("preferences store " + file_.string() + " " + problem + " and could not be moved aside: " +
+                     ec.message());
     else
-        Log::warning("preferences store " + file_.string() + " is unreadable (" + reason + "); kept as " +
-                     aside.string() + " and starting fresh");
+        Log::warning("preferences store " + file_.string() + " " + problem + "; kept as " + aside.string() +
+                     " and starting fresh");
 }
 
 void PrefsStore::closeDb() {
