@@ -20,6 +20,13 @@ namespace rollway {
 
 namespace {
 constexpr float horizon = 90;      // how far ahead the bot looks
+
+// The bot's input: a replay runs the bot again, so a recording leaves these out.
+InputEvent botEvent(InputEvent::Kind kind, Vec2 at = {}) {
+    InputEvent e(kind, at);
+    e.derived = true;
+    return e;
+}
 }  // namespace
 
 Autoplay& Autoplay::install(Engine& engine, bool revive) {
@@ -32,7 +39,7 @@ bool Autoplay::press(const std::string& hook) {
     if (!point) return false;
     Vec2 at = *point;
     // Down now, up next frame: the click lands as a player's would.
-    engine_.input().push(InputEvent(InputEvent::Kind::PointerDown, at));
+    engine_.input().push(botEvent(InputEvent::Kind::PointerDown, at));
     releasePending_ = true;
     releaseAt_ = at;
     cooldown_ = 20;
@@ -98,7 +105,7 @@ void Autoplay::steer(Tyre3& tyre) {
         else best = next;
     }
     if (best == lane) return;
-    InputEvent key(InputEvent::Kind::KeyDown);
+    InputEvent key = botEvent(InputEvent::Kind::KeyDown);
     key.key = best < lane ? Key::A : Key::D;
     engine_.input().push(key);
     cooldown_ = 3;
@@ -117,7 +124,7 @@ void Autoplay::beginFrame() {
     if (handsOff_) return;
     // Runs after the input snapshot of this frame: what it pushes lands next frame.
     if (releasePending_) {
-        engine_.input().push(InputEvent(InputEvent::Kind::PointerUp, releaseAt_));
+        engine_.input().push(botEvent(InputEvent::Kind::PointerUp, releaseAt_));
         releasePending_ = false;
         return;
     }

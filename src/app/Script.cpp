@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/input/Input.h"
+
 namespace rollway {
 namespace {
 
@@ -70,6 +72,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         {"network", {1, 1}},      {"type", {1, -1}},
         {"clock", {1, 1}},
         {"ad", {1, 2}},
+        {"pad", {1, 1}},          {"focus-lost", {0, 0}},
     };
     Script script;
     std::istringstream in(text);
@@ -142,6 +145,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
                 return bad("expect's VALUE " + value + " is not a finite number");
         }
         if (c.verb == "press" && c.args[0].find('.') == std::string::npos) return bad("press Class.method");
+        if (c.verb == "pad" && !padButtonFromName(c.args[0])) return bad("pad left, right, south, east or start");
         script.commands.push_back(std::move(c));
     }
     return script;

@@ -4,7 +4,7 @@
 //   key NAME | pointer-down|pointer-move|pointer-up X Y | touch-began|touch-moved|touch-ended X Y
 //   swipe left|right [PIXELS] | touch-swipe left|right [PIXELS]
 //   type TEXT | print EXPR | expect EXPR OP VALUE | network on|off
-//   clock +SECONDS | clock -SECONDS
+//   clock +SECONDS | clock -SECONDS | pad left|right|south|east|start | focus-lost
 //   ad finish | ad close | ad fail KIND | ad unload KIND   (KIND: banner, interstitial, rewarded)
 // EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, sprite:Class.field,
 //       interactable:Class.field, prefs:KEY, scene,

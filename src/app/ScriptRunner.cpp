@@ -53,8 +53,19 @@ int countNamed(const Engine& engine, const std::string& name) {
 
 }  // namespace
 
+bool ScriptRunner::outsideOfInput(const std::string& verb) {
+    static const char* const through[] = {
+        "frames",      "seconds",     "until-log", "expect-log",  "press",       "key",   "pointer-down",
+        "pointer-move", "pointer-up", "touch-began", "touch-moved", "touch-ended", "swipe", "touch-swipe",
+        "type",        "print",       "expect",    "network",     "pad",         "focus-lost",
+    };
+    for (const char* v : through)
+        if (verb == v) return false;
+    return true;
+}
+
 bool ScriptRunner::frame() {
-    if (engine_.quitRequested() || quitSignal()) return false;
+    if (refuseFrames_ || engine_.quitRequested() || quitSignal()) return false;
     engine_.runFrame(frameTime_);
     return true;
 }
@@ -226,6 +237,14 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         }
         in.push({touch ? InputEvent::Kind::TouchEnded : InputEvent::Kind::PointerUp, {from.x + dir * length, mid.y}});
         frame();
+    } else if (v == "pad") {
+        InputEvent e(InputEvent::Kind::PadDown);
+        e.pad = *padButtonFromName(c.args[0]);
+        in.push(e);
+        frame();
+    } else if (v == "focus-lost") {
+        in.push(InputEvent(InputEvent::Kind::FocusLost));
+        frame();
     } else if (v == "type") {
         InputEvent e(InputEvent::Kind::Text);
         e.text = c.rest;
@@ -263,6 +282,7 @@ int ScriptRunner::run(const Script& script, std::string& failure) {
     for (const auto& c : script.commands) {
         if (quitSignal()) break;   // the system asked to quit: the rest of the script is not played
         if (!execute(c, failure)) return 1;
+        if (outsideOfInput(c.verb)) engine_.input().outsideAction(c.rest.empty() ? c.verb : c.verb + " " + c.rest);
     }
     return 0;
 }

@@ -114,13 +114,15 @@ TEST_F(RewardHandOver, CompletionsRacingTheFramesReviveExactlyOnce) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
-    // Frames until both have been handed over and handled (the sender may be slow to run).
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((sent.load() < 2 || linesWith("RewardedVideo Finished") < 2) && std::chrono::steady_clock::now() < deadline) {
+    // Frames run while the completions arrive, but never as far as the card's own 5 s
+    // countdown, which would finish the video a third time on a slow machine.
+    auto watch = [&] {
         world.frames(1);
         if (revived() && !first) first = uiManager::Instance->olderTyre_Object;
-    }
+    };
+    for (int f = 0; f < 120 && sent.load() < 2; ++f) watch();
     service.join();
+    for (int f = 0; f < 10 && linesWith("RewardedVideo Finished") < 2; ++f) watch();
     world.frames(2);
     ASSERT_TRUE(revived());
     if (first) {

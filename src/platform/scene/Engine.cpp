@@ -48,10 +48,9 @@ void Engine::runFrame(float unscaledDelta) {
     time_.unscaledTime += unscaledDelta;
     ++time_.frameCount;
 
-    // A behaviour made during this frame (by a click, a queued action, a contact) has its
-    // first frame step next frame: this frame's input happened before it existed. The frame
-    // list grows at its end, so those are the ones past this mark.
-    framersAtFrameStart_ = framers_.size();
+    // Those started last frame in the frame they were created in may now take frame steps.
+    for (Behaviour* b : framingNextFrame_) b->framing_ = true;
+    framingNextFrame_.clear();
 
     input_->beginFrame();                                       // 1
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
@@ -60,10 +59,10 @@ void Engine::runFrame(float unscaledDelta) {
     runPhysicsSteps();
     runStarts();                                                // 4
 
-    std::size_t n = framersAtFrameStart_;                       // 5
+    std::size_t n = framers_.size();                            // 5
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = framers_[i];
-        if (b->registered_ && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->frame();
+        if (b->registered_ && b->framing_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->frame();
     }
     advanceRoutines();
     advanceDelayedCalls();
@@ -100,6 +99,11 @@ void Engine::runStarts() {
             continue;
         }
         b->started_ = true;
+        // Created during this frame (by a click, a queued action, a contact, a first
+        // showing): its first frame step is next frame, for this frame's input happened
+        // before it existed.
+        if (b->createdInFrame_ == std::uint32_t(time_.frameCount)) framingNextFrame_.push_back(b);
+        else b->framing_ = true;
         b->started();
     }
 }
@@ -145,7 +149,7 @@ void Engine::adopt(std::unique_ptr<Object> object) {
 void Engine::registerBehaviour(Behaviour& b) {
     if (b.registered_) return;
     b.registered_ = true;
-    b.dispatchIndex_ = dispatch_.size();
+    b.dispatchIndex_ = std::uint32_t(dispatch_.size());
     dispatch_.push_back(&b);
     const ClassInfo& cls = b.classInfo();
     byClass_[&cls].push_back(&b);
@@ -174,6 +178,7 @@ void Engine::objectActivated(Object& object) {
     for (auto& b : list) {
         if (!b->registered_ || b->created_ || object.dying_ || !object.activeInHierarchy_) continue;
         b->created_ = true;
+        b->createdInFrame_ = std::uint32_t(time_.frameCount);
         pendingStart_.push_back(b.get());
         b->created();
     }
@@ -211,11 +216,7 @@ void Engine::buryDestroyed() {
     for (auto& [cls, dirty] : byClassDirty_)
         if (dirty) byClass(*cls);
     auto gone = [](Behaviour* b) { return !b->registered_; };
-    // A scene built during a frame buries behaviours before the frame step: the mark moves
-    // down past those that went.
-    std::size_t before = std::min(framersAtFrameStart_, framers_.size());
-    framersAtFrameStart_ = before - std::size_t(std::count_if(framers_.begin(), framers_.begin() + std::ptrdiff_t(before), gone));
-    for (auto* list : {&steppers_, &framers_, &afterers_, &pendingStart_})
+    for (auto* list : {&steppers_, &framers_, &afterers_, &pendingStart_, &framingNextFrame_})
         list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
     graveyard_.clear();
 }
@@ -249,7 +250,7 @@ void Engine::compactDispatch() {
     std::size_t w = 0;
     for (Behaviour* b : dispatch_)
         if (b) {
-            b->dispatchIndex_ = w;
+            b->dispatchIndex_ = std::uint32_t(w);
             dispatch_[w++] = b;
         }
     dispatch_.resize(w);

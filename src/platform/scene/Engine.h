@@ -8,7 +8,7 @@
 //   3. fixed physics steps: behaviours, world,       7. deferred destruction; scene switch
 //      trigger/contact events                        8. systems' endFrame (draw; skipped headless)
 //   4. "started" for behaviours not yet started;
-//      one made during this frame has its first frame step next frame
+//      one created during this frame has its first frame step next frame
 
 #include <cstdint>
 #include <filesystem>
@@ -221,7 +221,7 @@ private:
     // The behaviours each per-frame phase calls, in creation order, and those waiting for
     // "started". Destroyed ones leave when the dead are buried.
     std::vector<Behaviour*> steppers_, framers_, afterers_, pendingStart_;
-    std::size_t framersAtFrameStart_ = 0;   // framers_ made before this frame began
+    std::vector<Behaviour*> framingNextFrame_;   // started in the frame they were created in
     mutable std::unordered_map<const ClassInfo*, std::vector<Behaviour*>> byClass_;
     mutable std::unordered_map<const ClassInfo*, bool> byClassDirty_;   // holds destroyed entries
     // Destroyed behaviours stay allocated until the class lists have dropped them.

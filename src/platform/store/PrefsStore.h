@@ -15,7 +15,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -40,6 +42,9 @@ public:
     bool hasKey(const std::string& key) const;
     // The stored value as text, or "<absent>" (the headless inspector).
     std::string printed(const std::string& key) const;
+    // Every key and its value, in key order (a recording keeps the store it started from).
+    using Value = std::variant<std::int32_t, std::string>;
+    std::vector<std::pair<std::string, Value>> entries() const { return {values_.begin(), values_.end()}; }
     // Commits all changes since the last flush. False (and logged) if the disk refused.
     bool flush();
 
@@ -50,7 +55,6 @@ public:
     bool locked() const { return locked_; }
 
 private:
-    using Value = std::variant<std::int32_t, std::string>;
     enum class Opened { healthy, locked, unreadable, unwritable };
     Opened open();           // what is wrong, when something is, in problem_
     int check(std::string& what);   // the file's integrity and shape; an SQLite result code

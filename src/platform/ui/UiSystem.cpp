@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ListLayout.h"
+#include "platform/ui/Shortcut.h"
 #include "platform/ui/UiAnimator.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/WorldText.h"
@@ -192,6 +193,7 @@ void UiSystem::beginFrame() {
         }
     }
     handleTyping();
+    pressShortcuts(engine_, *this, raisedActions(in));
 }
 
 void UiSystem::handleTyping() {

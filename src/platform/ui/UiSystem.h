@@ -4,7 +4,8 @@
 // another raycast target do not respond.
 //
 // Each frame (beginFrame, step 1): layout, then the pointer (press, release, click), then
-// the focus and typing of input fields. The renderer lays out again before it draws, so
+// the focus and typing of input fields, then the keys and pad buttons that press buttons
+// (Shortcut.h). The renderer lays out again before it draws, so
 // what shows matches the end of the frame. Screen positions are pixels from the bottom left.
 
 #include <optional>

@@ -56,14 +56,23 @@ private:
 };
 ROLLWAY_REGISTER(lifecycleSpawner)
 
-TEST_F(Lifecycle, ABehaviourMadeDuringAFrameHasItsFirstFrameStepInTheNext) {
-    // Made wherever a frame makes things: a queued action, a physics step, a start, a frame step.
+TEST_F(Lifecycle, ABehaviourCreatedDuringAFrameHasItsFirstFrameStepInTheNext) {
+    // Created wherever a frame makes things: a queued action, a physics step, a start, a
+    // frame step; or shown for the first time.
     struct Case { const char* when; bool startsAtOnce; };
-    for (Case c : {Case{"action", true}, Case{"physics", true}, Case{"started", true}, Case{"frame", false}}) {
+    for (Case c : {Case{"action", true}, Case{"physics", true}, Case{"started", true}, Case{"frame", false},
+                   Case{"shown", true}}) {
         TestWorld fresh;
         auto& spawner = fresh.engine().createObject("spawner")->add<lifecycleSpawner>();
-        if (std::string(c.when) != "started") fresh.frames(1, 0.02f);   // the spawner has started
-        if (std::string(c.when) == "action") fresh.engine().actions().post([&spawner] { spawner.spawn(); });
+        ObjectRef hidden = fresh.engine().createObject("n");
+        hidden->setActive(false);
+        auto p = std::make_shared<Probe>();
+        p->label = "n";
+        hidden->attach(p);   // created when first shown
+        std::string when = c.when;
+        if (when != "started") fresh.frames(1, 0.02f);   // the spawner has started
+        if (when == "action") fresh.engine().actions().post([&spawner] { spawner.spawn(); });
+        else if (when == "shown") fresh.engine().actions().post([hidden] { hidden.setActive(true); });
         else spawner.when = c.when;
         journal().clear();
         fresh.frames(1, 0.02f);
