@@ -15,7 +15,9 @@ case "${1:-}" in
   --runs) limit=(-runs="$2"); shift 2 ;;
 esac
 harnesses=("$@")
-[ ${#harnesses[@]} -eq 0 ] && harnesses=(scene_loader template_loader script_parser store_open)
+if [ ${#harnesses[@]} -eq 0 ]; then   # every harness built (the server's when the server is in the tree)
+  for f in "$build"/fuzz/fuzz_*; do [ -x "$f" ] && harnesses+=("${f##*/fuzz_}"); done
+fi
 
 # Leaks inside the system's libraries are not ours; every other leak fails the run.
 export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
