@@ -128,21 +128,25 @@ int PrefsStore::check(std::string& what) {
     sqlite3_finalize(st);
     if (!healthy) return rc == SQLITE_ROW ? SQLITE_CORRUPT : rc;
 
-    // Nothing but the store's own table and its key index: another shape (other columns, no
-    // unique key, a trigger) would break the writes.
-    rc = sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_master ORDER BY name", -1, &st, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    auto text = [&](int column) {
-        const unsigned char* t = sqlite3_column_text(st, column);
-        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("<null>");
+    // Nothing but the store's own table, keyed by its first column, and that key's index:
+    // another shape (other columns, no unique key, a trigger or a view) would break the writes.
+    auto rows = [&](const char* sql, int columns, std::string& out) {
+        int code = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+        if (code != SQLITE_OK) return code;
+        while ((code = sqlite3_step(st)) == SQLITE_ROW)
+            for (int c = 0; c < columns; ++c) {
+                const unsigned char* t = sqlite3_column_text(st, c);
+                out += (t ? reinterpret_cast<const char*>(t) : "<null>") + std::string(c + 1 < columns ? " " : "\n");
+            }
+        sqlite3_finalize(st);
+        return code == SQLITE_DONE ? SQLITE_OK : code;
     };
-    std::string shape;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) shape += text(0) + " " + text(1) + " " + text(2) + "\n";
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return rc;
-    std::string table = schema;
-    table.erase(table.find("IF NOT EXISTS "), std::strlen("IF NOT EXISTS "));
-    if (shape != "table prefs " + table + "\nindex sqlite_autoindex_prefs_1 <null>\n") {
+    std::string objects, columns;
+    if ((rc = rows("SELECT type, name FROM sqlite_master ORDER BY name", 2, objects)) != SQLITE_OK) return rc;
+    if ((rc = rows("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid", 4, columns)) != SQLITE_OK)
+        return rc;
+    if (objects != "table prefs\nindex sqlite_autoindex_prefs_1\n" ||
+        columns != "key TEXT 1 1\nint_value INTEGER 0 0\ntext_value TEXT 0 0\n") {
         what = "its tables are not a preferences store's";
         return SQLITE_CORRUPT;
     }
