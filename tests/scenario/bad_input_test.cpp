@@ -129,6 +129,14 @@ void readOnlyFormat(const Folder& f) {
     file.put(char(9));   // the file format's write version
 }
 
+// A store file the store fuzzer found (its last byte there says "no journal"): it reads as
+// sound to a quick check, but its key index is at odds with its rows.
+void foundByTheFuzzer(const Folder& f) {
+    std::string bytes = bytesOf(fs::path(ROLLWAY_SOURCE_DIR) / "fuzz/corpus/store_open/found_index_disagrees.db");
+    bytes.pop_back();
+    f.write("data/prefs.db", bytes);
+}
+
 // The game starts fresh beside the kept copy, and its new store takes writes.
 void freshStoreWrites(const Folder& f, const std::string& output) {
     PrefsStore store(f.data());
@@ -199,6 +207,8 @@ const BadInput cases[] = {
                      "INSERT INTO prefs VALUES ('Coins', 1, NULL), ('Coins', 2, NULL);");
      },
      "", 1, 0, "prefs.db is unreadable (its tables are not a preferences store's); kept as", freshStoreWrites},
+    {"AKeyIndexAtOddsWithItsRows", foundByTheFuzzer, "", 1, 0,
+     "prefs.db is unreadable (database disk image is malformed); kept as", freshStoreWrites},
     {"AMissingStoreInAnUnwritableFolder", unwritableFolder, "", 1, 0,
      "preferences store {root}/data/prefs.db cannot be created (the folder {root}/data cannot be written: Permission "
      "denied)",
