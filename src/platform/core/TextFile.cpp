@@ -1,7 +1,7 @@
 #include "platform/core/TextFile.h"
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@ std::optional<std::string> readTextFile(const std::filesystem::path& file, std::
         return std::nullopt;
     };
     auto systemReason = [&] {
-        why = std::strerror(errno);
+        why = std::generic_category().message(errno);   // safe on a loading thread, as strerror is not
         return std::nullopt;
     };
     // Looked at before opening: opening a pipe would wait for a writer.
