@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "economy/prefsManager.h"
 #include "flow/gameManager.h"
 #include "flow/uiManager.h"
+#include "platform/ads/HouseAdService.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -75,9 +77,35 @@ bool Autoplay::batteryAhead(int lane, Vec3 body) const {
     return false;
 }
 
+void Autoplay::makeMistakes(float perSecond, std::uint32_t seed) {
+    mistakesPerSecond_ = std::max(0.0f, perSecond);
+    mistakeDraws_ = seed * 2654435761u + 1u;
+}
+
 void Autoplay::steer(Tyre3& tyre) {
     Object* body = tyre.object()->child(1);
     if (!body || !tyre.canMove) return;
+    if (mistakesPerSecond_ > 0) {
+        const float dt = engine_.time().deltaTime;
+        if (lapseLeft_ > 0) {
+            lapseLeft_ -= dt;
+            return;
+        }
+        // xorshift32: the bot's own draws.
+        mistakeDraws_ ^= mistakeDraws_ << 13;
+        mistakeDraws_ ^= mistakeDraws_ >> 17;
+        mistakeDraws_ ^= mistakeDraws_ << 5;
+        if (float(mistakeDraws_ >> 8) / float(1u << 24) < mistakesPerSecond_ * dt) {
+            // A wrong swipe, then a moment of not looking.
+            const int lane = tyre.laneLeft ? -1 : tyre.laneRight ? 1 : 0;
+            const bool left = lane == 1 || (lane == 0 && (mistakeDraws_ & 1u));
+            InputEvent key = botEvent(InputEvent::Kind::KeyDown);
+            key.key = left ? Key::A : Key::D;
+            engine_.input().push(key);
+            lapseLeft_ = lapseSeconds;
+            return;
+        }
+    }
     int lane = tyre.laneLeft ? -1 : tyre.laneRight ? 1 : 0;
     // Wait until the body has glided into its lane before the next change.
     if (std::fabs(body->position().x - float(lane) * tyre.xValue) > 0.35f) return;
@@ -137,7 +165,9 @@ void Autoplay::beginFrame() {
         --cooldown_;
         return;
     }
-    // A house ad over the game: closed as soon as its close control shows.
+    // A house ad over the game: closed as soon as its close control shows; a rewarded video
+    // ends by itself once watched, and only then revives.
+    if (watchingVideo()) return;
     if (press("HouseAdView.close")) return;
     switch (engine_.currentScene()) {
     case 1:
@@ -153,20 +183,78 @@ void Autoplay::beginFrame() {
         Log::info("autoplay: hands off at score " + std::to_string(game->score));
         return;
     }
-    if (press("uiManager.tutorialDone") || press("uiManager.StartGame")) return;
+    if (press("uiManager.tutorialDone")) return;
+    if (press("uiManager.StartGame")) {
+        runStartedAt_ = engine_.time().time;
+        stopTold_ = false;
+        return;
+    }
     uiManager* ui = uiManager::Instance.get();
     if (ui && ui->revivePanel_Object.activeInHierarchy()) {
-        if (revive_ && prefsManager::coins >= AbilityManager::revivePrice && press("AbilityManager.reviveTyre")) return;
-        press("uiManager.deactive_revivePanel");
+        if (!stopTold_ && runStartedAt_ >= 0) {
+            // The panel opens 2 s after a crash, at once on a flat battery.
+            gameManager* game = gameManager::Instance.get();
+            double stoppedAt = engine_.time().time - (game && game->gameOver_reasonCollision ? 2.0 : 0.0);
+            char line[160];
+            std::snprintf(line, sizeof line, "autoplay: run %d stopped after %.1f s with a score of %d, %.0f units in (%s)",
+                          runs_ + 1, stoppedAt - runStartedAt_, game ? game->score : 0, double(ui->instantiatePositionZ),
+                          game && game->gameOver_reasonBattery ? "flat battery" : "crash");
+            Log::info(line);
+            stopTold_ = true;
+        }
+        answerRevive();
         return;
     }
     if (press("uiManager.HideCongoPanel")) return;
+    if (ui && !ui->revivePanel_Object.activeInHierarchy()) stopTold_ = false;   // revived: a later stop is told again
+    // A retry starts the next run without a tap: it starts when the tyre first moves.
+    if (Tyre3* tyre = Tyre3::instance.get(); tyre && tyre->canMove && runStartedAt_ < 0) runStartedAt_ = engine_.time().time;
+    if (vary_ && (gameOvers_ + 1) % 3 == 0 && press("uiManager.mainMenu")) {
+        runStartedAt_ = -1;
+        ++gameOvers_;
+        ++runs_;
+        Log::info("autoplay: run " + std::to_string(runs_) + " over; back to the menu");
+        return;
+    }
     if (press("uiManager.retryLevel_OnGameOver")) {
+        runStartedAt_ = -1;
+        ++gameOvers_;
         ++runs_;
         Log::info("autoplay: run " + std::to_string(runs_) + " over");
         return;
     }
     if (Tyre3* tyre = Tyre3::instance.get()) steer(*tyre);
+}
+
+bool Autoplay::watchingVideo() const {
+    const auto* ads = dynamic_cast<const HouseAdService*>(engine_.system<AdService>());
+    return ads && ads->cardOnShow() == HouseAdService::Card::rewardedVideo;
+}
+
+void Autoplay::answerRevive() {
+    bool canPay = prefsManager::coins >= AbilityManager::revivePrice;
+    if (!vary_) {
+        if (revive_ && canPay && press("AbilityManager.reviveTyre")) return;
+        press("uiManager.deactive_revivePanel");
+        return;
+    }
+    // Coins, video, decline in turn; an answer that cannot be given passes to the next.
+    for (int tries = 0; tries < 3; ++tries) {
+        int turn = reviveTurn_++ % 3;
+        if (turn == 0 && canPay && press("AbilityManager.reviveTyre")) {
+            Log::info("autoplay: revive by coins");
+            return;
+        }
+        const auto* ads = dynamic_cast<const HouseAdService*>(engine_.system<AdService>());
+        if (turn == 1 && ads && ads->isLoaded(AdKind::RewardedVideo) && press("uiManager.reviveButton")) {
+            Log::info("autoplay: revive by video");
+            return;
+        }
+        if (turn == 2 && press("uiManager.deactive_revivePanel")) {
+            Log::info("autoplay: revive declined");
+            return;
+        }
+    }
 }
 
 }  // namespace rollway

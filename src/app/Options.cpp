@@ -33,8 +33,9 @@ std::filesystem::path defaultDataDir() {
 std::string usage() {
     return "usage: rollway [--headless] [--data-dir DIR] [--seed N] [--frame-time S] [--frames N]\n"
            "               [--script FILE] [--scene 0|1|2] [--screenshot FILE] [--window WxH]\n"
-           "               [--env city|desert|snow|jungle|train] [--autoplay [revive]] [--offline]\n"
-           "               [--assets DIR] [--autoplay-until SCORE] [--no-ui] [--server URL]\n"
+           "               [--env city|desert|snow|jungle|train] [--autoplay [revive|vary]] [--offline]\n"
+           "               [--assets DIR] [--autoplay-until SCORE] [--autoplay-mistakes RATE] [--no-ui]\n"
+           "               [--server URL]\n"
            "               [--record FILE] [--replay FILE] [--version]\n";
 }
 
@@ -62,11 +63,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (i + 1 < args.size() && args[i + 1] == "revive") {
                 o.autoplayRevive = true;
                 ++i;
+            } else if (i + 1 < args.size() && args[i + 1] == "vary") {
+                o.autoplayVary = true;
+                ++i;
             }
         } else if (a == "--autoplay-until") {
             if (!value(v)) return std::nullopt;
             if (!number(v, o.autoplayUntil) || o.autoplayUntil < 0) {
                 error = "--autoplay-until needs a run score (a whole number), not '" + v + "'";
+                return std::nullopt;
+            }
+            o.autoplay = true;
+        } else if (a == "--autoplay-mistakes") {
+            if (!value(v)) return std::nullopt;
+            if (!floatNumber(v, o.autoplayMistakes) || !(o.autoplayMistakes >= 0 && o.autoplayMistakes <= 10)) {
+                error = "--autoplay-mistakes needs lapses per second between 0 and 10, not '" + v + "'";
                 return std::nullopt;
             }
             o.autoplay = true;
@@ -86,8 +97,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.seed = s;
         } else if (a == "--frame-time") {
             if (!value(v)) return std::nullopt;
-            if (!floatNumber(v, o.frameTime) || !(o.frameTime > 0 && o.frameTime <= 1)) {
-                error = "--frame-time needs seconds between 0 and 1, not '" + v + "'";
+            if (!floatNumber(v, o.frameTime) || !(o.frameTime >= 0.001f && o.frameTime <= 1)) {
+                error = "--frame-time needs seconds from 0.001 to 1, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--frames") {
@@ -153,7 +164,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 if (x == flag) return true;
             return false;
         };
-        for (const char* flag : {"--record", "--script", "--seed", "--scene", "--env", "--autoplay", "--autoplay-until",
+        for (const char* flag : {"--record", "--script", "--seed", "--scene", "--env", "--autoplay", "--autoplay-until", "--autoplay-mistakes",
                                  "--offline", "--frame-time", "--frames", "--screenshot", "--no-ui", "--data-dir"})
             if (given(flag)) clash += std::string(clash.empty() ? "" : ", ") + flag;
         if (!clash.empty()) {

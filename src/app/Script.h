@@ -23,7 +23,30 @@ struct ScriptCommand {
     std::string verb;
     std::vector<std::string> args;   // split on blanks
     std::string rest;                // everything after the verb, trimmed
+    std::vector<double> numbers;     // the numeric arguments, in order, each checked against its range
+    std::string text;                // until-log and expect-log: the text to look for
 };
+
+// Where a script's number may lie. A number is decimal, finite and read whole; `finest`
+// above 0 refuses anything but 0 below it.
+struct NumberRange {
+    double low, high;
+    bool whole = false;
+    double finest = 0;
+};
+namespace scriptRange {
+inline constexpr NumberRange frames{0, 10'000'000, true};     // about 46 hours of game at 60 frames a second
+inline constexpr NumberRange seconds{0, 10'000, false, 0.001};
+inline constexpr NumberRange logWait{1, 10'000'000, true};    // until-log's limit, in frames
+inline constexpr NumberRange pixels{-10'000, 10'000};         // pointer and touch positions
+inline constexpr NumberRange swipe{0, 10'000};                // a swipe's length in pixels
+inline constexpr NumberRange clockSeconds{0, 3.2e11};         // ten thousand years, the calendar's reach
+}  // namespace scriptRange
+
+// The number `text` writes, or nullopt when it is not one or lies outside `range`.
+std::optional<double> scriptNumber(const std::string& text, const NumberRange& range);
+// The range in words: "a whole number from 0 to 10000000".
+std::string describe(const NumberRange& range);
 
 struct Script {
     std::vector<ScriptCommand> commands;

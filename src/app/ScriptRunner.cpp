@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -24,11 +25,11 @@
 namespace rollway {
 namespace {
 
+// A printed value or an expected one, compared as a number when it reads as a finite one.
 std::optional<double> asNumber(const std::string& s) {
-    if (s.empty()) return std::nullopt;
-    char* end = nullptr;
-    double d = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size()) return std::nullopt;
+    double d;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(d)) return std::nullopt;
     return d;
 }
 
@@ -176,22 +177,17 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         failure = "line " + std::to_string(c.line) + ": " + v + " " + c.rest + ": " + why;
         return false;
     };
-    auto xy = [&] { return Vec2{float(std::atof(c.args[0].c_str())), float(std::atof(c.args[1].c_str()))}; };
+    // The parser checked every number against its range (Script.h).
+    auto xy = [&] { return Vec2{float(c.numbers[0]), float(c.numbers[1])}; };
     Input& in = engine_.input();
 
     if (v == "frames") {
-        frames(std::atol(c.args[0].c_str()));
+        frames(long(c.numbers[0]));
     } else if (v == "seconds") {
-        frames(long(std::ceil(std::atof(c.args[0].c_str()) / frameTime_ - 1e-6)));
+        frames(long(std::ceil(c.numbers[0] / double(frameTime_) - 1e-6)));
     } else if (v == "until-log" || v == "expect-log") {
-        std::string text = c.rest;
-        long limit = 600;
-        if (v == "until-log" && c.args.size() > 1 &&
-            c.args.back().find_first_not_of("0123456789") == std::string::npos) {
-            limit = std::atol(c.args.back().c_str());
-            text = text.substr(0, text.rfind(c.args.back()));
-            text.erase(text.find_last_not_of(" \t") + 1);
-        }
+        const std::string& text = c.text;
+        long limit = c.numbers.empty() ? 600 : long(c.numbers[0]);
         if (v == "expect-log") {
             if (!Log::containsSince(text, logStart_)) return fail("no such log line was written");
             return true;
@@ -230,7 +226,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         frame();
     } else if (v == "swipe" || v == "touch-swipe") {
         // A drag across the middle of the screen over a few frames, as a thumb would.
-        float length = c.args.size() > 1 ? float(std::atof(c.args[1].c_str())) : 200.0f;
+        float length = c.numbers.empty() ? 200.0f : float(c.numbers[0]);
         float dir = c.args[0] == "right" ? 1.0f : -1.0f;
         Vec2 mid = in.screenSize() * 0.5f;
         Vec2 from{mid.x - dir * length * 0.5f, mid.y};
@@ -305,7 +301,11 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
 }
 
 int ScriptRunner::run(const Script& script, std::string& failure) {
+    // What the script looks for is watched from its start, so a look costs nothing however
+    // long the run, and a line from long ago still counts.
     logStart_ = Log::history().size();
+    for (const auto& c : script.commands)
+        if (c.verb == "until-log" || c.verb == "expect-log") Log::watch(c.text);
     for (const auto& c : script.commands) {
         if (quitSignal()) break;   // the system asked to quit: the rest of the script is not played
         if (!execute(c, failure)) return 1;

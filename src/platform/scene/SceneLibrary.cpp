@@ -1,11 +1,12 @@
 #include "platform/scene/SceneLibrary.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/TextFile.h"
 #include "platform/scene/ClassInfo.h"
+#include "platform/scene/Codec.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/LoadError.h"
 #include "platform/scene/Object.h"
@@ -29,21 +30,63 @@ const Behaviour* TemplateRef::rootBehaviour(const ClassInfo& cls) const {
 
 namespace {
 
-bool readJson(const std::filesystem::path& file, Json& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+// Where lists and objects first nest deeper than `limit` in JSON text, as a byte offset;
+// npos when they never do. Texts are skipped, so brackets inside them do not count.
+std::size_t tooDeep(const std::string& text, int limit) {
+    int depth = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inText) {
+            if (c == '\\') ++i;
+            else if (c == '"') inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+std::string lineAndColumn(const std::string& text, std::size_t at) {
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
+}
+
+// `text` is the content of `file`, which names it in messages.
+bool parseJson(const std::string& text, const std::filesystem::path& file, Json& out, std::string& error) {
+    // Checked before parsing: the parser itself copes, but every walk over the values after
+    // it (the builder, messages) would go as deep.
+    if (std::size_t at = tooDeep(text, SceneLibrary::maxJsonDepth); at != std::string::npos) {
+        error = file.string() + ": " + lineAndColumn(text, at) + ": lists and objects nested deeper than " +
+                std::to_string(SceneLibrary::maxJsonDepth) + " levels";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        out = Json::parse(text.str());
+        out = Json::parse(text);
     } catch (const Json::exception& e) {  // bad syntax, or a number no float can hold
         error = file.string() + ": not valid JSON: " + e.what();
         return false;
     }
     return true;
+}
+
+bool readJson(const std::filesystem::path& file, Json& out, std::string& error) {
+    std::string why;
+    std::optional<std::string> text = readTextFile(file, why);
+    if (!text) {
+        error = file.string() + ": cannot be read: " + why;
+        return false;
+    }
+    return parseJson(*text, file, out, error);
 }
 
 // Builds the objects of one file (a scene, or one copy of a template). Field values are read
@@ -89,7 +132,9 @@ public:
 
     Object* buildObject(const Json& node, Object* parent, Place place) {
         placeStack_.push_back(place);
-        if (!node.is_object()) fail("expected an object entry, found " + node.dump());
+        ++depth_;
+        if (!node.is_object()) fail("expected an object entry, found " + DataValue(&node).dump());
+        if (depth_ > SceneLibrary::maxObjectDepth) fail(tooDeepMessage());
         Entry e = read(node);
         Object* object;
         if (e.tmpl) {
@@ -111,6 +156,7 @@ public:
                 }
             }
         }
+        --depth_;
         placeStack_.pop_back();
         return object;
     }
@@ -165,8 +211,18 @@ public:
     }
 
     [[noreturn]] void fail(const std::string& what) override {
+        // A place deep in the tree is shown by its first and last steps.
+        constexpr std::size_t shownEachEnd = 3;
         std::string where;
-        for (const auto& p : placeStack_) where += (where.empty() ? "" : " > ") + describe(p);
+        std::size_t n = placeStack_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (n > 2 * shownEachEnd + 1 && i == shownEachEnd) {
+                where += " > ... " + std::to_string(n - 2 * shownEachEnd) + " more ...";
+                i = n - shownEachEnd - 1;
+                continue;
+            }
+            where += (where.empty() ? "" : " > ") + describe(placeStack_[i]);
+        }
         throw LoadError(file_.string() + ": " + (where.empty() ? "" : where + ": ") + what);
     }
 
@@ -215,7 +271,13 @@ private:
     Vec3 vec(const Json& v, const char* key) {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             fail(std::string("'") + key + "' must be a list of three numbers");
+        for (const Json& n : v)
+            if (!floatRange(n.get<double>())) fail(std::string("'") + key + "' holds a number out of a float's range: " + n.dump());
         return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    }
+
+    std::string tooDeepMessage() const {
+        return "objects nested deeper than " + std::to_string(SceneLibrary::maxObjectDepth) + " levels";
     }
 
     void applyCommon(const Entry& e, Object& o) {
@@ -254,6 +316,10 @@ private:
 
     Object* buildTemplateCopy(const Entry& e, Object* parent) {
         TemplateRef tmpl = resolveTemplate(text(*e.tmpl, "template"));
+        // The copy's own levels count from here: the copy's root takes this level.
+        if (depth_ - 1 + int(tmpl.data()->prototype->depth()) > SceneLibrary::maxObjectDepth)
+            fail("template '" + tmpl.name() + "' (" + std::to_string(tmpl.data()->prototype->depth()) +
+                 " levels) copied here makes " + tooDeepMessage());
         Object* root = nullptr;
         std::vector<std::unique_ptr<Object>> copy;
         try {
@@ -275,6 +341,7 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<PendingFields> pending_;
+    int depth_ = 0;   // object levels from the file's top, this one included
 };
 
 }  // namespace
@@ -293,6 +360,14 @@ ParsedScene SceneLibrary::parse(const std::filesystem::path& file) {
     out.file = file;
     auto json = std::make_shared<Json>();
     if (readJson(file, *json, out.error)) out.json = json;
+    return out;
+}
+
+ParsedScene SceneLibrary::parseText(const std::string& text, const std::filesystem::path& file) {
+    ParsedScene out;
+    out.file = file;
+    auto json = std::make_shared<Json>();
+    if (parseJson(text, file, *json, out.error)) out.json = json;
     return out;
 }
 

@@ -34,11 +34,19 @@ struct ParsedScene {
 
 class SceneLibrary {
 public:
+    // Nesting limits of a file, far above what our scenes hold (18 levels of lists and
+    // objects, 6 of objects) and far below what would exhaust the stack of the loader or of
+    // the object tree: deeper files are refused with the place where the limit is passed.
+    static constexpr int maxJsonDepth = 100;    // lists and objects within each other
+    static constexpr int maxObjectDepth = 32;   // scene objects within each other, template copies included
+
     SceneLibrary(Engine& engine, std::filesystem::path assetDir);
     ~SceneLibrary();
 
     std::filesystem::path scenePath(int index) const;
     static ParsedScene parse(const std::filesystem::path& file);
+    // The same for a file's text already read; `file` names it in messages.
+    static ParsedScene parseText(const std::string& text, const std::filesystem::path& file);
 
     // Builds every object of a parsed scene, not yet handed to the engine. Throws LoadError.
     std::vector<std::unique_ptr<Object>> build(const ParsedScene& scene, std::vector<Object*>& roots);
