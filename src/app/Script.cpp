@@ -44,7 +44,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         {"pointer-up", {2, 2}},   {"touch-began", {2, 2}},  {"touch-moved", {2, 2}}, {"touch-ended", {2, 2}},
         {"swipe", {1, 2}},        {"touch-swipe", {1, 2}},  {"print", {1, 1}},       {"expect", {3, -1}},
         {"network", {1, 1}},      {"type", {1, -1}},
-        {"clock", {1, 1}},
+        {"clock", {1, 1}},        {"hover", {1, 1}},        {"until", {3, -1}},
     };
     Script script;
     std::istringstream in(text);
@@ -85,13 +85,21 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         }
         if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return bad("network on or off");
         if (c.verb == "clock" && !clockShift(c.args[0])) return bad("clock +SECONDS or clock -SECONDS");
-        if (c.verb == "expect") {
+        if (c.verb == "until") {
+            if (!isNumber(c.args[0], true) || n < 4) return bad("until N EXPR OP VALUE needs a whole number of frames");
+            // From here on it reads as the check it waits for.
+            c.limit = std::stol(c.args[0]);
+            c.args.erase(c.args.begin());
+            c.rest = trim(c.rest.substr(c.rest.find_first_of(" \t")));
+        }
+        if (c.verb == "expect" || c.verb == "until") {
             static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
             bool known = false;
             for (const char* op : ops) known |= c.args[1] == op;
-            if (!known) return bad("expect EXPR OP VALUE with OP one of == != < <= > >=");
+            if (!known) return bad(c.verb + " EXPR OP VALUE with OP one of == != < <= > >=");
         }
-        if (c.verb == "press" && c.args[0].find('.') == std::string::npos) return bad("press Class.method");
+        if ((c.verb == "press" || c.verb == "hover") && c.args[0].find('.') == std::string::npos)
+            return bad(c.verb + " Class.method");
         script.commands.push_back(std::move(c));
     }
     return script;

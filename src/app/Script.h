@@ -4,9 +4,9 @@
 //   key NAME | pointer-down|pointer-move|pointer-up X Y | touch-began|touch-moved|touch-ended X Y
 //   swipe left|right [PIXELS] | touch-swipe left|right [PIXELS]
 //   type TEXT | print EXPR | expect EXPR OP VALUE | network on|off
-//   clock +SECONDS | clock -SECONDS
+//   clock +SECONDS | clock -SECONDS | hover Class.method | until N EXPR OP VALUE
 // EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, sprite:Class.field,
-//       interactable:Class.field, prefs:KEY, scene,
+//       interactable:Class.field, prefs:KEY, scene, count:NAME, lighting:FIELD,
 //       playing:NAME (an effect), music (the music source's clip and state).
 
 #include <filesystem>
@@ -20,7 +20,8 @@ struct ScriptCommand {
     int line = 0;
     std::string verb;
     std::vector<std::string> args;   // split on blanks
-    std::string rest;                // everything after the verb, trimmed
+    std::string rest;                // everything after the verb, trimmed (until: after its N)
+    long limit = 0;                  // until: the frames it may wait
 };
 
 struct Script {

@@ -10,6 +10,7 @@
 #include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/render/SceneLighting.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
@@ -68,6 +69,17 @@ std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::
     if (expr.rfind("prefs:", 0) == 0) return engine_.prefs().printed(expr.substr(6));
     if (isAudioExpression(expr)) return evaluateAudio(expr, why);
     if (expr.rfind("count:", 0) == 0) return std::to_string(countNamed(engine_, expr.substr(6)));
+    if (expr.rfind("lighting:", 0) == 0) {
+        // The light, sky and fog that draw: the first active lighting, else the defaults.
+        static const SceneLighting defaults;
+        const SceneLighting* drawn = activeLighting(engine_);
+        const FieldInfo* f = SceneLighting::classTable().field(expr.substr(9));
+        if (!f) {
+            why = "SceneLighting has no field '" + expr.substr(9) + "'";
+            return std::nullopt;
+        }
+        return f->print(drawn ? drawn : &defaults);
+    }
 
     std::string kind;
     std::string path = expr;
@@ -184,13 +196,19 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
             if (i >= limit) return fail("not written within " + std::to_string(limit) + " frames");
             if (!frame()) return quitSignal() ? true : fail("the game quit first");
         }
-    } else if (v == "press") {
+    } else if (v == "press" || v == "hover") {
         UiSystem* ui = engine_.system<UiSystem>();
         if (!ui) return fail("the game has no UI installed");
         ui->layout();
         auto point = ui->clickPoint(c.args[0]);
         if (!point) return fail("no active, interactable button bound to it is on screen");
         Vec2 at = *point;
+        if (v == "hover") {
+            // The pointer comes to rest on the button, nothing pressed (a parked mouse).
+            in.push({InputEvent::Kind::PointerMove, at});
+            frame();
+            return true;
+        }
         in.push({InputEvent::Kind::PointerDown, at});
         frame();
         in.push({InputEvent::Kind::PointerUp, at});
@@ -240,6 +258,22 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         std::cout << c.args[0] << " = " << *value << std::endl;
     } else if (v == "expect") {
         return compare(c, failure);
+    } else if (v == "until") {
+        // Frames until the check holds, the frame that makes it hold included.
+        for (long i = 0;; ++i) {
+            std::string notYet;
+            if (compare(c, notYet)) return true;
+            if (notYet.find(" failed: saw ") == std::string::npos) {
+                failure = notYet;   // it cannot be evaluated: no point waiting
+                return false;
+            }
+            if (i >= c.limit) {
+                const std::string saw = " failed: saw ";
+                return fail("did not hold within " + std::to_string(c.limit) + " frames: saw " +
+                            notYet.substr(notYet.find(saw) + saw.size()));
+            }
+            if (!frame()) return quitSignal() ? true : fail("the game quit first");
+        }
     } else if (v == "network") {
         Device::of(engine_).network().setReachable(c.args[0] == "on");
     } else if (v == "clock") {

@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/WindowedRun.h"
+#include "flow/gameManager.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
         std::cerr << "rollway: " << engine.lastLoadError() << "\n";
         return 1;
     }
+    // Straight into a run, the best score is loaded as the menu would have loaded it, so
+    // that the run only raises it.
+    if (options->startScene == 2)
+        if (gameManager* game = gameManager::Instance.get()) game->getPrefs_HighScore();
     int status;
     if (options->headless) {
         status = runHeadless(engine, *options);

@@ -10,7 +10,7 @@ import hud
 import pieces
 import platforms
 from build import beh, copy, obj, ref, tmpl, write
-from environments import ENVIRONMENTS
+from environments import ENVIRONMENTS, lighting
 
 
 def level_groups():
@@ -38,10 +38,15 @@ def level_groups():
 
 def game_scene(lists):
     # The generator lays the chosen environment's starting platform, then its platforms.
+    # Each environment's sky, fog and light is a scene object of its own: the generator
+    # switches on the chosen one, and no recycled platform takes it away.
     generator = obj("Generator", beh("platform",
                                      startingPlatforms=[tmpl(lists[env][0]) for env in ENVIRONMENTS],
                                      **{f"{env}Platforms": [tmpl(t) for t in lists[env][1]] for env in ENVIRONMENTS},
+                                     environmentLighting=[ref(f"Environments/Lighting_{env}") for env in ENVIRONMENTS],
                                      parent=ref("Track")))
+    environments = obj("Environments", children=[obj(f"Lighting_{env}", lighting(env), active=False)
+                                                 for env in ENVIRONMENTS])
     probe = obj("Probe", beh("raycastDetection"),
                 beh("followTyre", tyrePosition=ref("Tyre/Body"), difference=[0, 0.2, 0], tyre=ref("Tyre"), _camera=False),
                 beh("yPositionParkour"),
@@ -60,6 +65,7 @@ def game_scene(lists):
         copy("AudioManager"), copy("bgMusicManager"),
         obj("HUD", beh("uiManager", **ui_fields)),
         obj("Abilities", beh("AbilityManager", tyre=ref("Tyre"), **hud.ability_fields())),
+        environments,
         generator,
         obj("Track"),
         level_groups(),

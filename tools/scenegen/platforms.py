@@ -236,8 +236,8 @@ def fix_paths(node, old, new):
 
 def starting_platform(env):
     """The hand-built start of an environment, a template the generator lays under the
-    track: open road up to the first generated platform, its own light and props, and its
-    recycle trigger."""
+    track: open road up to the first generated platform, its props, and its recycle
+    trigger (the environment's light is the game scene's, gen_game.py)."""
     length, _ = ENVIRONMENTS[env]
     rng = random.Random(zlib.crc32(env.encode()))  # str hash() changes from run to run
     start = -40.0
@@ -264,9 +264,8 @@ def starting_platform(env):
     # reaches that far.
     for lane in LANES:
         kids.append(copy("battery", f"Battery{lane:+d}", pos=(lane_x(lane), 1.0, span - 60 + 8 * lane)))
-    from environments import lighting
     name = f"platform_{env}_start"
-    write(f"templates/{name}.json", obj(f"Start_{env}", lighting(env), pos=(0, 0, start), children=kids))
+    write(f"templates/{name}.json", obj(f"Start_{env}", pos=(0, 0, start), children=kids))
     return name
 
 
