@@ -10,6 +10,7 @@
 #include "flow/uiManager.h"
 #include "platform/math/Interpolate.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
 #include "tyre/Tyre3.h"
@@ -196,11 +197,17 @@ Routine attractCoinTowardsTyre::resetCollider() {
 }
 
 namespace {
+// Each physics step the pick-up keeps pace with the tyre (it moves on as far as the tyre did
+// in that step) and closes the share t of the gap that is left. A plain pull toward a tyre
+// at speed would leave the pick-up trailing a few units behind it, never reaching it.
 void pullToward(Engine& engine, Object& self, const Collision& c, float speed) {
     Object* other = c.other.get();
     if (!other) return;
-    float t = clamp01(speed * engine.time().fixedDeltaTime);
-    self.setPosition(lerp(self.position(), other->position(), t));
+    float dt = engine.time().fixedDeltaTime;
+    float t = clamp01(speed * dt);
+    const RigidBody* body = other->findInParents<RigidBody>();
+    Vec3 carried = self.position() + (body ? body->velocity() * dt : Vec3::zero());
+    self.setPosition(lerp(carried, other->position(), t));
 }
 }  // namespace
 

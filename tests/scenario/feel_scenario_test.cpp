@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "platform/store/PrefsStore.h"
@@ -25,6 +26,33 @@ std::vector<std::string> printed(const std::string& output, const std::string& e
     for (std::string line; std::getline(lines, line);)
         if (line.rfind(head, 0) == 0) values.push_back(line.substr(head.size()));
     return values;
+}
+
+// Physics steps at 50 Hz, frames at 60: the tyre's body is drawn at the blend of its last
+// two steps, so in a steady run it moves forward in every frame (without the blend every
+// sixth frame stands still, and the whole picture with it).
+TEST(FeelScenario, InASteadyRunTheTyreIsDrawnFurtherOnInEveryFrame) {
+    TempDir data;
+    std::string script = "frames 1\npress uiManager.tutorialDone\npress uiManager.StartGame\nseconds 4\n";
+    for (int i = 0; i < 180; ++i) script += "frames 1\nprint pos:Tyre3.rb\n";
+    data.write("smooth.rws", script);
+    GameRun run = runGame("--headless --scene 2 --env desert --seed 4 --data-dir " + arg(data.path() / "data") +
+                          " --script " + arg(data.path() / "smooth.rws"));
+    ASSERT_EQ(run.status, 0) << tail(run.output);
+    auto drawn = printed(run.output, "pos:Tyre3.rb");
+    ASSERT_EQ(drawn.size(), 180u);
+    float last = 0;
+    int still = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        float x, y, z;
+        ASSERT_EQ(std::sscanf(drawn[i].c_str(), "%f %f %f", &x, &y, &z), 3) << drawn[i];
+        if (i > 0) {
+            EXPECT_GT(z - last, 0.05f) << "frame " << i << " drew the tyre at " << z << " after " << last;
+            still += z - last <= 0.0f;
+        }
+        last = z;
+    }
+    EXPECT_EQ(still, 0);
 }
 
 TEST(FeelScenario, AMouseParkedOnThePauseButtonDoesNotStopTheScore) {

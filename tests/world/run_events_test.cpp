@@ -356,3 +356,37 @@ TEST_F(RunEvents, AReviveBringsTheMusicBackOnlyWithMusicOn) {
 
 }  // namespace
 }  // namespace rollway::test
+
+namespace rollway::test {
+namespace {
+
+// While the magnet runs, coins in the other lanes are drawn in and collected as the tyre
+// passes them, at a crawl and at full speed; without it they stay where they lie.
+TEST_F(RunEvents, AnAttractedCoinReachesTheTyreAndIsCollectedAtAnySpeed) {
+    Engine& e = world.engine();
+    frames(30);
+    struct Case { float speed; bool magnet; int collected; };
+    for (Case c : {Case{45, false, 0}, Case{5, true, 6}, Case{45, true, 6}, Case{58, true, 6}}) {
+        abilities->magnetRunAbility = c.magnet;
+        rb().setVelocity({0, 0, c.speed});
+        frames(2);
+        const int before = wallet->levelCoins;
+        std::vector<ObjectRef> coins;
+        const float ahead = c.speed * 0.6f;
+        for (float side : {-2.0f, 2.0f})
+            for (float along : {0.0f, 3.0f, 6.0f})
+                coins.push_back(e.instantiate(e.loadTemplate("coin"), body->position() + Vec3{side, 0.4f, ahead + along},
+                                              Quat::identity())->ref());
+        for (int f = 0; f < 72; ++f) {   // 1.2 s: the tyre passes them all
+            if (rb().speed() < c.speed) rb().addForce({0, 0, 40});
+            frames(1);
+        }
+        EXPECT_EQ(wallet->levelCoins - before, c.collected)
+            << "at speed " << c.speed << (c.magnet ? " with" : " without") << " the magnet";
+        for (ObjectRef& coin : coins) world.engine().destroy(coin);
+        frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace rollway::test

@@ -12,7 +12,8 @@ def tyre(probe=None):
     rolling body, 2 the tyre's own camera. A copy made by a revive brings its own lane
     target; the scene's first tyre is written inline with its probe set."""
     body = obj("Body",
-               beh("RigidBody", mass=0.55, drag=0.18, angularDrag=0.05, freezeRotationY=True, freezeRotationZ=True),
+               beh("RigidBody", mass=0.55, drag=0.18, angularDrag=0.05, freezeRotationY=True, freezeRotationZ=True,
+                   interpolate=True),
                beh("CylinderCollider", radius=TYRE_RADIUS, height=TYRE_WIDTH, axis="x", friction=0.0),
                beh("collisionsManager", tyre=ref("Tyre")),
                beh("leftright_follower", leftRightMover=ref("Tyre/LaneTarget")),
