@@ -32,7 +32,8 @@ std::string usage() {
     return "usage: rollway [--headless] [--data-dir DIR] [--seed N] [--frame-time S] [--frames N]\n"
            "               [--script FILE] [--scene 0|1|2] [--screenshot FILE] [--window WxH]\n"
            "               [--env city|desert|snow|jungle|train] [--autoplay [revive]] [--offline]\n"
-           "               [--assets DIR] [--autoplay-until SCORE] [--no-ui]\n";
+           "               [--assets DIR] [--autoplay-until SCORE] [--autoplay-mistakes RATE] [--no-ui]\n"
+           "               [--dump-frames DIR]\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -66,6 +67,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.autoplay = true;
+        } else if (a == "--autoplay-mistakes") {
+            if (!value(v)) return std::nullopt;
+            if (!floatNumber(v, o.autoplayMistakes) || !(o.autoplayMistakes >= 0 && o.autoplayMistakes <= 10)) {
+                error = "--autoplay-mistakes needs lapses per second between 0 and 10, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.autoplay = true;
+        } else if (a == "--dump-frames") {
+            if (!value(v)) return std::nullopt;
+            o.dumpFrames = v;
         } else if (a == "--no-ui") {
             o.screenshotWithoutUi = true;
         } else if (a == "--data-dir") {
@@ -123,6 +134,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             error = "unknown flag '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.headless && !o.dumpFrames.empty()) {
+        error = "--dump-frames draws in a window; leave out --headless";
+        return std::nullopt;
     }
     o.dataDir = dataDir ? *dataDir : defaultDataDir();
     return o;

@@ -26,6 +26,8 @@ struct Options {
     bool autoplayRevive = false;
     int autoplayUntil = -1;                // the bot lets go from this run score on; -1 = never
     bool screenshotWithoutUi = false;      // the screenshot shows the 3D scene alone
+    std::string dumpFrames;                // a folder: every drawn frame as a PNG there
+    float autoplayMistakes = 0;            // lapses of the bot per second of play, 0 = none
     bool offline = false;
     bool help = false;
 };

@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
         window.screenshot = options->screenshot;
         window.frames = options->screenshotFrames;
         window.withoutUi = options->screenshotWithoutUi;
+        window.dumpFrames = options->dumpFrames;
         status = runWindowed(engine, window);
     }
     if (int signal = quitSignal()) {

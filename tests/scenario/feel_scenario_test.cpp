@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
+
+#include <stb/stb_image.h>
 
 #include "platform/store/PrefsStore.h"
 #include "scenario/RunGame.h"
@@ -52,6 +55,43 @@ TEST(FeelScenario, InASteadyRunTheTyreIsDrawnFurtherOnInEveryFrame) {
         }
         last = z;
     }
+    EXPECT_EQ(still, 0);
+}
+
+// The same in a real window: each frame drawn at 60 frames a second (dumped as it is
+// presented, the interface left out) shows the world further on than the frame before; only
+// the upper part of the picture is compared, the road and scenery ahead, since the wheel
+// turns every frame anyway.
+TEST(FeelScenario, AWindowDrawsTheWorldFurtherOnInEveryFrame) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    dir.write("roll.rws", "frames 1\npress uiManager.tutorialDone\npress uiManager.StartGame\nseconds 3\n");
+    const int frames = 90;
+    std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + std::string(ROLLWAY_BINARY) +
+                          "' --scene 2 --env desert --seed 3 --window 270x480 --no-ui --frames " + std::to_string(frames) +
+                          " --script " + arg(dir.path() / "roll.rws") + " --dump-frames " + arg(dir.path() / "frames") +
+                          " --data-dir " + arg(dir.path() / "data") + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<unsigned char> previous;
+    int still = 0, compared = 0;
+    for (int i = 1; i <= frames; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%04d.png", i);
+        int w = 0, h = 0, n = 0;
+        unsigned char* pixels = stbi_load((dir.path() / "frames" / name).c_str(), &w, &h, &n, 3);
+        ASSERT_NE(pixels, nullptr) << name;
+        std::vector<unsigned char> upper(pixels, pixels + std::size_t(w) * std::size_t(h * 55 / 100) * 3);
+        stbi_image_free(pixels);
+        if (!previous.empty()) {
+            ++compared;
+            if (upper == previous) {
+                ++still;
+                ADD_FAILURE() << name << " shows the world where the frame before did";
+            }
+        }
+        previous = std::move(upper);
+    }
+    EXPECT_EQ(compared, frames - 1);
     EXPECT_EQ(still, 0);
 }
 
