@@ -17,6 +17,7 @@
 #include "tyre/followTyre.h"
 #include "tyre/playerFollowTyre.h"
 #include "tyre/raycastDetection.h"
+#include "world/reviveGrace.h"
 
 namespace rollway {
 
@@ -145,6 +146,8 @@ void AbilityManager::reviveTyre(bool revive_usingAd) {
     ui->deactive_AllPanelsExceptsControls();
     if (blast) engine().destroy(blast->ref(), 2.0f);
     newTyre->freezeRotation_AfterRevive();
+    // A fair revive: the new tyre rolls through the barrier that stopped the old one.
+    if (reviveGrace* grace = fresh->find<reviveGrace>()) grace->begin();
     if (Object* cam = fresh->child(2))
         if (playerFollowTyre* p = cam->find<playerFollowTyre>()) p->assignedAfterwards = true;
     // The crash stopped the music; it comes back only with music on.

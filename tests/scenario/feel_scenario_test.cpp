@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 
 #include <stb/stb_image.h>
@@ -129,6 +130,47 @@ TEST(FeelScenario, TheDesertKeepsItsSkyFogAndLightForTheWholeRun) {
     // Not the sky drawn when no environment lights the scene.
     EXPECT_NE(printed(run.output, "lighting:skyColour")[0], "#5c9ef2ff");
 }
+
+// A coin revive puts the new tyre just behind the barrier that stopped the run; for the
+// grace after it the tyre rolls through obstacles, so it gets past that barrier instead of
+// paying 1000 coins to hit it again. Three seeds in every environment.
+struct ReviveCase {
+    const char* env;
+    int seed;
+};
+void PrintTo(const ReviveCase& c, std::ostream* os) { *os << c.env << " seed " << c.seed; }
+
+class FairRevive : public ::testing::TestWithParam<ReviveCase> {};
+
+TEST_P(FairRevive, TheRevivedTyreRollsThroughTheBarrierThatStoppedTheRun) {
+    TempDir data;
+    {
+        PrefsStore store(data.path());
+        store.setInt("Coins", 1000);
+    }
+    GameRun run = runGame(std::string("--headless --scene 2 --env ") + GetParam().env + " --seed " +
+                          std::to_string(GetParam().seed) + " --data-dir " + arg(data.path()) + " --script " +
+                          arg(scenarioScript("revive_grace.rws")));
+    ASSERT_EQ(run.status, 0) << tail(run.output);
+    auto stopped = printed(run.output, "uiManager.instantiatePositionZ");
+    auto after = printed(run.output, "pos:Tyre3.rb");
+    ASSERT_EQ(stopped.size(), 1u);
+    ASSERT_EQ(after.size(), 1u);
+    float x, y, z;
+    ASSERT_EQ(std::sscanf(after[0].c_str(), "%f %f %f", &x, &y, &z), 3);
+    // Past the deepest obstacle (a train wagon of 9) and a margin, 2.5 s after the revive.
+    EXPECT_GT(z, std::stof(stopped[0]) + 12) << "stopped at " << stopped[0] << ", then at " << after[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEnvironment, FairRevive,
+    ::testing::ValuesIn([] {
+        std::vector<ReviveCase> cases;
+        for (const char* env : {"city", "desert", "snow", "jungle", "train"})
+            for (int seed : {1, 2, 3}) cases.push_back({env, seed});
+        return cases;
+    }()),
+    [](const auto& info) { return std::string(info.param.env) + std::to_string(info.param.seed); });
 
 }  // namespace
 }  // namespace rollway::test

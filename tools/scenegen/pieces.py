@@ -33,12 +33,13 @@ def tyre(probe=None):
                  beh("playerFollowTyre", tyrePosition=ref("Tyre/Body"), difference_start=[0, 2.2, -5.5],
                      difference_Afterwards=[0, 3.2, -6.5], tyre=ref("Tyre")),
                  pos=(0, 2.7, -5.5), rot=(14, 0, 0))
-    fields = dict(startForce=120.0, xValue=LANE, leftRight_mover=ref("Tyre/LaneTarget"))
+    fields = dict(startForce=400.0, xValue=LANE, leftRight_mover=ref("Tyre/LaneTarget"))
     if probe:
         fields["rayCast"] = ref(probe)
     return obj("Tyre",
                beh("Tyre3", **fields),
                beh("swipeLanes_LeftRight"),
+               beh("reviveGrace", graceSeconds=2.0, blinkInterval=0.1, looks=ref("Tyre/Body/Wheel")),
                children=[obj("LaneTarget", pos=(0, TYRE_RADIUS, 0)), body, camera])
 
 
