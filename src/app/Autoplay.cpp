@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "economy/prefsManager.h"
 #include "flow/gameManager.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
@@ -20,6 +22,8 @@ namespace rollway {
 
 namespace {
 constexpr float horizon = 90;      // how far ahead the bot looks
+constexpr float carDrive = 40;     // how far a car drives toward the tyre
+constexpr float obstacleHeight = 0.5f;   // above the road: where the bot looks for obstacles
 }  // namespace
 
 Autoplay& Autoplay::install(Engine& engine, bool revive) {
@@ -44,12 +48,21 @@ float Autoplay::clearance(int lane, Vec3 body, float reach) const {
     Tyre3* tyre = Tyre3::instance.get();
     float x = float(lane) * (tyre ? tyre->xValue : 2.0f);
     float clear = reach;
+    // At the height of the obstacles on the road, wherever the tyre flies: a jump lands.
+    const float y = obstacleHeight;
     // Something right beside the tyre in that lane (a ray starting inside it would miss it).
     for (float along : {-1.5f, 0.5f, 2.5f})
-        for (const ObjectRef& o : physics.overlapSphere({x, body.y + 0.3f, body.z + along}, 0.9f, PhysicsWorld::allLayers, false))
+        for (const ObjectRef& o : physics.overlapSphere({x, y + 0.3f, body.z + along}, 0.9f, PhysicsWorld::allLayers, false))
             if (o.tag() == "gameOver") return 0;
-    if (auto hit = physics.raycast({x, body.y, body.z + 0.8f}, Vec3::forward(), reach))
-        if (hit->object.tag() == "gameOver") clear = hit->distance;
+    if (auto hit = physics.raycast({x, y, body.z + 0.8f}, Vec3::forward(), reach))
+        if (hit->object.tag() == "gameOver") {
+            clear = hit->distance;
+            // A car (it carries a kinematic body) drives toward the tyre once it comes near:
+            // its lane is as good as closed well before it.
+            if (const RigidBody* car = hit->object.get() ? hit->object->findInParents<RigidBody>() : nullptr;
+                car && car->isKinematic())
+                clear = std::max(0.0f, clear - carDrive);
+        }
     // Holes: no ground under the lane a little way down.
     for (float ahead = 2; ahead < std::min(clear, reach); ahead += 2.5f) {
         auto ground = physics.raycast({x, 1.5f, body.z + ahead}, -Vec3::up(), 4.0f);
@@ -68,9 +81,35 @@ bool Autoplay::batteryAhead(int lane, Vec3 body) const {
     return false;
 }
 
+void Autoplay::makeMistakes(float perSecond, std::uint32_t seed) {
+    mistakesPerSecond_ = std::max(0.0f, perSecond);
+    mistakeDraws_ = seed * 2654435761u + 1u;
+}
+
 void Autoplay::steer(Tyre3& tyre) {
     Object* body = tyre.object()->child(1);
     if (!body || !tyre.canMove) return;
+    if (mistakesPerSecond_ > 0) {
+        const float dt = engine_.time().deltaTime;
+        if (lapseLeft_ > 0) {
+            lapseLeft_ -= dt;
+            return;
+        }
+        // xorshift32: the bot's own draws.
+        mistakeDraws_ ^= mistakeDraws_ << 13;
+        mistakeDraws_ ^= mistakeDraws_ >> 17;
+        mistakeDraws_ ^= mistakeDraws_ << 5;
+        if (float(mistakeDraws_ >> 8) / float(1u << 24) < mistakesPerSecond_ * dt) {
+            // A wrong swipe, then a moment of not looking.
+            const int lane = tyre.laneLeft ? -1 : tyre.laneRight ? 1 : 0;
+            const bool left = lane == 1 || (lane == 0 && (mistakeDraws_ & 1u));
+            InputEvent key(InputEvent::Kind::KeyDown);
+            key.key = left ? Key::A : Key::D;
+            engine_.input().push(key);
+            lapseLeft_ = lapseSeconds;
+            return;
+        }
+    }
     int lane = tyre.laneLeft ? -1 : tyre.laneRight ? 1 : 0;
     // Wait until the body has glided into its lane before the next change.
     if (std::fabs(body->position().x - float(lane) * tyre.xValue) > 0.35f) return;
@@ -144,14 +183,31 @@ void Autoplay::beginFrame() {
         Log::info("autoplay: hands off at score " + std::to_string(game->score));
         return;
     }
-    if (press("uiManager.tutorialDone") || press("uiManager.StartGame")) return;
+    if (press("uiManager.tutorialDone")) return;
+    if (press("uiManager.StartGame")) {
+        runStartedAt_ = engine_.time().time;
+        stopTold_ = false;
+        return;
+    }
     uiManager* ui = uiManager::Instance.get();
     if (ui && ui->revivePanel_Object.activeInHierarchy()) {
+        if (!stopTold_ && runStartedAt_ >= 0) {
+            // The panel opens 2 s after a crash, at once on a flat battery.
+            gameManager* game = gameManager::Instance.get();
+            double stoppedAt = engine_.time().time - (game && game->gameOver_reasonCollision ? 2.0 : 0.0);
+            char line[160];
+            std::snprintf(line, sizeof line, "autoplay: run %d stopped after %.1f s with a score of %d, %.0f units in (%s)",
+                          runs_ + 1, stoppedAt - runStartedAt_, game ? game->score : 0, double(ui->instantiatePositionZ),
+                          game && game->gameOver_reasonBattery ? "flat battery" : "crash");
+            Log::info(line);
+            stopTold_ = true;
+        }
         if (revive_ && prefsManager::coins >= AbilityManager::revivePrice && press("AbilityManager.reviveTyre")) return;
         press("uiManager.deactive_revivePanel");
         return;
     }
     if (press("uiManager.HideCongoPanel")) return;
+    if (ui && !ui->revivePanel_Object.activeInHierarchy()) stopTold_ = false;   // revived: a later stop is told again
     if (press("uiManager.retryLevel_OnGameOver")) {
         ++runs_;
         Log::info("autoplay: run " + std::to_string(runs_) + " over");

@@ -4,8 +4,11 @@
 // D keys to dodge obstacles and holes and to take batteries when the battery runs low. At
 // the revive panel it revives with coins when asked to (and it can pay), else declines;
 // from the game-over panel it starts the next run. It proves the content can be played and
-// drives soak runs and benchmarks.
+// drives soak runs and benchmarks. Each stop of a run is logged as "autoplay: run N stopped
+// after S s with a score of X, Z units in (crash|flat battery)" (S: seconds from the tap; Z:
+// where it stopped).
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/EngineSystem.h"
@@ -31,6 +34,12 @@ public:
     // tyre rolls on straight into the next obstacle and the panels wait for a script.
     void letGoAtScore(int score) { letGoAt_ = score; }
     bool handsOff() const { return handsOff_; }
+    // A bot that makes a mistake now and then: `perSecond` times a second on average (drawn
+    // from its own generator, seeded by `seed`, so the game's draws stay as they are) it
+    // swipes one lane the wrong way and then looks away for `lapseSeconds`, steering not at
+    // all meanwhile.
+    void makeMistakes(float perSecond, std::uint32_t seed);
+    static constexpr float lapseSeconds = 0.75f;
 
 private:
     bool press(const std::string& hook);
@@ -46,6 +55,11 @@ private:
     int letGoAt_ = -1;        // -1: never
     int scene_ = -1;          // the scene of the last frame
     bool handsOff_ = false;
+    float mistakesPerSecond_ = 0;
+    std::uint32_t mistakeDraws_ = 1;
+    float lapseLeft_ = 0;     // seconds of looking away left
+    double runStartedAt_ = -1;   // game time of the tap that started the run
+    bool stopTold_ = false;   // the stop of this run has been logged
 };
 
 }  // namespace rollway

@@ -116,6 +116,15 @@ TEST(FeelScenario, StraightIntoARunTheStoredBestIsKept) {
     EXPECT_EQ(after.getInt("HighScore", 0), 5000);
 }
 
+TEST(FeelScenario, AMagnetDrawsInTheCoinsBesideTheTyreAndTheyAreCollected) {
+    for (const char* env : {"city", "desert", "snow", "jungle", "train"}) {
+        TempDir data;
+        GameRun run = runGame(std::string("--headless --scene 2 --seed 2 --env ") + env + " --data-dir " +
+                              arg(data.path()) + " --script " + arg(scenarioScript("magnet_coins.rws")));
+        EXPECT_EQ(run.status, 0) << env << ": " << tail(run.output);
+    }
+}
+
 TEST(FeelScenario, TheDesertKeepsItsSkyFogAndLightForTheWholeRun) {
     TempDir data;
     GameRun run = runGame("--headless --scene 2 --autoplay --env desert --seed 1 --data-dir " + arg(data.path()) +

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlowScenario, BadFlagsAreNamed) {
-    for (const char* args : {"--frames -3", "--seed x", "--window 12", "--scene 7", "--warp"}) {
+    for (const char* args : {"--frames -3", "--seed x", "--window 12", "--scene 7", "--warp", "--autoplay-mistakes often",
+                             "--autoplay-mistakes -1", "--dump-frames /tmp/frames"}) {
         GameRun run = runGame(std::string("--headless ") + args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("rollway: "), std::string::npos) << run.output;

@@ -14,19 +14,18 @@ from environments import ENVIRONMENTS, lighting
 
 
 def level_groups():
-    """Level 1: five alternative coin and power-up groups on the starting stretch; the level
-    manager shows two of them."""
+    """Level 1: five alternative coin and power-up groups on the starting stretch, before its
+    first barrier; the level manager shows two of them."""
     rng = random.Random(7)
+    z0, z1 = platforms.GROUPS_Z
     groups = []
     for g in range(5):
         kids = []
         for j in range(3):
             lane = rng.choice(platforms.LANES)
-            kids.append(platforms.coin_line(f"Line{j}", lane, 30 + 45 * j + 10 * g, 6))
-        extra = ["magnet", "coin2x", "battery", "magnet", "coin2x"][g]
-        kids.append(copy(extra, "Power", pos=(platforms.lane_x(rng.choice(platforms.LANES)), 1.0, 170 + 5 * g)))
-        if extra != "battery":
-            kids.append(copy("battery", "Battery", pos=(platforms.lane_x(rng.choice(platforms.LANES)), 1.0, 120 + 7 * g)))
+            kids.append(platforms.coin_line(f"Line{j}", lane, z0 + 22 * j + 4 * g, 6))
+        extra = ["coin2x", "battery", "coin2x", "battery", "coin2x"][g]
+        kids.append(copy(extra, "Power", pos=(platforms.lane_x(rng.choice(platforms.LANES)), 1.0, z1 - 6 + g)))
         groups.append(obj(f"Group{g}", active=False, children=kids))
     return obj("Levels", beh("LevelManager", levels=[{
         "Level_Number": ref("Levels/Level1"),
