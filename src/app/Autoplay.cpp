@@ -24,6 +24,13 @@ namespace {
 constexpr float horizon = 90;      // how far ahead the bot looks
 constexpr float carDrive = 40;     // how far a car drives toward the tyre
 constexpr float obstacleHeight = 0.5f;   // above the road: where the bot looks for obstacles
+
+// The bot's input: a replay runs the bot again, so a recording leaves these out.
+InputEvent botEvent(InputEvent::Kind kind, Vec2 at = {}) {
+    InputEvent e(kind, at);
+    e.derived = true;
+    return e;
+}
 }  // namespace
 
 Autoplay& Autoplay::install(Engine& engine, bool revive) {
@@ -36,7 +43,7 @@ bool Autoplay::press(const std::string& hook) {
     if (!point) return false;
     Vec2 at = *point;
     // Down now, up next frame: the click lands as a player's would.
-    engine_.input().push(InputEvent(InputEvent::Kind::PointerDown, at));
+    engine_.input().push(botEvent(InputEvent::Kind::PointerDown, at));
     releasePending_ = true;
     releaseAt_ = at;
     cooldown_ = 20;
@@ -103,7 +110,7 @@ void Autoplay::steer(Tyre3& tyre) {
             // A wrong swipe, then a moment of not looking.
             const int lane = tyre.laneLeft ? -1 : tyre.laneRight ? 1 : 0;
             const bool left = lane == 1 || (lane == 0 && (mistakeDraws_ & 1u));
-            InputEvent key(InputEvent::Kind::KeyDown);
+            InputEvent key = botEvent(InputEvent::Kind::KeyDown);
             key.key = left ? Key::A : Key::D;
             engine_.input().push(key);
             lapseLeft_ = lapseSeconds;
@@ -137,7 +144,7 @@ void Autoplay::steer(Tyre3& tyre) {
         else best = next;
     }
     if (best == lane) return;
-    InputEvent key(InputEvent::Kind::KeyDown);
+    InputEvent key = botEvent(InputEvent::Kind::KeyDown);
     key.key = best < lane ? Key::A : Key::D;
     engine_.input().push(key);
     cooldown_ = 3;
@@ -156,7 +163,7 @@ void Autoplay::beginFrame() {
     if (handsOff_) return;
     // Runs after the input snapshot of this frame: what it pushes lands next frame.
     if (releasePending_) {
-        engine_.input().push(InputEvent(InputEvent::Kind::PointerUp, releaseAt_));
+        engine_.input().push(botEvent(InputEvent::Kind::PointerUp, releaseAt_));
         releasePending_ = false;
         return;
     }
@@ -169,6 +176,8 @@ void Autoplay::beginFrame() {
         --cooldown_;
         return;
     }
+    // A house ad over the game: closed as soon as its close control shows.
+    if (press("HouseAdView.close")) return;
     switch (engine_.currentScene()) {
     case 1:
         menu();

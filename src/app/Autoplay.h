@@ -3,10 +3,10 @@
 // the track ahead of the tyre with ray casts and overlap queries and steers with the A and
 // D keys to dodge obstacles and holes and to take batteries when the battery runs low. At
 // the revive panel it revives with coins when asked to (and it can pay), else declines;
-// from the game-over panel it starts the next run. It proves the content can be played and
-// drives soak runs and benchmarks. Each stop of a run is logged as "autoplay: run N stopped
-// after S s with a score of X, Z units in (crash|flat battery)" (S: seconds from the tap; Z:
-// where it stopped).
+// from the game-over panel it starts the next run; an ad it closes as soon as it can. It
+// proves the content can be played and drives soak runs and benchmarks. Each stop of a run
+// is logged as "autoplay: run N stopped after S s with a score of X, Z units in (crash|flat
+// battery)" (S: seconds from the tap; Z: where it stopped).
 
 #include <cstdint>
 #include <string>

@@ -33,7 +33,7 @@ std::string usage() {
            "               [--script FILE] [--scene 0|1|2] [--screenshot FILE] [--window WxH]\n"
            "               [--env city|desert|snow|jungle|train] [--autoplay [revive]] [--offline]\n"
            "               [--assets DIR] [--autoplay-until SCORE] [--autoplay-mistakes RATE] [--no-ui]\n"
-           "               [--dump-frames DIR]\n";
+           "               [--dump-frames DIR] [--record FILE] [--replay FILE] [--version]\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -54,6 +54,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         if (a == "--headless") o.headless = true;
         else if (a == "--offline") o.offline = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--autoplay") {
             o.autoplay = true;
             if (i + 1 < args.size() && args[i + 1] == "revive") {
@@ -85,6 +86,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--assets") {
             if (!value(v)) return std::nullopt;
             o.assetDir = v;
+            o.assetsGiven = true;
         } else if (a == "--seed") {
             std::uint32_t s;
             if (!value(v)) return std::nullopt;
@@ -123,6 +125,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--window needs a size like 540x960, not '" + v + "'";
                 return std::nullopt;
             }
+            o.windowGiven = true;
         } else if (a == "--env") {
             if (!value(v)) return std::nullopt;
             if (v != "city" && v != "desert" && v != "snow" && v != "jungle" && v != "train") {
@@ -130,6 +133,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.env = v;
+        } else if (a == "--record" || a == "--replay") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = a + " needs a file";
+                return std::nullopt;
+            }
+            (a == "--record" ? o.record : o.replay) = v;
         } else {
             error = "unknown flag '" + a + "'";
             return std::nullopt;
@@ -138,6 +148,22 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     if (o.headless && !o.dumpFrames.empty()) {
         error = "--dump-frames draws in a window; leave out --headless";
         return std::nullopt;
+    }
+    if (!o.replay.empty()) {
+        // A replay plays what was recorded: what would change the run is not for it to say.
+        std::string clash;
+        auto given = [&](const char* flag) {
+            for (const std::string& x : args)
+                if (x == flag) return true;
+            return false;
+        };
+        for (const char* flag : {"--record", "--script", "--seed", "--scene", "--env", "--autoplay", "--autoplay-until",
+                                 "--offline", "--frame-time", "--frames", "--screenshot", "--no-ui", "--data-dir"})
+            if (given(flag)) clash += std::string(clash.empty() ? "" : ", ") + flag;
+        if (!clash.empty()) {
+            error = "--replay plays the run as it was recorded, so it takes no " + clash;
+            return std::nullopt;
+        }
     }
     o.dataDir = dataDir ? *dataDir : defaultDataDir();
     return o;

@@ -1,9 +1,12 @@
 #include "app/Script.h"
 
+#include "app/AdScript.h"
 #include <charconv>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/input/Input.h"
 
 namespace rollway {
 namespace {
@@ -45,6 +48,8 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         {"swipe", {1, 2}},        {"touch-swipe", {1, 2}},  {"print", {1, 1}},       {"expect", {3, -1}},
         {"network", {1, 1}},      {"type", {1, -1}},
         {"clock", {1, 1}},        {"hover", {1, 1}},        {"until", {3, -1}},
+        {"ad", {1, 2}},
+        {"pad", {1, 1}},          {"focus-lost", {0, 0}},
     };
     Script script;
     std::istringstream in(text);
@@ -92,6 +97,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             c.args.erase(c.args.begin());
             c.rest = trim(c.rest.substr(c.rest.find_first_of(" \t")));
         }
+        if (std::string why; c.verb == "ad" && !checkAdCommand(c.args, why)) return bad(why);
         if (c.verb == "expect" || c.verb == "until") {
             static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
             bool known = false;
@@ -100,6 +106,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         }
         if ((c.verb == "press" || c.verb == "hover") && c.args[0].find('.') == std::string::npos)
             return bad(c.verb + " Class.method");
+        if (c.verb == "pad" && !padButtonFromName(c.args[0])) return bad("pad left, right, south, east or start");
         script.commands.push_back(std::move(c));
     }
     return script;

@@ -4,10 +4,13 @@
 //   key NAME | pointer-down|pointer-move|pointer-up X Y | touch-began|touch-moved|touch-ended X Y
 //   swipe left|right [PIXELS] | touch-swipe left|right [PIXELS]
 //   type TEXT | print EXPR | expect EXPR OP VALUE | network on|off
-//   clock +SECONDS | clock -SECONDS | hover Class.method | until N EXPR OP VALUE
+//   clock +SECONDS | clock -SECONDS | pad left|right|south|east|start | focus-lost
+//   ad finish | ad close | ad fail KIND | ad unload KIND   (KIND: banner, interstitial, rewarded)
+//   hover Class.method | until N EXPR OP VALUE
 // EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, sprite:Class.field,
 //       interactable:Class.field, prefs:KEY, scene, count:NAME, lighting:FIELD,
-//       playing:NAME (an effect), music (the music source's clip and state).
+//       playing:NAME (an effect), music (the music source's clip and state),
+//       ad:card, ad:banner, ad:loaded:KIND (the house ads).
 
 #include <filesystem>
 #include <optional>

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/AdScript.h"
 #include "app/AudioInspect.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignals.h"
@@ -52,8 +53,19 @@ int countNamed(const Engine& engine, const std::string& name) {
 
 }  // namespace
 
+bool ScriptRunner::outsideOfInput(const std::string& verb) {
+    static const char* const through[] = {
+        "frames",      "seconds",     "until-log", "expect-log",  "press",       "key",   "pointer-down",
+        "pointer-move", "pointer-up", "touch-began", "touch-moved", "touch-ended", "swipe", "touch-swipe",
+        "type",        "print",       "expect",    "network",     "pad",         "focus-lost",
+    };
+    for (const char* v : through)
+        if (verb == v) return false;
+    return true;
+}
+
 bool ScriptRunner::frame() {
-    if (engine_.quitRequested() || quitSignal()) return false;
+    if (refuseFrames_ || engine_.quitRequested() || quitSignal()) return false;
     engine_.runFrame(frameTime_);
     return true;
 }
@@ -68,6 +80,7 @@ std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::
     if (expr == "scene") return std::to_string(engine_.currentScene());
     if (expr.rfind("prefs:", 0) == 0) return engine_.prefs().printed(expr.substr(6));
     if (isAudioExpression(expr)) return evaluateAudio(expr, why);
+    if (isAdExpression(expr)) return evaluateAd(engine_, expr, why);
     if (expr.rfind("count:", 0) == 0) return std::to_string(countNamed(engine_, expr.substr(6)));
     if (expr.rfind("lighting:", 0) == 0) {
         // The light, sky and fog that draw: the first active lighting, else the defaults.
@@ -246,6 +259,14 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         }
         in.push({touch ? InputEvent::Kind::TouchEnded : InputEvent::Kind::PointerUp, {from.x + dir * length, mid.y}});
         frame();
+    } else if (v == "pad") {
+        InputEvent e(InputEvent::Kind::PadDown);
+        e.pad = *padButtonFromName(c.args[0]);
+        in.push(e);
+        frame();
+    } else if (v == "focus-lost") {
+        in.push(InputEvent(InputEvent::Kind::FocusLost));
+        frame();
     } else if (v == "type") {
         InputEvent e(InputEvent::Kind::Text);
         e.text = c.rest;
@@ -282,6 +303,10 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         double ticks = double(clock.offset()) + *clockShift(c.args[0]) * double(LocalClock::ticksPerSecond);
         if (std::fabs(ticks) > 3.2e18) return fail("moves the clock more than ten thousand years");
         clock.setOffset(std::int64_t(std::llround(ticks)));
+    } else if (v == "ad") {
+        // Between frames: what it sets off reaches the game in the next one.
+        std::string why;
+        if (!runAdCommand(engine_, c.args, why)) return fail(why);
     }
     return true;
 }
@@ -291,6 +316,7 @@ int ScriptRunner::run(const Script& script, std::string& failure) {
     for (const auto& c : script.commands) {
         if (quitSignal()) break;   // the system asked to quit: the rest of the script is not played
         if (!execute(c, failure)) return 1;
+        if (outsideOfInput(c.verb)) engine_.input().outsideAction(c.rest.empty() ? c.verb : c.verb + " " + c.rest);
     }
     return 0;
 }

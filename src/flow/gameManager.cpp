@@ -1,5 +1,6 @@
 #include "flow/gameManager.h"
 
+#include "ads/adsManager.h"
 #include "audio/AudioManager.h"
 #include "audio/bgMusicManager.h"
 #include "economy/EnviornmentSelection.h"
@@ -99,7 +100,8 @@ void gameManager::getPrefs_HighScore() {
 void gameManager::setPrefs_HighScore(std::int32_t newHighScore) {
     PrefsStore& prefs = engine().prefs();
     prefs.setInt("Score", newHighScore);
-    // The best as it stood before this run goes to the analytics event once ads land.
+    // The best as it stood before this run: a fresh install's first save sends HighScore_0.
+    if (adsManager* ads = adsManager::instance.get()) ads->loghighscore(prefs.getInt("HighScore", 0));
     if (HighScore < newHighScore) {
         prefs.setInt("HighScore", newHighScore);
         HighScore = newHighScore;

@@ -1,5 +1,6 @@
 #include "flow/uiManager.h"
 
+#include "ads/adsManager.h"
 #include "audio/AudioManager.h"
 #include "audio/bgMusicManager.h"
 #include "economy/coinsManager.h"
@@ -29,9 +30,12 @@ void uiManager::created() {
 }
 
 void uiManager::started() {
+    adsManager* ads = adsManager::instance.get();
+    if (ads) ads->CacheBanner();
     if (gameManager* game = gameManager::Instance.get()) game->score = 0;
     Tutorial_State();
     deactive_AllPanelsExceptsControls();
+    if (ads) ads->showbanner();
     engine().prefs().setInt("Score", 0);
 }
 
@@ -104,7 +108,10 @@ void uiManager::active_revivePanel() {
     if (gameManager* game = gameManager::Instance.get()) game->unlockEnvByHighScore();
 }
 
-void uiManager::reviveButton() {}
+void uiManager::reviveButton() {
+    // The revive itself comes when the video has been watched to the end.
+    if (adsManager* ads = adsManager::instance.get()) ads->showRewardedvideo();
+}
 
 void uiManager::deactive_revivePanel() {
     gameManager* game = gameManager::Instance.get();
@@ -142,6 +149,7 @@ void uiManager::PauseGame() {
 void uiManager::retryLevel_OnGameOver() {
     playSound("UiClick");
     if (gameManager* game = gameManager::Instance.get()) game->retryLevel(2);
+    if (adsManager* ads = adsManager::instance.get()) ads->showinterstitial();
 }
 
 void uiManager::restartLevel() {
@@ -161,6 +169,7 @@ void uiManager::mainMenu() {
     game->isGameStarted = false;
     game->retryLevel(1);
     game->score = 0;
+    if (adsManager* ads = adsManager::instance.get()) ads->showinterstitial();
 }
 
 void uiManager::exitGame() {

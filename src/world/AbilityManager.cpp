@@ -123,9 +123,9 @@ void AbilityManager::reviveTyre(bool revive_usingAd) {
     }
     engine().destroy(ui->olderTyre_Object);
     float y = ui->instantiatePositionY, z = ui->instantiatePositionZ;
-    Object* blast = engine().instantiate(ui->blastFx_template, {0.3f, y, z}, Quat::identity());
+    ObjectRef blast = engine().instantiate(ui->blastFx_template, {0.3f, y, z}, Quat::identity());
 
-    Object* fresh = ui->tyre_template ? engine().instantiate(ui->tyre_template, nullptr) : nullptr;
+    ObjectRef fresh = ui->tyre_template ? engine().instantiate(ui->tyre_template) : ObjectRef();
     Tyre3* newTyre = fresh ? fresh->find<Tyre3>() : nullptr;
     if (!newTyre) return;
     tyre = Ref<Tyre3>(newTyre);
@@ -144,7 +144,7 @@ void AbilityManager::reviveTyre(bool revive_usingAd) {
     }
     if (mainCamera && body) mainCamera->setPosition(body->position() + Vec3{0, 3, -5});
     ui->deactive_AllPanelsExceptsControls();
-    if (blast) engine().destroy(blast->ref(), 2.0f);
+    engine().destroy(blast, 2.0f);
     newTyre->freezeRotation_AfterRevive();
     // A fair revive: the new tyre rolls through the barrier that stopped the old one.
     if (reviveGrace* grace = fresh->find<reviveGrace>()) grace->begin();

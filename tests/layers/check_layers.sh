@@ -6,7 +6,11 @@
 #   - a game source reaches an app header;
 #   - a platform source reaches a game or app header;
 #   - the engine core (platform/scene, platform/core) reaches a subsystem it hosts (UI,
-#     drawing, window, physics, audio, device): the app installs those.
+#     drawing, window, physics, audio, device): the app installs those;
+#   - the leaderboard library (src/leaderboard) reaches anything but itself, the standard
+#     library and SQLite: it is shared by the server and the game's backend;
+#   - the server (server/) reaches game, platform or app code (only src/leaderboard);
+#   - game, platform or app code reaches the server.
 # The first breach of each object is shown.
 # Usage: check_layers.sh BUILD_DIR SOURCE_DIR. Exit 0 clean, 1 a breach, 77 not a Ninja build.
 set -euo pipefail
@@ -14,7 +18,7 @@ build=$1
 src=$(cd "$2" && pwd)
 [ -f "$build/build.ninja" ] || { echo "check_layers: $build is not a Ninja build"; exit 77; }
 
-ninja -C "$build" -t deps | awk -v src="$src/src/" '
+ninja -C "$build" -t deps | awk -v src="$src/src/" -v root="$src/" '
   function breach(why) { printf "%s\n    includes %s (%s)\n", object, $1, why; bad = 1; layer = "" }
   /^[^ ]/ {
     object = $1; sub(/:$/, "", object)
@@ -23,9 +27,24 @@ ninja -C "$build" -t deps | awk -v src="$src/src/" '
     else if (object ~ /rollway_platform\.dir\//) layer = "platform"
     else if (object ~ /rollway_game\.dir\//) layer = "game"
     else if (object ~ /(rollway_app|rollway)\.dir\/src\/app\//) layer = "app"
+    else if (object ~ /rollway_leaderboard\.dir\//) layer = "leaderboard"
+    else if (object ~ /(rollway_server_core|rollway-server)\.dir\//) layer = "server"
     next
   }
   layer == "" { next }
+  layer == "leaderboard" {
+    if ($1 ~ /^\/usr\/include\/((SDL2|bullet|AL|GL|EGL|KHR|imgui|stb|glm|nlohmann|openssl|postgresql|brotli)\/|httplib\.h|libpq|zlib\.h)/)
+      breach("a third-party header: the leaderboard library is plain C++ and SQLite")
+    else if (index($1, root) == 1 && index($1, src "leaderboard/") != 1)
+      breach("code outside src/leaderboard: the leaderboard library stands alone")
+    next
+  }
+  layer == "server" {
+    if (index($1, src) == 1 && index($1, src "leaderboard/") != 1)
+      breach("game, platform or app code: the server reaches only src/leaderboard")
+    next
+  }
+  index($1, root "server/") == 1 { breach("the server: the game may not reach it"); next }
   {
     if (layer != "platform" && layer != "core" &&
         $1 ~ /^\/usr\/include\/((SDL2|bullet|AL|GL|EGL|KHR|imgui|stb|glm|nlohmann)\/|sqlite3)/)

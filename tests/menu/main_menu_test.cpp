@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -118,24 +120,24 @@ class Toggles : public MainMenu, public ::testing::WithParamInterface<ToggleCase
 
 TEST_P(Toggles, OnePressShowsTwoPressesHideAfterTheLeavingAnimation) {
     const ToggleCase& c = GetParam();
-    ObjectRef panel = menu->*c.panel;
-    (menu->*c.toggle)();
+    ObjectRef panel = std::invoke(c.panel, *menu);
+    std::invoke(c.toggle, *menu);
     seconds(0.3f);
     EXPECT_TRUE(panel.activeSelf());
-    (menu->*c.toggle)();
+    std::invoke(c.toggle, *menu);
     EXPECT_TRUE(panel.activeSelf());   // fading out
     seconds(0.3f);
     EXPECT_FALSE(panel.activeSelf());
-    (menu->*c.toggle)();   // and again: the flag and the panel still agree
+    std::invoke(c.toggle, *menu);   // and again: the flag and the panel still agree
     seconds(0.3f);
     EXPECT_TRUE(panel.activeSelf());
 }
 
 TEST_P(Toggles, TheToggleTrustsItsFlagNotThePanel) {
     const ToggleCase& c = GetParam();
-    ObjectRef panel = menu->*c.panel;
+    ObjectRef panel = std::invoke(c.panel, *menu);
     panel.setActive(true);   // shown by someone else
-    (menu->*c.toggle)();     // the flag says hidden: show
+    std::invoke(c.toggle, *menu);     // the flag says hidden: show
     seconds(0.3f);
     EXPECT_TRUE(panel.activeSelf());
 }
@@ -212,7 +214,7 @@ TEST_F(MainMenu, ClosingTheLeaderboardRemovesEveryRowButTheFixedFirst) {
     ASSERT_EQ(list->children().size(), 1u);
     Object* fixed = list->child(0);
     for (int read = 0; read < 2; ++read)   // two reads without a close: both sets of rows
-        for (int i = 0; i < 3; ++i) engine().instantiate(menu->scoreboard_Template, list);
+        for (int i = 0; i < 3; ++i) engine().instantiate(menu->scoreboard_Template, list->ref());
     ASSERT_EQ(list->children().size(), 7u);
     menu->Leaderboardpanel_Object.setActive(true);
     menu->closeLeaderboard();
@@ -223,7 +225,7 @@ TEST_F(MainMenu, ClosingTheLeaderboardRemovesEveryRowButTheFixedFirst) {
 }
 
 TEST_F(MainMenu, TheRowTemplateCarriesThreeLabels) {
-    Object* row = engine().instantiate(menu->scoreboard_Template, menu->contentHolder.get());
+    ObjectRef row = engine().instantiate(menu->scoreboard_Template, menu->contentHolder);
     ASSERT_NE(row, nullptr);
     for (std::size_t i = 0; i < 3; ++i) {
         ASSERT_NE(row->child(i), nullptr);
@@ -328,8 +330,8 @@ TEST_F(MainMenu, EveryPanelHasAVisibleWayOut) {
     };
     menu->termsConditionPanel_Object.setActive(false);
     for (const Exit& e : exits) {
-        ObjectRef panel = menu->*e.field;
-        if (e.open) (menu->*e.open)();
+        ObjectRef panel = std::invoke(e.field, *menu);
+        if (e.open) std::invoke(e.open, *menu);
         else panel.setActive(true);
         seconds(0.3f);
         ASSERT_TRUE(panel.activeSelf()) << e.panel;

@@ -26,12 +26,12 @@ protected:
         TyreFixture::SetUp();
         Engine& e = world.engine();
         e.createObject("prefs")->add<prefsManager>();
-        e.instantiate(e.loadTemplate("AudioManager"), nullptr);
-        e.instantiate(e.loadTemplate("bgMusicManager"), nullptr);
+        e.instantiate(e.loadTemplate("AudioManager"), {});
+        e.instantiate(e.loadTemplate("bgMusicManager"), {});
         wallet = &e.createObject("wallet")->add<coinsManager>();
-        Object* hud = ui->object();
+        ObjectRef hud = ui->gameObject();
         for (ObjectRef* panel : {&ui->revivePanel_Object, &ui->inGamePanel, &ui->warningPanel_OBject, &ui->gameOverPanel}) {
-            Object* p = e.createObject("panel", hud);
+            ObjectRef p = e.createObject("panel", hud);
             p->setActive(panel == &ui->inGamePanel);
             *panel = p->ref();
         }
@@ -39,18 +39,18 @@ protected:
         ui->blastFx_template = e.loadTemplate("fx_blast");
         ui->hitFx_template = e.loadTemplate("fx_hit");
         ui->pickupFx_template = e.loadTemplate("fx_pickup");
-        Object* fxAnchor = e.createObject("Effects", probe->object());
+        ObjectRef fxAnchor = e.createObject("Effects", probe->gameObject());
         (void)fxAnchor;
-        Object* cam = e.createObject("MainCamera");
+        ObjectRef cam = e.createObject("MainCamera");
         cam->setTag("MainCamera");
         auto& follow = cam->add<followTyre>();
         follow.tyre = Ref<Tyre3>(tyre);
         follow.tyrePosition = body->ref();
-        Object* abilityObject = e.createObject("abilities");
+        ObjectRef abilityObject = e.createObject("abilities");
         abilityObject->setActive(false);
         abilities = &abilityObject->add<AbilityManager>();
         abilities->tyre = Ref<Tyre3>(tyre);
-        Object* alert = e.createObject("alert", hud);
+        ObjectRef alert = e.createObject("alert", hud);
         alert->setActive(false);
         abilities->lowFuelAlert_Object = alert->ref();
         abilityObject->setActive(true);
@@ -60,19 +60,19 @@ protected:
     }
 
     // A pick-up as the track has it: a root with the tagged trigger as its child.
-    Object* pickup(const std::string& tag) {
-        Object* root = world.engine().createObject("pickup");
-        Object* trigger = world.engine().createObject("trigger", root);
+    ObjectRef pickup(const std::string& tag) {
+        ObjectRef root = world.engine().createObject("pickup");
+        ObjectRef trigger = world.engine().createObject("trigger", root);
         trigger->setTag(tag);
         return trigger;
     }
-    Object* tagged(const std::string& tag) {
-        Object* o = world.engine().createObject(tag);
+    ObjectRef tagged(const std::string& tag) {
+        ObjectRef o = world.engine().createObject(tag);
         o->setTag(tag);
         return o;
     }
-    void touch(Object* other) { handler->triggerBegin(Collision{other->ref(), {}, {}}); }
-    void hit(Object* other) { handler->contactBegin(Collision{other->ref(), {}, {}}); }
+    void touch(ObjectRef other) { handler->triggerBegin(Collision{other, {}, {}}); }
+    void hit(ObjectRef other) { handler->contactBegin(Collision{other, {}, {}}); }
     int count(const char* name) {
         int n = 0;
         for (Object* r : world.engine().roots()) n += r->name() == name;
@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(RunEvents, CoinsCountTwiceUnderDoubleCoinsAndGoWithTheirParent) {
-    Object* coin = pickup("coin");
+    ObjectRef coin = pickup("coin");
     ObjectRef whole = coin->parent()->ref();
     touch(coin);
     EXPECT_EQ(wallet->levelCoins, 1);
@@ -106,22 +106,22 @@ TEST_F(RunEvents, CoinsCountTwiceUnderDoubleCoinsAndGoWithTheirParent) {
 TEST_F(RunEvents, PickUpsTouchedWhileHeldStayAndGiveNothing) {
     tyre->canMove = false;
     for (const char* tag : {"coin", "magnet", "coin2x", "jumper", "battery"}) {
-        Object* p = pickup(tag);
+        ObjectRef p = pickup(tag);
         touch(p);
         frames(1);
-        EXPECT_TRUE(p->ref()) << tag;
+        EXPECT_TRUE(p) << tag;
     }
     EXPECT_EQ(wallet->levelCoins, 0);
     EXPECT_FALSE(abilities->magnetRunAbility || abilities->coin2xRunAbility);
 }
 
 TEST_F(RunEvents, AJumperGoesItselfAndLaunchesTheTyre) {
-    Object* jumper = pickup("jumper");
+    ObjectRef jumper = pickup("jumper");
     ObjectRef parent = jumper->parent()->ref();
     touch(jumper);
     EXPECT_FLOAT_EQ(rb().pendingForce().y, 250);
     frames(1);
-    EXPECT_FALSE(jumper->ref());
+    EXPECT_FALSE(jumper);
     EXPECT_TRUE(parent);
 }
 
@@ -137,7 +137,7 @@ TEST_F(RunEvents, ASecondMagnetRestartsTheTime) {
 
 TEST_F(RunEvents, CrashOpensTheRevivePanelTwoSecondsLaterAndOnlyOnce) {
     game->score = 77;
-    Object* wall = tagged("gameOver");
+    ObjectRef wall = tagged("gameOver");
     hit(wall);
     EXPECT_FALSE(tyre->canMove);
     EXPECT_TRUE(game->gameOver_reasonCollision);
@@ -290,13 +290,13 @@ TEST_F(RunEvents, TheRevivedTyreStandsTwoBehindInTheMiddleAndTheBlastGoes) {
 
 // An obstacle as the level builder makes one: a crash box tagged "gameOver" with its two
 // side walls, in the middle lane with its front face at `front`.
-Object* barrier(Engine& e, float front) {
-    Object* root = e.createObject("Barrier");
+ObjectRef barrier(Engine& e, float front) {
+    ObjectRef root = e.createObject("Barrier");
     root->setTag("gameOver");
     root->setPosition({0, 0.7f, front + 0.6f});
     root->add<BoxCollider>().setSize({1.7f, 1.4f, 1.2f});
     for (float side : {-1.0f, 1.0f}) {
-        Object* wall = e.createObject("Side", root);
+        ObjectRef wall = e.createObject("Side", root);
         wall->setTag(side < 0 ? "onMovingRight_sideCollision" : "onMovingLeft_sideCollision");
         wall->setLocalPosition({side * 0.91f, 0, 0.25f});
         wall->add<BoxCollider>().setSize({0.12f, 1.26f, 0.7f});
@@ -306,7 +306,7 @@ Object* barrier(Engine& e, float front) {
 
 TEST_F(RunEvents, ARevivedTyreRollsThroughTheBarrierAheadBlinkingThenObstaclesCountAgain) {
     Engine& e = world.engine();
-    Object* first = barrier(e, 122);
+    ObjectRef first = barrier(e, 122);
     hit(first);
     frames(130);
     ui->instantiatePositionY = 0.5f;
@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunEvents, ACrashVibratesStopsTheMusicAndPlaysLevelLostOnce) {
     ASSERT_TRUE(music().isPlaying());
-    Object* wall = tagged("gameOver");
+    ObjectRef wall = tagged("gameOver");
     hit(wall);
     EXPECT_EQ(Device::of(world.engine()).vibration().count(), 1);
     EXPECT_FALSE(music().isPlaying());

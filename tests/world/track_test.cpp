@@ -135,16 +135,15 @@ TEST_F(Track, ARecycleDestroysThatPlatformAndLaysOneBeyondTheLast) {
 TEST_F(Track, ASecondGeneratorRemovesItselfLaysNoStartAndAReloadStartsAgain) {
     start("desert", "desertPlatforms", 3, 321.3411f);
     platform* first = platform::instance.get();
-    Object* extra = world.engine().createObject("extra");
+    ObjectRef extra = world.engine().createObject("extra");
     extra->setActive(false);
     platform& second = extra->add<platform>();
     second.startingPlatforms = first->startingPlatforms;
     second.desertPlatforms = first->desertPlatforms;
     second.parent = first->parent;
     extra->setActive(true);
-    ObjectRef extraRef = extra->ref();
     world.frames(1);
-    EXPECT_FALSE(extraRef);
+    EXPECT_FALSE(extra);
     EXPECT_TRUE(platform::instance.is(first));
     EXPECT_EQ(starts(), "S1");
     EXPECT_EQ(laid().size(), 3u);
@@ -190,14 +189,14 @@ TEST(ShippedPlatforms, EachRecycleTriggerHangsFromThePlatformsRootAndAnEnvironme
                 EXPECT_GT(length->length, 100) << name;
                 EXPECT_EQ(length->length, first->length) << name;
             }
-            Object* root = world.engine().instantiate(tmpl, {0, 0, 0}, {});
+            ObjectRef root = world.engine().instantiate(tmpl, {0, 0, 0}, {});
             ASSERT_NE(root, nullptr) << name;
             std::vector<Object*> triggers;
             auto walk = [&](auto& self, Object* o) -> void {
                 if (o->compareTag("recyclePlatform_Collider")) triggers.push_back(o);
                 for (Object* c : o->children()) self(self, c);
             };
-            walk(walk, root);
+            walk(walk, root.get());
             ASSERT_EQ(triggers.size(), 1u) << name;
             EXPECT_EQ(triggers[0]->parent(), root) << name;
             ++checked;
@@ -303,18 +302,18 @@ TEST(LevelManagerDraw, ShowsTheCurrentLevelAndExactlyTwoGroups) {
         world.engine().random().reseed(seed);
         prefsManager::level = 1;
         Engine& e = world.engine();
-        Object* root = e.createObject("levels");
+        ObjectRef root = e.createObject("levels");
         std::vector<Level> levels(2);
         for (auto& l : levels) {
-            Object* layout = e.createObject("layout", root);
+            ObjectRef layout = e.createObject("layout", root);
             l.Level_Number = layout->ref();
             for (int g = 0; g < 5; ++g) {
-                Object* group = e.createObject("g" + std::to_string(g), layout);
+                ObjectRef group = e.createObject("g" + std::to_string(g), layout);
                 group->setActive(false);
                 l.coinPowerUpsToRandomize.push_back(group->ref());
             }
         }
-        Object* mgr = e.createObject("manager");
+        ObjectRef mgr = e.createObject("manager");
         mgr->setActive(false);
         auto& lm = mgr->add<LevelManager>();
         lm.levels = levels;
@@ -334,15 +333,15 @@ TEST(PatchDraw, TheLastOfSeveralVariantsIsNeverShownAndASingleOneAlways) {
         TestWorld world;
         world.engine().random().reseed(seed);
         Engine& e = world.engine();
-        Object* patch = e.createObject("patch");
+        ObjectRef patch = e.createObject("patch");
         patch->setActive(false);
         auto& rp = patch->add<RandomizePatch>();
         for (int i = 0; i < 3; ++i) {
-            Object* v = e.createObject("v" + std::to_string(i), patch);
+            ObjectRef v = e.createObject("v" + std::to_string(i), patch);
             v->setActive(false);
             rp.coinsPatches_inPatch.push_back(v->ref());
         }
-        Object* only = e.createObject("only", patch);
+        ObjectRef only = e.createObject("only", patch);
         only->setActive(false);
         rp.fuel_inPatch.push_back(only->ref());
         patch->setActive(true);
@@ -361,11 +360,11 @@ TEST(PickableDraw, AnyEntryIncludingTheLast) {
         TestWorld world;
         world.engine().random().reseed(seed);
         Engine& e = world.engine();
-        Object* holder = e.createObject("holder");
+        ObjectRef holder = e.createObject("holder");
         holder->setActive(false);
         auto& rp = holder->add<randomizePickables>();
         for (int i = 0; i < 3; ++i) {
-            Object* v = e.createObject("v", holder);
+            ObjectRef v = e.createObject("v", holder);
             v->setActive(false);
             rp.pickable.push_back(v->ref());
         }

@@ -61,7 +61,7 @@ def game_scene(lists):
                      pickupFx_template=tmpl("fx_pickup"), parkourScore_Text=ref("Probe/ParkourLabel"))
     return {"objects": [
         copy("prefsManager"), copy("gameManager"), copy("coinsManager"),
-        copy("AudioManager"), copy("bgMusicManager"),
+        copy("AudioManager"), copy("bgMusicManager"), copy("adsManager"),
         obj("HUD", beh("uiManager", **ui_fields)),
         obj("Abilities", beh("AbilityManager", tyre=ref("Tyre"), **hud.ability_fields())),
         environments,

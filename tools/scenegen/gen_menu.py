@@ -15,7 +15,7 @@ from pathlib import Path
 import build
 import rewards
 import settings
-from build import beh, button, call, fill, image, label, obj, panel, rect, ref, tmpl
+from build import beh, button, call, fill, image, label, obj, panel, rect, ref, tmpl, with_shortcuts
 
 C = "MenuCanvas"
 GREEN, RED, BLUE, GREY, GOLD, PURPLE = "#2ec27e", "#e5383b", "#3a86ff", "#5c6370", "#ffc933", "#7b2ff7"
@@ -26,6 +26,30 @@ DIM, CARD = "#0b1020cc", "#1d2333f2"
 # about 25 s of dodging and 4000 after about 67 s.
 CATALOGUE = [("city", 0), ("desert", 0), ("snow", 0), ("jungle", 1500), ("train", 4000)]
 SELECT_PICTURES = ["select_ready", "select_play", "select_locked"]
+
+# The buttons the desktop's keys and a gamepad press (build.with_shortcuts): Escape (or the
+# pad's east button) closes the panel on top and, on the bare menu, opens the quit panel;
+# the pad's south button confirms; its d-pad or stick pages the catalogue.
+SHORTCUTS = {
+    "Quit": ["back"],
+    "Play": ["confirm"],
+    "EnvPanel/Card/Close": ["back"],
+    "EnvPanel/Card/Select": ["confirm"],
+    "EnvPanel/Card/Previous": ["left"],
+    "EnvPanel/Card/Next": ["right"],
+    "SettingsPanel/Card/Close": ["back"],
+    "DailyRewardsPanel/Card/Close": ["back"],
+    **{f"DailyRewardsPanel/Card/Day{d}": ["confirm"] for d in range(1, 8)},
+    "DailyRewardsPanel/ClaimedPopup/Card/Collect": ["confirm", "back"],
+    "LeaderboardPanel/Card/Close": ["back"],
+    "LeaderboardPanel/Card/Done": ["confirm"],
+    "QuitPanel/Card/Yes": ["confirm"],
+    "QuitPanel/Card/No": ["back"],
+    "TermsPanel/Card/Agree": ["confirm"],
+    "NamePanel/Card/Submit": ["confirm"],
+    "NamePanel/Card/Later": ["back"],
+    "WarningPanel/Card/Ok": ["confirm", "back"],
+}
 
 
 def p(path):
@@ -341,21 +365,21 @@ def menu_fields():
 
 def menu_canvas():
     backdrop = obj("Backdrop", fill(raycast=True), beh("Image", sprite="gradient", colour="#1d3557"))
-    return obj(C, beh("Canvas"), children=[
+    return with_shortcuts(obj(C, beh("Canvas"), children=[
         backdrop, *hero(), *top_bar(), play_button(), reload_button(), *menu_buttons(), *links(),
         catalogue_panel(),
         comes_and_goes(settings.settings_panel()),
         comes_and_goes(rewards.daily_rewards_panel()),
         leaderboard_panel(), quit_panel(), terms_panel(), name_panel(),
         online_wait(), warning_panel(), name_error_notice(), alert_notice(), loading_panel(),
-    ])
+    ]), SHORTCUTS)
 
 
 def menu_scene():
     rewards_button = f"{C}/Rewards"
     return {"objects": [
         build.copy("prefsManager"), build.copy("gameManager"), build.copy("coinsManager"),
-        build.copy("AudioManager"), build.copy("bgMusicManager"),
+        build.copy("AudioManager"), build.copy("bgMusicManager"), build.copy("adsManager"),
         obj("MainMenu", beh("mainMenuManager", **menu_fields()), beh("uiClickSound")),
         obj("Backend", beh("backendManager")),
         catalogue(),

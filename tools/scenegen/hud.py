@@ -1,11 +1,33 @@
 """The game scene's interface: the in-game panel, its gauges and every panel of a run."""
 
-from build import beh, button, call, fill, image, label, obj, panel, rect
+from build import beh, button, call, fill, image, label, obj, panel, rect, with_shortcuts
 
 GREEN, RED, BLUE, GREY, GOLD = "#2ec27e", "#e5383b", "#3a86ff", "#5c6370", "#ffc933"
 DIM = "#0b1020cc"
 CARD = "#1d2333f2"
 C = "GameCanvas"
+
+# The buttons the desktop's keys and a gamepad press (build.with_shortcuts): Escape (or the
+# pad's east button) pauses and resumes and backs out of a panel, the pad's south button
+# taps to start and confirms, Start pauses and resumes, and the run pauses when the window
+# loses focus.
+SHORTCUTS = {
+    "InGamePanel/Pause": ["back", "pause", "focus-lost"],
+    "PausePanel/Card/Resume": ["back", "pause", "confirm"],
+    "RestartConfirm/Card/No": ["back"],
+    "MenuConfirm/Card/No": ["back"],
+    "QuitConfirm/Card/No": ["back"],
+    "TapToStart": ["confirm"],
+    "TutorialPanel/Card/GotIt": ["confirm"],
+    "RevivePanel/Card/Video": ["confirm"],
+    "RevivePanel/Card/Decline": ["back"],
+    "WarningPanel/Card/Ok": ["confirm", "back"],
+    "CongratsPanel/Card/Continue": ["confirm", "back"],
+    "GameOverPanel/Card/Retry": ["confirm"],
+    "GameOverPanel/Card/Menu": ["back"],
+    "BatteryOverPanel/Card/Retry": ["confirm"],
+    "BatteryOverPanel/Card/Menu": ["back"],
+}
 
 
 def card(name, title, children, size=(600, 760), active=False, title_colour="#ffffff"):
@@ -122,14 +144,14 @@ def hud_canvas():
     loading = obj("LoadingPanel", fill(raycast=True), beh("Panel", colour="#0b1020", cornerRadius=0), active=False,
                   children=[label("Caption", "Loading...", size=(600, 100), font=56, bold=True)])
 
-    return obj(C, beh("Canvas"), children=[
+    return with_shortcuts(obj(C, beh("Canvas"), children=[
         speed_fx(), in_game_panel(), tap, tutorial, pause,
         confirm("RestartConfirm", "RESTART?", "uiManager.restartLevel", "uiManager.restartWarningpanel"),
         confirm("MenuConfirm", "MAIN MENU?", "uiManager.mainMenu", "uiManager.mainmenuWarningPanel"),
         confirm("QuitConfirm", "QUIT ROLLWAY?", "uiManager.exitGame", "uiManager.quitPanel"),
         revive, warning | {"behaviours": warning["behaviours"] + [beh("ActiveSwitch")]}, congrats,
         game_over("GameOverPanel", "GAME OVER", RED), game_over("BatteryOverPanel", "OUT OF BATTERY", GOLD),
-        loading])
+        loading]), SHORTCUTS)
 
 
 def ui_fields():

@@ -14,7 +14,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -39,6 +41,9 @@ public:
     bool hasKey(const std::string& key) const;
     // The stored value as text, or "<absent>" (the headless inspector).
     std::string printed(const std::string& key) const;
+    // Every key and its value, in key order (a recording keeps the store it started from).
+    using Value = std::variant<std::int32_t, std::string>;
+    std::vector<std::pair<std::string, Value>> entries() const { return {values_.begin(), values_.end()}; }
     // Commits all changes since the last flush. False (and logged) if the disk refused.
     bool flush();
 
@@ -49,7 +54,6 @@ public:
     bool locked() const { return locked_; }
 
 private:
-    using Value = std::variant<std::int32_t, std::string>;
     enum class Opened { healthy, locked, unreadable };
     Opened open();
     int readAll();   // an SQLite result code

@@ -1,6 +1,7 @@
 #include "platform/ui/Sprites.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <stb_image.h>
 
@@ -46,15 +47,22 @@ std::vector<std::string> SpriteLibrary::proceduralNames() {
     return names;
 }
 
-SpriteBitmap SpriteLibrary::draw(const std::string& name) {
+SpriteBitmap SpriteLibrary::draw(const std::string& name, float density) {
     const ProceduralSprite* p = registered(name);
     if (!p || !p->paint || p->width <= 0 || p->height <= 0) return {};
-    paint::Painter painter(p->width, p->height);
+    float d = density > 0 ? density : 1;
+    paint::Painter painter(std::max(1, int(std::lround(float(p->width) * d))), std::max(1, int(std::lround(float(p->height) * d))));
     p->paint(painter);
     SpriteBitmap b = painter.finish();
     b.sliceFraction = p->sliceFraction;
     b.sliceUnits = p->sliceUnits;
     return b;
+}
+
+void SpriteLibrary::setDensity(float density) {
+    if (!(density > 0) || density == density_) return;
+    density_ = density;
+    cache_.clear();
 }
 
 const SpriteBitmap* SpriteLibrary::find(const std::string& name) {
@@ -76,7 +84,7 @@ const SpriteBitmap* SpriteLibrary::find(const std::string& name) {
             Log::info("sprite: [" + file.string() + "] cannot be read: " + stbi_failure_reason());
         }
     }
-    if (bitmap->width == 0) *bitmap = draw(name);
+    if (bitmap->width == 0) *bitmap = draw(name, density_);
     if (bitmap->width == 0) {
         Log::info("sprite: no picture named '" + name + "'; drawn as a plain rectangle");
         missing_.insert(name);

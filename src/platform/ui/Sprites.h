@@ -51,19 +51,27 @@ public:
     // The picture of that name, or null when there is none (logged once per name).
     const SpriteBitmap* find(const std::string& name);
 
+    // Pictures drawn in code are made `density` times their registered size, so that they
+    // stay sharp on a high-density screen; a change drops every picture made so far (their
+    // pointers with them) and each is made again when next found. PNG files keep their size.
+    void setDensity(float density);
+    float density() const { return density_; }
+
     // Adds pictures drawn in code; a name given again replaces the earlier picture. Called
     // while the program starts (a static registration, like a behaviour class's) or before
     // the first library looks a name up; returns true so that it can initialise a constant.
     static bool addProcedural(std::vector<ProceduralSprite> pictures);
     // Every registered name, in the order first registered.
     static std::vector<std::string> proceduralNames();
-    // Draws a registered picture afresh; an empty bitmap for an unknown name.
-    static SpriteBitmap draw(const std::string& name);
+    // Draws a registered picture afresh, `density` times its size; an empty bitmap for an
+    // unknown name.
+    static SpriteBitmap draw(const std::string& name, float density = 1);
 
 private:
     std::filesystem::path dir_;
     std::map<std::string, std::unique_ptr<SpriteBitmap>> cache_;
     std::set<std::string> missing_;
+    float density_ = 1;
 };
 
 }  // namespace rollway

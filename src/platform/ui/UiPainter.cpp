@@ -57,6 +57,7 @@ FillOrigin originOf(const std::string& s, FillMethod m) {
 struct UiPainter::Impl {
     ImGuiContext* context = nullptr;
     ImFont* fonts[2][3] = {};   // [bold][size]
+    float bakeScale = 0;        // the sizes the glyphs were made at, times bakedSizes
     SpriteLibrary sprites;
     std::map<const SpriteBitmap*, GLuint> textures;
     GLuint white = 0;
@@ -73,8 +74,52 @@ struct UiPainter::Impl {
 
     ImFont* font(float pixels, bool bold) const {
         int i = 0;
-        while (i < 2 && bakedSizes[i] < pixels * 0.95f) ++i;
+        while (i < 2 && bakedSizes[i] * bakeScale < pixels * 0.95f) ++i;
         return fonts[bold ? 1 : 0][i];
+    }
+
+    // Makes the glyphs for `scale` (the GL context current); again only when it changes.
+    void bakeFonts(float scale) {
+        if (scale == bakeScale) return;
+        ImGuiIO& io = ImGui::GetIO();
+        static ImVector<ImWchar> ranges;
+        if (ranges.empty()) {
+            ImFontGlyphRangesBuilder builder;
+            builder.AddRanges(io.Fonts->GetGlyphRangesDefault());   // Basic Latin, Latin-1
+            static const ImWchar extra[] = {0x0100, 0x017F, 0x2010, 0x205E, 0x2190, 0x2199, 0x20AC, 0x20AC,
+                                            0x2605, 0x2606, 0x2713, 0x2717, 0x266A, 0x266B, 0};
+            builder.AddRanges(extra);
+            builder.BuildRanges(&ranges);
+        }
+        bool rebuilding = bakeScale > 0;
+        if (rebuilding) {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            io.Fonts->Clear();
+        }
+        bool ok = true;
+        for (int bold = 0; bold < 2; ++bold)
+            for (int s = 0; s < 3; ++s) {
+                ImFontConfig cfg;
+                // Glyphs made large need no sideways oversampling, and it would double the atlas.
+                cfg.OversampleH = scale > 1 ? 1 : 2;
+                cfg.OversampleV = 1;
+                cfg.PixelSnapH = false;
+                const char* file = bold ? boldFont : regularFont;
+                float pixels = bakedSizes[s] * scale;
+                ImFont* f = std::filesystem::exists(file) ? io.Fonts->AddFontFromFileTTF(file, pixels, &cfg, ranges.Data)
+                                                          : nullptr;
+                if (!f) {
+                    ok = false;
+                    ImFontConfig fallback;
+                    fallback.SizePixels = pixels;
+                    f = io.Fonts->AddFontDefault(&fallback);
+                }
+                fonts[bold][s] = f;
+            }
+        if (!ok && !rebuilding)
+            Log::info(std::string("ui: [") + regularFont + "] DejaVu fonts missing (fonts-dejavu-core); using ImGui's own font");
+        bakeScale = scale;
+        if (rebuilding) ImGui_ImplOpenGL3_CreateFontsTexture();
     }
 
     GLuint textureOf(const SpriteBitmap* b) {
@@ -220,33 +265,7 @@ UiPainter::UiPainter(std::filesystem::path spriteDir) : impl_(std::make_unique<I
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
 
-    static ImVector<ImWchar> ranges;
-    if (ranges.empty()) {
-        ImFontGlyphRangesBuilder builder;
-        builder.AddRanges(io.Fonts->GetGlyphRangesDefault());   // Basic Latin, Latin-1
-        static const ImWchar extra[] = {0x0100, 0x017F, 0x2010, 0x205E, 0x2190, 0x2199, 0x20AC, 0x20AC,
-                                        0x2605, 0x2606, 0x2713, 0x2717, 0x266A, 0x266B, 0};
-        builder.AddRanges(extra);
-        builder.BuildRanges(&ranges);
-    }
-    bool ok = true;
-    for (int bold = 0; bold < 2; ++bold)
-        for (int s = 0; s < 3; ++s) {
-            ImFontConfig cfg;
-            cfg.OversampleH = 2;
-            cfg.OversampleV = 1;
-            cfg.PixelSnapH = false;
-            const char* file = bold ? boldFont : regularFont;
-            ImFont* f = std::filesystem::exists(file) ? io.Fonts->AddFontFromFileTTF(file, bakedSizes[s], &cfg, ranges.Data) : nullptr;
-            if (!f) {
-                ok = false;
-                ImFontConfig fallback;
-                fallback.SizePixels = bakedSizes[s];
-                f = io.Fonts->AddFontDefault(&fallback);
-            }
-            impl_->fonts[bold][s] = f;
-        }
-    if (!ok) Log::info(std::string("ui: [") + regularFont + "] DejaVu fonts missing (fonts-dejavu-core); using ImGui's own font");
+    impl_->bakeFonts(1);
     ImGui_ImplOpenGL3_Init("#version 330 core");
 
     glGenTextures(1, &impl_->white);
@@ -265,10 +284,25 @@ UiPainter::~UiPainter() {
     ImGui::DestroyContext(impl_->context);
 }
 
-int UiPainter::draw(const UiSystem& ui, Vec2 screen, double seconds) {
+float UiPainter::fontBakeScale(float uiScale) {
+    if (!(uiScale > 1)) return 1;
+    return std::min(2.0f, std::ceil(uiScale * 2 - 0.05f) / 2);
+}
+
+int UiPainter::draw(const UiSystem& ui, Vec2 screen, ScreenArea area, Vec2 framebuffer, double seconds) {
     Impl& m = *impl_;
-    if (screen.x <= 0 || screen.y <= 0) return 0;
+    if (screen.x <= 0 || screen.y <= 0 || area.size.x <= 0 || area.size.y <= 0) return 0;
     ImGui::SetCurrentContext(m.context);
+    // Laid out on `screen`, shown at `area`'s size: the glyphs are made for the size shown.
+    float fit = area.size.x / screen.x;
+    float density = fontBakeScale(ui.scale() * fit);
+    m.bakeFonts(density);
+    if (density != m.sprites.density()) {
+        // The pictures drawn in code are made again at the new size, and uploaded again.
+        for (auto& [b, t] : m.textures) glDeleteTextures(1, &t);
+        m.textures.clear();
+        m.sprites.setDensity(density);
+    }
     m.screen = screen;
     m.seconds = seconds;
     ImGuiIO& io = ImGui::GetIO();
@@ -313,6 +347,21 @@ int UiPainter::draw(const UiSystem& ui, Vec2 screen, double seconds) {
 
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
+    if (area.origin != Vec2{0, 0} || fit != 1 || framebuffer != screen) {
+        // Into the game's area of the framebuffer: ImGui's y runs down from its top.
+        ImVec2 at{area.origin.x, framebuffer.y - area.origin.y - area.size.y};
+        auto place = [&](float x, float y) { return ImVec2{at.x + x * fit, at.y + y * fit}; };
+        for (int i = 0; i < data->CmdListsCount; ++i) {
+            ImDrawList* list = data->CmdLists[i];
+            for (ImDrawVert& v : list->VtxBuffer) v.pos = place(v.pos.x, v.pos.y);
+            for (ImDrawCmd& c : list->CmdBuffer) {
+                ImVec2 a = place(c.ClipRect.x, c.ClipRect.y), b = place(c.ClipRect.z, c.ClipRect.w);
+                c.ClipRect = {a.x, a.y, b.x, b.y};
+            }
+        }
+        data->DisplayPos = {0, 0};
+        data->DisplaySize = {framebuffer.x, framebuffer.y};
+    }
     ImGui_ImplOpenGL3_RenderDrawData(data);
     int calls = 0;
     for (int i = 0; i < data->CmdListsCount; ++i)

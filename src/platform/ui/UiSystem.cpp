@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ListLayout.h"
+#include "platform/ui/Shortcut.h"
 #include "platform/ui/UiAnimator.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/WorldText.h"
@@ -26,9 +27,18 @@ UiSystem& UiSystem::of(Engine& engine) {
     return engine.addSystem(std::make_unique<UiSystem>(engine));
 }
 
+void UiSystem::setInsets(float bottom, float top) {
+    insetBottom_ = std::max(0.0f, bottom);
+    insetTop_ = std::max(0.0f, top);
+}
+
 void UiSystem::layout() {
     Vec2 screen = engine_.input().screenSize();
     scale_ = std::min(screen.x / reference.x, screen.y / reference.y);
+    // The rest of the screen once the banners' strips are kept clear, and its own scale.
+    float below = std::min(insetBottom_ * scale_, screen.y * 0.5f), above = std::min(insetTop_ * scale_, screen.y * 0.5f);
+    ScreenRect rest{{0, below}, {screen.x, std::max(below, screen.y - above)}};
+    float restScale = std::min(screen.x / reference.x, rest.size().y / reference.y);
     drawList_.clear();
     canvases_.clear();
     for (Canvas* c : engine_.each<Canvas>()) {
@@ -39,7 +49,10 @@ void UiSystem::layout() {
                      [](auto& a, auto& b) { return a.first->sortOrder < b.first->sortOrder; });
     int order = 0;
     ScreenRect whole{{0, 0}, screen};
-    for (auto& [canvas, root] : canvases_) layoutObject(*root, whole, order, scale_, 1, true);
+    for (auto& [canvas, root] : canvases_) {
+        if (canvas->fullScreen) layoutObject(*root, whole, order, scale_, 1, true);
+        else layoutObject(*root, rest, order, restScale, 1, true);
+    }
 
     worldTexts_.clear();
     Camera* camera = drawingCamera(engine_);
@@ -183,6 +196,7 @@ void UiSystem::beginFrame() {
         }
     }
     handleTyping();
+    pressShortcuts(engine_, *this, raisedActions(in));
 }
 
 void UiSystem::handleTyping() {

@@ -44,7 +44,7 @@ namespace {
 
 struct TyreRun {
     PhysicsScene scene;
-    Object* tyre;
+    ObjectRef tyre;
     PhysicsEventLog* events;
 
     TyreRun() {

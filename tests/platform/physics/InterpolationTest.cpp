@@ -32,8 +32,8 @@ constexpr float speed = 10;
 // A ball gliding at 10 units per second with nothing acting on it, and a child riding on it.
 struct Glide {
     PhysicsScene scene;
-    Object* ball;
-    Object* rider;
+    ObjectRef ball;
+    ObjectRef rider;
     StepWatch* watch;
     explicit Glide(bool interpolate) {
         ball = scene.sphereBody("ball", {0, 5, 0}, 0.5f, 1, false);
@@ -119,7 +119,7 @@ TEST(Interpolation, PausedFramesHoldTheDrawnPose) {
 
 TEST(Interpolation, AKinematicBodyFollowsItsObjectAsBefore) {
     PhysicsScene scene;
-    Object* car = scene.boxBody("car", {0, 0.5f, 0}, {1, 1, 2});
+    ObjectRef car = scene.boxBody("car", {0, 0.5f, 0}, {1, 1, 2});
     auto* rb = car->find<RigidBody>();
     rb->setKinematic(true);
     rb->setInterpolate(true);

@@ -13,8 +13,8 @@ using testkit::Stage;
 
 namespace {
 
-MeshRenderer& shape(Stage& s, const std::string& mesh, Vec3 at, Object* parent = nullptr) {
-    Object* o = s.engine->createObject(mesh, parent);
+MeshRenderer& shape(Stage& s, const std::string& mesh, Vec3 at, ObjectRef parent = {}) {
+    ObjectRef o = s.engine->createObject(mesh, parent);
     o->setLocalPosition(at);
     MeshRenderer& r = o->add<MeshRenderer>();
     r.mesh = mesh;
@@ -50,7 +50,7 @@ TEST(Batches, TranslucentParametersInactiveAndUnseenObjectsAreSortedOut) {
     shape(s, "torus", {0, 0, 14}).thickness = 0.5f;     // other parameters: another mesh
     shape(s, "box", {0, 0, -50});                        // behind the camera
     shape(s, "pyramid", {0, 0, 10});                     // unknown: not drawn
-    Object* hidden = s.engine->createObject("Hidden");
+    ObjectRef hidden = s.engine->createObject("Hidden");
     hidden->setActive(false);
     shape(s, "sphere", {0, 0, 10}, hidden);
     shape(s, "box", {0, 0, 10}).enabled = false;
@@ -69,7 +69,7 @@ TEST(Batches, TranslucentParametersInactiveAndUnseenObjectsAreSortedOut) {
 
 TEST(Batches, ChildrenAreDrawnInTheirParentsTransform) {
     Stage s;
-    Object* tyre = s.engine->createObject("Tyre");
+    ObjectRef tyre = s.engine->createObject("Tyre");
     tyre->setLocalPosition({2, 0, 10});
     tyre->setLocalScale({2, 2, 2});
     shape(s, "torus", {0, 1, 0}, tyre);

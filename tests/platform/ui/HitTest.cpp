@@ -23,13 +23,13 @@ namespace {
 
 struct ButtonsStage : Stage {
     renderTestClicks* clicks;
-    Object* canvas;
+    ObjectRef canvas;
     ButtonsStage() {
         clicks = &engine->createObject("Receiver")->add<renderTestClicks>();
         canvas = Stage::canvas();
     }
-    Button& button(Object* parent, const std::string& name, Vec2 position, Vec2 size) {
-        Object* o = widget(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    Button& button(ObjectRef parent, const std::string& name, Vec2 position, Vec2 size) {
+        ObjectRef o = widget(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
         Button& b = o->add<Button>();
         Binding binding;
         binding.call = "renderTestClicks.hit";
@@ -57,7 +57,7 @@ TEST(UiHitTest, TheButtonOnTopWinsOverTheOneBeneath) {
 TEST(UiHitTest, AHiddenPanelsButtonsDoNotRespond) {
     ButtonsStage s;
     Button& beneath = s.button(s.canvas, "Beneath", {0, 0}, {300, 300});
-    Object* panel = s.widget(s.canvas, "Panel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    ObjectRef panel = s.widget(s.canvas, "Panel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     s.button(panel, "OnPanel", {0, 0}, {100, 100});
     panel->setActive(false);
     s.ui().layout();
@@ -84,7 +84,7 @@ TEST(UiHitTest, ANonInteractableButtonSwallowsThePressButDoesNothing) {
 TEST(UiHitTest, AnOpaquePanelCoversTheButtonsBeneathIt) {
     ButtonsStage s;
     s.button(s.canvas, "Beneath", {0, 0}, {300, 300});
-    Object* modal = s.widget(s.canvas, "Modal", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    ObjectRef modal = s.widget(s.canvas, "Modal", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     modal->find<UiRect>()->raycastTarget = true;
     s.ui().layout();
     EXPECT_EQ(s.ui().buttonAt(centre), nullptr);
@@ -140,9 +140,9 @@ TEST(UiHitTest, NothingIsClickedUntilTheAppInstallsTheUi) {
     Engine engine(EngineConfig{});
     EXPECT_EQ(engine.system<UiSystem>(), nullptr);
     auto& clicks = engine.createObject("Receiver")->add<renderTestClicks>();
-    Object* canvas = engine.createObject("Canvas");
+    ObjectRef canvas = engine.createObject("Canvas");
     canvas->add<Canvas>();
-    Object* o = engine.createObject("Play", canvas);
+    ObjectRef o = engine.createObject("Play", canvas);
     UiRect& r = o->add<UiRect>();
     r.anchorMin = r.anchorMax = {0.5f, 0.5f};
     r.size = {200, 100};
