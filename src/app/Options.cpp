@@ -158,7 +158,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return false;
         };
         for (const char* flag : {"--record", "--script", "--seed", "--scene", "--env", "--autoplay", "--autoplay-until",
-                                 "--offline", "--frame-time", "--frames", "--screenshot", "--no-ui", "--data-dir"})
+                                 "--autoplay-mistakes", "--offline", "--frame-time", "--frames", "--screenshot", "--no-ui", "--data-dir"})
             if (given(flag)) clash += std::string(clash.empty() ? "" : ", ") + flag;
         if (!clash.empty()) {
             error = "--replay plays the run as it was recorded, so it takes no " + clash;

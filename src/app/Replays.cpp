@@ -1,6 +1,7 @@
 #include "app/Replays.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "app/Options.h"
 #include "app/Version.h"
@@ -18,6 +19,11 @@ Replay recordingStart(const Options& options, std::uint32_t seed) {
     r.options.emplace_back("scene", std::to_string(options.startScene));
     r.options.emplace_back("autoplay", !options.autoplay ? "off" : options.autoplayRevive ? "revive" : "plain");
     if (options.autoplayUntil >= 0) r.options.emplace_back("autoplay-until", std::to_string(options.autoplayUntil));
+    if (options.autoplayMistakes > 0) {
+        char rate[32];
+        std::snprintf(rate, sizeof rate, "%.9g", double(options.autoplayMistakes));
+        r.options.emplace_back("autoplay-mistakes", rate);
+    }
     r.options.emplace_back("assets", options.assetDir.string());
     return r;
 }
@@ -48,6 +54,13 @@ bool replayOptions(const Replay& replay, Options& options, std::string& error) {
     if (!whole(replay.option("autoplay-until"), options.autoplayUntil)) {
         error = "its autoplay-until is not a run score";
         return false;
+    }
+    if (const std::string* rate = replay.option("autoplay-mistakes")) {
+        auto [p, ec] = std::from_chars(rate->data(), rate->data() + rate->size(), options.autoplayMistakes);
+        if (ec != std::errc() || p != rate->data() + rate->size() || !(options.autoplayMistakes >= 0)) {
+            error = "its autoplay-mistakes is not a rate";
+            return false;
+        }
     }
     if (const std::string* assets = replay.option("assets"); assets && !options.assetsGiven) options.assetDir = *assets;
     return true;
