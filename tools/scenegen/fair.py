@@ -1,7 +1,8 @@
 """What makes a layout fair: a player who follows a line of coins to its last coin can still
 change lane before the next obstacle in that lane. The platform builders mark what blocks
-each lane of a stretch (obstacles, holes, the road a moving car sweeps) and place coins
-only where this holds."""
+each lane of a stretch (obstacles, holes, the road a moving car sweeps, and the road under
+a jumper's flight, which cannot be reached) and place coins and pick-ups only where this
+holds."""
 
 # From the last coin of a line to the next obstacle in its lane, at least this far: at full
 # speed (about 50 units a second) a second to see it and change lane.

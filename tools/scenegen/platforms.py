@@ -20,6 +20,7 @@ LANES = (-1, 0, 1)
 ROW_GAP = 50.0       # between obstacle rows on the easiest platform: a lane change at full speed
 ROW_GAP_HARDEST = 34.0
 COIN_STEP = 3.2
+JUMP_FLIGHT = 90.0   # how far a jumper throws the tyre at full speed: its lane's road is out of reach
 PLATFORMS = 6        # generated templates per environment
 
 
@@ -120,8 +121,9 @@ def plan_rows(rng, start, end, hardness=0.0):
 def patch(env, name, z, rng, lanes, hardness=0.0):
     """A stretch with one variant per category switched on at random (the last of each list
     is never drawn, so it is the designer's "nothing here" slot). Coin lines go only into
-    lanes that `lanes` finds fair; a variant with no fair lane is left empty. From half way
-    along an environment's platforms, a battery variant is drawn only every other time."""
+    lanes that `lanes` finds fair; a variant with no fair lane is left empty. A jumper's
+    flight is marked in `lanes`, so no pick-up lies under it. From half way along an
+    environment's platforms, a battery variant is drawn only every other time."""
     def variants(kind, makers):
         return [m(f"{kind}{i}") for i, m in enumerate(makers)]
 
@@ -139,17 +141,21 @@ def patch(env, name, z, rng, lanes, hardness=0.0):
         lane = fair_lane(prefer, z0, z0 + (count - 1) * COIN_STEP)
         return [] if lane is None else [coin_line(name_, lane, z0, count)]
 
-    def arc(name_, prefer, z0, count, height):
-        lane = fair_lane(prefer, z0, z0 + (count - 1) * COIN_STEP)
-        if lane is None:
-            return []
-        return [copy("jumper", "Pad", pos=(lane_x(lane), 0, z0 - 2)), coin_arc(name_, lane, z0, count, height)]
-
     def pickup(n, template, prefer, z0):
         # A pick-up lures the player into its lane as a coin line does.
         lane = fair_lane(prefer, z0, z0)
         return obj(n, active=False) if lane is None else copy(template, n, pos=(lane_x(lane), 1.0, z0), active=False)
 
+    # The jumpers first: nothing to pick up is laid under their flight.
+    arc_lane = fair_lane(lanes_order[1], 4, 4 + 6 * COIN_STEP)
+    pad_lane = lanes_order[2]
+    for lane in {arc_lane, pad_lane} - {None}:
+        lanes.block(lane, z + 2, z + 2 + JUMP_FLIGHT)
+    jumpers = variants("Jumper", [
+        lambda n: obj(n, active=False, children=[] if arc_lane is None else [
+            copy("jumper", "Pad", pos=(lane_x(arc_lane), 0, 2)), coin_arc("Arc", arc_lane, 4, 7, 1.8)]),
+        lambda n: obj(n, active=False, children=[copy("jumper", "Pad", pos=(lane_x(pad_lane), 0, 2))]),
+        lambda n: obj(n, active=False)])
     abilities = variants("Ability", [
         lambda n: pickup(n, "magnet", lanes_order[0], 6),
         lambda n: pickup(n, "coin2x", lanes_order[1], 10),
@@ -164,10 +170,6 @@ def patch(env, name, z, rng, lanes, hardness=0.0):
         lambda n: pickup(n, "battery", lanes_order[2], 14),
         (lambda n: obj(n, active=False)) if sparse else (lambda n: pickup(n, "battery", lanes_order[0], 18)),
         lambda n: obj(n, active=False)])
-    jumpers = variants("Jumper", [
-        lambda n: obj(n, active=False, children=arc("Arc", lanes_order[1], 4, 7, 1.8)),
-        lambda n: obj(n, active=False, children=[copy("jumper", "Pad", pos=(lane_x(lanes_order[2]), 0, 2))]),
-        lambda n: obj(n, active=False)])
     extra = variants("Extra", [
         lambda n: obj(n, active=False, children=line(n, "Line", lanes_order[2], 22, 5)),
         lambda n: obj(n, active=False, children=line(n, "Single", lanes_order[1], 24, 1)),
@@ -179,8 +181,10 @@ def patch(env, name, z, rng, lanes, hardness=0.0):
         fuel_inPatch=[ref(f"PLATFORM/{root_path}/Fuel{i}") for i in range(len(fuel))],
         jumper_inPatch=[ref(f"PLATFORM/{root_path}/Jumper{i}") for i in range(len(jumpers))],
         EXTRA_inPatch=[ref(f"PLATFORM/{root_path}/Extra{i}") for i in range(len(extra))])
+    # Variants 0 and 1 are drawn, each half the time.
+    batteries = sum(0.5 for v in fuel[:2] if v.get("template") == "battery")
     return obj(name, beh("RandomizePatch", **fields), pos=(0, 0, z),
-               children=abilities + coins + fuel + jumpers + extra)
+               children=abilities + coins + fuel + jumpers + extra), batteries
 
 
 def moving_car(name, lane, z, rng):
@@ -253,21 +257,29 @@ def platform_template(env, k, seed):
         arc_lane = rng.choice(LANES)
         if lanes.free(arc_lane, ramp_z + 16, ramp_z + 16 + 10 * COIN_STEP):
             kids.append(coin_arc("RampCoins", arc_lane, ramp_z + 16, 11, 5.0))
-    # Batteries in the free lanes of rows keep a careful run going: two per platform at
-    # first, one on the harder ones (the patches add one each, or every other one later).
-    count = 2 if hard < 0.35 else 1
-    picks = sorted({len(rows) // 4, (3 * len(rows)) // 4} if count == 2 else {len(rows) // 2}) if rows else []
-    for b, i in enumerate(picks):
-        # At the row, in its free lane, if that lane stays open long enough after it; else
-        # at the nearest row after it where it does.
-        for z, blocked, free in rows[i:]:
-            if lanes.free(free, z, z):
-                kids.append(copy("battery", f"Battery{b}", pos=(lane_x(free), 1.0, z)))
-                break
     # Patches sit between rows, where every lane is open.
     gaps = [(a[0], b[0]) for a, b in zip(rows, rows[1:]) if b[0] - a[0] > 40]
+    expected = 0.0   # batteries a run meets on this platform, on average
     for j, (a, b) in enumerate(gaps[:2]):
-        kids.append(patch(env, f"Patch{j}", a + 4, rng, lanes, hard))
+        piece, batteries = patch(env, f"Patch{j}", a + 4, rng, lanes, hard)
+        kids.append(piece)
+        expected += batteries
+    # Batteries keep a careful run going: about one per 90 units of track on the first
+    # platforms, one per 180 on the last (a battery lasts about 900, a refill half that).
+    # First in the free lanes of rows, then wherever the road is open and fair.
+    target = length / 90 * (1 - 0.5 * hard)
+    spots = [(z, [free]) for z, blocked, free in rows[len(rows) // 4::max(1, len(rows) // 2)]]
+    spots += [(z, sorted(LANES, key=lambda l: rng.random())) for z in range(25, int(length) - 20, 30)]
+    placed = []
+    for z, lanes_here in spots:
+        if expected + len(placed) + 0.5 > target:
+            break
+        if any(abs(z - other) < 60 for other in placed):
+            continue
+        lane = next((l for l in lanes_here if lanes.free(l, z, z)), None)
+        if lane is not None:
+            kids.append(copy("battery", f"Battery{len(placed)}", pos=(lane_x(lane), 1.0, float(z))))
+            placed.append(z)
     kids.extend(road(env, length, holes))
     kids.extend(road_trim(env, length))
     kids.extend(props(env, length, rng))
