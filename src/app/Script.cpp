@@ -47,7 +47,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         {"pointer-up", {2, 2}},   {"touch-began", {2, 2}},  {"touch-moved", {2, 2}}, {"touch-ended", {2, 2}},
         {"swipe", {1, 2}},        {"touch-swipe", {1, 2}},  {"print", {1, 1}},       {"expect", {3, -1}},
         {"network", {1, 1}},      {"type", {1, -1}},
-        {"clock", {1, 1}},        {"hover", {1, 1}},        {"until", {3, -1}},
+        {"clock", {1, 1}},        {"set", {2, -1}},         {"hover", {1, 1}},        {"until", {3, -1}},
         {"ad", {1, 2}},
         {"pad", {1, 1}},          {"focus-lost", {0, 0}},
     };
@@ -106,6 +106,8 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         }
         if ((c.verb == "press" || c.verb == "hover") && c.args[0].find('.') == std::string::npos)
             return bad(c.verb + " Class.method");
+        if (c.verb == "set" && (c.args[0].find('.') == std::string::npos || c.args[0].find(':') != std::string::npos))
+            return bad("set Class.field VALUE");
         if (c.verb == "pad" && !padButtonFromName(c.args[0])) return bad("pad left, right, south, east or start");
         script.commands.push_back(std::move(c));
     }

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
+#include "platform/scene/FieldText.h"
 #include "platform/input/Input.h"
 #include "platform/render/SceneLighting.h"
 #include "platform/scene/Engine.h"
@@ -295,6 +296,20 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
             }
             if (!frame()) return quitSignal() ? true : fail("the game quit first");
         }
+    } else if (v == "set") {
+        // Class.field VALUE, where VALUE is the rest of the line.
+        const std::string& path = c.args[0];
+        auto dot = path.find('.');
+        const ClassInfo* cls = ClassRegistry::find(path.substr(0, dot));
+        if (!cls) return fail("no class '" + path.substr(0, dot) + "'");
+        const FieldInfo* f = cls->field(path.substr(dot + 1));
+        if (!f) return fail("class " + cls->name + " has no field '" + path.substr(dot + 1) + "'");
+        const Behaviour* owner = ownerOf(engine_, *cls);
+        if (!owner || !owner->alive()) return fail("no live " + cls->name);
+        std::string value = c.rest.substr(c.rest.find(path) + path.size());
+        value.erase(0, value.find_first_not_of(" \t"));
+        std::string why;
+        if (!setFieldFromText(*f, const_cast<Behaviour&>(*owner), value, why)) return fail(why);
     } else if (v == "network") {
         Device::of(engine_).network().setReachable(c.args[0] == "on");
     } else if (v == "clock") {
