@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/backend/HttpBackend.h"
+
 namespace rollway {
 namespace {
 
@@ -33,7 +35,7 @@ std::string usage() {
            "               [--script FILE] [--scene 0|1|2] [--screenshot FILE] [--window WxH]\n"
            "               [--env city|desert|snow|jungle|train] [--autoplay [revive]] [--offline]\n"
            "               [--assets DIR] [--autoplay-until SCORE] [--autoplay-mistakes RATE] [--no-ui]\n"
-           "               [--dump-frames DIR] [--record FILE] [--replay FILE] [--version]\n";
+           "               [--server URL] [--dump-frames DIR] [--record FILE] [--replay FILE] [--version]\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -126,6 +128,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.windowGiven = true;
+        } else if (a == "--server") {
+            if (!value(v)) return std::nullopt;
+            std::string why;
+            if (!HttpBackend::validUrl(v, why)) {
+                error = "--server: " + why;
+                return std::nullopt;
+            }
+            o.server = v;
         } else if (a == "--env") {
             if (!value(v)) return std::nullopt;
             if (v != "city" && v != "desert" && v != "snow" && v != "jungle" && v != "train") {

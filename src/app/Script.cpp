@@ -90,9 +90,9 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         }
         if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return bad("network on or off");
         if (c.verb == "clock" && !clockShift(c.args[0])) return bad("clock +SECONDS or clock -SECONDS");
-        if (c.verb == "until") {
-            if (!isNumber(c.args[0], true) || n < 4) return bad("until N EXPR OP VALUE needs a whole number of frames");
-            // From here on it reads as the check it waits for.
+        if (c.verb == "until" && isNumber(c.args[0], true)) {
+            // until N EXPR OP VALUE: at most N frames. From here on it reads as the check.
+            if (n < 4) return bad("until N EXPR OP VALUE needs a check after its number of frames");
             c.limit = std::stol(c.args[0]);
             c.args.erase(c.args.begin());
             c.rest = trim(c.rest.substr(c.rest.find_first_of(" \t")));

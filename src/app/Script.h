@@ -6,7 +6,8 @@
 //   type TEXT | print EXPR | expect EXPR OP VALUE | network on|off
 //   clock +SECONDS | clock -SECONDS | pad left|right|south|east|start | focus-lost
 //   ad finish | ad close | ad fail KIND | ad unload KIND   (KIND: banner, interstitial, rewarded)
-//   hover Class.method | until N EXPR OP VALUE
+//   hover Class.method | until [N] EXPR OP VALUE (N: at most N frames; none: at most 30 s of real time)
+//   set Class.field VALUE
 // EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, sprite:Class.field,
 //       interactable:Class.field, prefs:KEY, scene, count:NAME, lighting:FIELD,
 //       playing:NAME (an effect), music (the music source's clip and state),
@@ -24,7 +25,7 @@ struct ScriptCommand {
     std::string verb;
     std::vector<std::string> args;   // split on blanks
     std::string rest;                // everything after the verb, trimmed (until: after its N)
-    long limit = 0;                  // until: the frames it may wait
+    long limit = -1;                 // until: the frames it may wait; -1: bounded by real time
 };
 
 struct Script {

@@ -1,9 +1,11 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "app/AdScript.h"
 #include "app/AudioInspect.h"
@@ -281,6 +283,18 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
     } else if (v == "expect") {
         return compare(c, failure);
     } else if (v == "until") {
+        if (c.limit < 0) {
+            // Waits for something outside the game (a server going away): frames a millisecond
+            // apart until the check holds, for at most 30 s of real time.
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!compare(c, failure)) {
+                if (std::chrono::steady_clock::now() > end) return fail("did not hold within 30 s: " + failure);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (!frame()) return quitSignal() ? true : fail("the game quit first");
+            }
+            failure.clear();
+            return true;
+        }
         // Frames until the check holds, the frame that makes it hold included.
         for (long i = 0;; ++i) {
             std::string notYet;
