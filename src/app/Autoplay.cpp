@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
@@ -22,6 +23,8 @@ namespace rollway {
 
 namespace {
 constexpr float horizon = 90;      // how far ahead the bot looks
+constexpr float carDrive = 40;     // how far a car drives toward the tyre
+constexpr float obstacleHeight = 0.5f;   // above the road: where the bot looks for obstacles
 
 // The bot's input: a replay runs the bot again, so a recording leaves these out.
 InputEvent botEvent(InputEvent::Kind kind, Vec2 at = {}) {
@@ -53,12 +56,21 @@ float Autoplay::clearance(int lane, Vec3 body, float reach) const {
     Tyre3* tyre = Tyre3::instance.get();
     float x = float(lane) * (tyre ? tyre->xValue : 2.0f);
     float clear = reach;
+    // At the height of the obstacles on the road, wherever the tyre flies: a jump lands.
+    const float y = obstacleHeight;
     // Something right beside the tyre in that lane (a ray starting inside it would miss it).
     for (float along : {-1.5f, 0.5f, 2.5f})
-        for (const ObjectRef& o : physics.overlapSphere({x, body.y + 0.3f, body.z + along}, 0.9f, PhysicsWorld::allLayers, false))
+        for (const ObjectRef& o : physics.overlapSphere({x, y + 0.3f, body.z + along}, 0.9f, PhysicsWorld::allLayers, false))
             if (o.tag() == "gameOver") return 0;
-    if (auto hit = physics.raycast({x, body.y, body.z + 0.8f}, Vec3::forward(), reach))
-        if (hit->object.tag() == "gameOver") clear = hit->distance;
+    if (auto hit = physics.raycast({x, y, body.z + 0.8f}, Vec3::forward(), reach))
+        if (hit->object.tag() == "gameOver") {
+            clear = hit->distance;
+            // A car (it carries a kinematic body) drives toward the tyre once it comes near:
+            // its lane is as good as closed well before it.
+            if (const RigidBody* car = hit->object.get() ? hit->object->findInParents<RigidBody>() : nullptr;
+                car && car->isKinematic())
+                clear = std::max(0.0f, clear - carDrive);
+        }
     // Holes: no ground under the lane a little way down.
     for (float ahead = 2; ahead < std::min(clear, reach); ahead += 2.5f) {
         auto ground = physics.raycast({x, 1.5f, body.z + ahead}, -Vec3::up(), 4.0f);

@@ -35,8 +35,7 @@ std::string usage() {
            "               [--script FILE] [--scene 0|1|2] [--screenshot FILE] [--window WxH]\n"
            "               [--env city|desert|snow|jungle|train] [--autoplay [revive|vary]] [--offline]\n"
            "               [--assets DIR] [--autoplay-until SCORE] [--autoplay-mistakes RATE] [--no-ui]\n"
-           "               [--server URL]\n"
-           "               [--record FILE] [--replay FILE] [--version]\n";
+           "               [--server URL] [--dump-frames DIR] [--record FILE] [--replay FILE] [--version]\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -81,6 +80,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.autoplay = true;
+        } else if (a == "--dump-frames") {
+            if (!value(v)) return std::nullopt;
+            o.dumpFrames = v;
         } else if (a == "--no-ui") {
             o.screenshotWithoutUi = true;
         } else if (a == "--data-dir") {
@@ -155,6 +157,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             error = "unknown flag '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.headless && !o.dumpFrames.empty()) {
+        error = "--dump-frames draws in a window; leave out --headless";
+        return std::nullopt;
     }
     if (!o.replay.empty()) {
         // A replay plays what was recorded: what would change the run is not for it to say.

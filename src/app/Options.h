@@ -29,6 +29,7 @@ struct Options {
     bool autoplayVary = false;             // --autoplay vary: the bot varies its answers (soak runs)
     float autoplayMistakes = 0;            // lapses of the bot per second of play, 0 = none
     bool screenshotWithoutUi = false;      // the screenshot shows the 3D scene alone
+    std::string dumpFrames;                // a folder: every drawn frame as a PNG there
     bool offline = false;
     std::string server;                    // rollway-server's address; empty: the build's default
     std::filesystem::path record;          // --record: the run is recorded there

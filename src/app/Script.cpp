@@ -70,8 +70,8 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         {"pointer-up", {2, 2}},   {"touch-began", {2, 2}},  {"touch-moved", {2, 2}}, {"touch-ended", {2, 2}},
         {"swipe", {1, 2}},        {"touch-swipe", {1, 2}},  {"print", {1, 1}},       {"expect", {3, -1}},
         {"network", {1, 1}},      {"type", {1, -1}},
-        {"clock", {1, 1}},        {"set", {2, -1}},
-        {"ad", {1, 2}},           {"until", {3, -1}},
+        {"clock", {1, 1}},        {"set", {2, -1}},         {"hover", {1, 1}},        {"until", {3, -1}},
+        {"ad", {1, 2}},
         {"pad", {1, 1}},          {"focus-lost", {0, 0}},
     };
     Script script;
@@ -130,12 +130,19 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         }
         if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return bad("network on or off");
         if (c.verb == "clock" && !clockShift(c.args[0])) return bad("clock +SECONDS or clock -SECONDS");
+        if (c.verb == "until" && number(c.args[0], scriptRange::frames)) {
+            // until N EXPR OP VALUE: at most N frames. From here on it reads as the check.
+            if (n < 4) return bad("until N EXPR OP VALUE needs a check after its number of frames");
+            c.limit = std::stol(c.args[0]);
+            c.args.erase(c.args.begin());
+            c.rest = trim(c.rest.substr(c.rest.find_first_of(" \t")));
+        }
         if (std::string why; c.verb == "ad" && !checkAdCommand(c.args, why)) return bad(why);
         if (c.verb == "expect" || c.verb == "until") {
             static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
             bool known = false;
             for (const char* op : ops) known |= c.args[1] == op;
-            if (!known) return bad("expect EXPR OP VALUE with OP one of == != < <= > >=");
+            if (!known) return bad(c.verb + " EXPR OP VALUE with OP one of == != < <= > >=");
             // A VALUE that reads as a number is compared as one, so it must be a finite one.
             std::string value = c.args.size() == 3 ? c.args[2] : std::string();
             double d;
@@ -144,7 +151,8 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             if (numberLike && (ec != std::errc() || !std::isfinite(d)))
                 return bad("expect's VALUE " + value + " is not a finite number");
         }
-        if (c.verb == "press" && c.args[0].find('.') == std::string::npos) return bad("press Class.method");
+        if ((c.verb == "press" || c.verb == "hover") && c.args[0].find('.') == std::string::npos)
+            return bad(c.verb + " Class.method");
         if (c.verb == "set" && (c.args[0].find('.') == std::string::npos || c.args[0].find(':') != std::string::npos))
             return bad("set Class.field VALUE");
         if (c.verb == "pad" && !padButtonFromName(c.args[0])) return bad("pad left, right, south, east or start");

@@ -6,8 +6,10 @@
 //   type TEXT | print EXPR | expect EXPR OP VALUE | network on|off
 //   clock +SECONDS | clock -SECONDS | pad left|right|south|east|start | focus-lost
 //   ad finish | ad close | ad fail KIND | ad unload KIND   (KIND: banner, interstitial, rewarded)
+//   hover Class.method | until [N] EXPR OP VALUE (N: at most N frames; none: at most 30 s of real time)
+//   set Class.field VALUE
 // EXPR: Class.field, active:Class.field, pos:Class.field, pos:Class, sprite:Class.field,
-//       interactable:Class.field, prefs:KEY, scene,
+//       interactable:Class.field, prefs:KEY, scene, count:NAME, lighting:FIELD,
 //       playing:NAME (an effect), music (the music source's clip and state),
 //       ad:card, ad:banner, ad:loaded:KIND (the house ads).
 
@@ -25,6 +27,7 @@ struct ScriptCommand {
     std::string rest;                // everything after the verb, trimmed
     std::vector<double> numbers;     // the numeric arguments, in order, each checked against its range
     std::string text;                // until-log and expect-log: the text to look for
+    long limit = -1;                 // until: the frames it may wait; -1: bounded by real time
 };
 
 // Where a script's number may lie. A number is decimal, finite and read whole; `finest`

@@ -15,6 +15,7 @@
 #include "platform/device/Device.h"
 #include "platform/scene/FieldText.h"
 #include "platform/input/Input.h"
+#include "platform/render/SceneLighting.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
@@ -85,6 +86,17 @@ std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::
     if (isAudioExpression(expr)) return evaluateAudio(expr, why);
     if (isAdExpression(expr)) return evaluateAd(engine_, expr, why);
     if (expr.rfind("count:", 0) == 0) return std::to_string(countNamed(engine_, expr.substr(6)));
+    if (expr.rfind("lighting:", 0) == 0) {
+        // The light, sky and fog that draw: the first active lighting, else the defaults.
+        static const SceneLighting defaults;
+        const SceneLighting* drawn = activeLighting(engine_);
+        const FieldInfo* f = SceneLighting::classTable().field(expr.substr(9));
+        if (!f) {
+            why = "SceneLighting has no field '" + expr.substr(9) + "'";
+            return std::nullopt;
+        }
+        return f->print(drawn ? drawn : &defaults);
+    }
 
     std::string kind;
     std::string path = expr;
@@ -196,13 +208,19 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
             if (i >= limit) return fail("not written within " + std::to_string(limit) + " frames");
             if (!frame()) return quitSignal() ? true : fail("the game quit first");
         }
-    } else if (v == "press") {
+    } else if (v == "press" || v == "hover") {
         UiSystem* ui = engine_.system<UiSystem>();
         if (!ui) return fail("the game has no UI installed");
         ui->layout();
         auto point = ui->clickPoint(c.args[0]);
         if (!point) return fail("no active, interactable button bound to it is on screen");
         Vec2 at = *point;
+        if (v == "hover") {
+            // The pointer comes to rest on the button, nothing pressed (a parked mouse).
+            in.push({InputEvent::Kind::PointerMove, at});
+            frame();
+            return true;
+        }
         in.push({InputEvent::Kind::PointerDown, at});
         frame();
         in.push({InputEvent::Kind::PointerUp, at});
@@ -261,15 +279,33 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
     } else if (v == "expect") {
         return compare(c, failure);
     } else if (v == "until") {
-        // Waits for something outside the game (a server going away): frames a millisecond
-        // apart until the check holds, for at most 30 s of real time.
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!compare(c, failure)) {
-            if (std::chrono::steady_clock::now() > end) return fail("did not hold within 30 s: " + failure);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (c.limit < 0) {
+            // Waits for something outside the game (a server going away): frames a millisecond
+            // apart until the check holds, for at most 30 s of real time.
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!compare(c, failure)) {
+                if (std::chrono::steady_clock::now() > end) return fail("did not hold within 30 s: " + failure);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (!frame()) return quitSignal() ? true : fail("the game quit first");
+            }
+            failure.clear();
+            return true;
+        }
+        // Frames until the check holds, the frame that makes it hold included.
+        for (long i = 0;; ++i) {
+            std::string notYet;
+            if (compare(c, notYet)) return true;
+            if (notYet.find(" failed: saw ") == std::string::npos) {
+                failure = notYet;   // it cannot be evaluated: no point waiting
+                return false;
+            }
+            if (i >= c.limit) {
+                const std::string saw = " failed: saw ";
+                return fail("did not hold within " + std::to_string(c.limit) + " frames: saw " +
+                            notYet.substr(notYet.find(saw) + saw.size()));
+            }
             if (!frame()) return quitSignal() ? true : fail("the game quit first");
         }
-        failure.clear();
     } else if (v == "set") {
         // Class.field VALUE, where VALUE is the rest of the line.
         const std::string& path = c.args[0];

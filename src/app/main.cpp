@@ -23,6 +23,7 @@
 #include "app/ScriptRunner.h"
 #include "app/Version.h"
 #include "app/WindowedRun.h"
+#include "flow/gameManager.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/HttpBackend.h"
 #include "platform/core/QuitSignals.h"
@@ -150,6 +151,10 @@ int main(int argc, char** argv) {
         std::cerr << "rollway: " << engine.lastLoadError() << "\n";
         return 1;
     }
+    // Straight into a run, the best score is loaded as the menu would have loaded it, so
+    // that the run only raises it.
+    if (options->startScene == 2)
+        if (gameManager* game = gameManager::Instance.get()) game->getPrefs_HighScore();
     int status;
     if (player && options->headless) {
         status = runHeadlessReplay(engine, *player);
@@ -172,6 +177,7 @@ int main(int argc, char** argv) {
         window.screenshot = options->screenshot;
         window.frames = options->screenshotFrames;
         window.withoutUi = options->screenshotWithoutUi;
+        window.dumpFrames = options->dumpFrames;
         window.sizeGiven = options->windowGiven;
         window.replay = player.get();
         if (replay && !options->windowGiven) {

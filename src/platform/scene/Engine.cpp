@@ -112,6 +112,8 @@ void Engine::runPhysicsSteps() {
     physicsAccumulator_ += time_.deltaTime;
     const double step = time_.fixedDeltaTime;
     int steps = 0;
+    if (physicsAccumulator_ >= step - 1e-9)
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforePhysicsSteps();
     while (physicsAccumulator_ >= step - 1e-9 && steps < time_.maxStepsPerFrame) {
         std::size_t n = steppers_.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -126,6 +128,8 @@ void Engine::runPhysicsSteps() {
     }
     // A long stall drops the time it cannot catch up on rather than spiralling.
     if (steps == time_.maxStepsPerFrame && physicsAccumulator_ > step) physicsAccumulator_ = 0;
+    const float alpha = step > 0 ? float(std::clamp(physicsAccumulator_ / step, 0.0, 1.0)) : 0.0f;
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterPhysicsSteps(alpha);
 }
 
 // --- objects ----------------------------------------------------------------------------------

@@ -171,7 +171,10 @@ void UiSystem::beginFrame() {
     InputField* fieldUnder = top ? top->object()->find<InputField>() : nullptr;
     auto usable = [](Button* b) { return b && b->interactable && b->enabled; };
     bool overField = fieldUnder && fieldUnder->interactable && fieldUnder->enabled;
-    in.setPointerOverUi(usable(under) || overField || (in.pointerWentUp() && pressed_.get()));
+    // As on a phone, the pointer is over the interface only while it presses (a finger down,
+    // a mouse button held, or the frame it lets go): a mouse resting on a button is not.
+    bool pressing = in.pointerHeld() || in.pointerWentUp();
+    in.setPointerOverUi(pressing && (usable(under) || overField || (in.pointerWentUp() && pressed_.get())));
     if (in.pointerWentDown()) {
         if (Button* old = pressed_.get()) old->pressed = false;
         pressed_ = usable(under) ? Ref<Button>(under) : Ref<Button>();
