@@ -60,9 +60,9 @@ TEST(FeelScenario, InASteadyRunTheTyreIsDrawnFurtherOnInEveryFrame) {
 }
 
 // The same in a real window: each frame drawn at 60 frames a second (dumped as it is
-// presented, the interface left out) shows the world further on than the frame before; only
-// the upper part of the picture is compared, the road and scenery ahead, since the wheel
-// turns every frame anyway.
+// presented, the interface left out) shows the world further on than the frame before. The
+// scenery beside the road is compared: there the camera's motion changes the picture (the
+// wheel turns and the coins spin every frame anyway).
 TEST(FeelScenario, AWindowDrawsTheWorldFurtherOnInEveryFrame) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
@@ -73,7 +73,17 @@ TEST(FeelScenario, AWindowDrawsTheWorldFurtherOnInEveryFrame) {
                           " --script " + arg(dir.path() / "roll.rws") + " --dump-frames " + arg(dir.path() / "frames") +
                           " --data-dir " + arg(dir.path() / "data") + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    std::vector<unsigned char> previous;
+    // The left or the right fifth of the picture, from a quarter of its height to its middle.
+    // Either one the same as in the frame before shows the camera standing still (a coin
+    // spinning there can only hide that, never feign it).
+    auto side = [](const unsigned char* pixels, int w, int h, bool right) {
+        std::vector<unsigned char> out;
+        for (int y = h / 4; y < h / 2; ++y)
+            for (int x = right ? w - w / 5 : 0; x < (right ? w : w / 5); ++x)
+                out.insert(out.end(), pixels + 3 * (y * w + x), pixels + 3 * (y * w + x) + 3);
+        return out;
+    };
+    std::vector<unsigned char> previousLeft, previousRight;
     int still = 0, compared = 0;
     for (int i = 1; i <= frames; ++i) {
         char name[32];
@@ -81,16 +91,17 @@ TEST(FeelScenario, AWindowDrawsTheWorldFurtherOnInEveryFrame) {
         int w = 0, h = 0, n = 0;
         unsigned char* pixels = stbi_load((dir.path() / "frames" / name).c_str(), &w, &h, &n, 3);
         ASSERT_NE(pixels, nullptr) << name;
-        std::vector<unsigned char> upper(pixels, pixels + std::size_t(w) * std::size_t(h * 55 / 100) * 3);
+        std::vector<unsigned char> left = side(pixels, w, h, false), right = side(pixels, w, h, true);
         stbi_image_free(pixels);
-        if (!previous.empty()) {
+        if (!previousLeft.empty()) {
             ++compared;
-            if (upper == previous) {
+            if (left == previousLeft || right == previousRight) {
                 ++still;
-                ADD_FAILURE() << name << " shows the world where the frame before did";
+                ADD_FAILURE() << name << " shows the scenery where the frame before did";
             }
         }
-        previous = std::move(upper);
+        previousLeft = std::move(left);
+        previousRight = std::move(right);
     }
     EXPECT_EQ(compared, frames - 1);
     EXPECT_EQ(still, 0);
