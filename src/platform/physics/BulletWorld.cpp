@@ -425,7 +425,14 @@ void World::wakeTouching(const btCollisionObject* object) {
         const btCollisionObject* other = nullptr;
         if (m->getBody0() == object) other = m->getBody1();
         else if (m->getBody1() == object) other = m->getBody0();
-        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+        if (!other) continue;
+        // Only bodies this world still holds are woken: a manifold may still name a body that
+        // has gone (seen as a scene is torn down), and that one must not be read.
+        for (const auto& b : bodies)
+            if (b->rigid.get() == other) {
+                if (!b->kinematic) b->rigid->activate(true);
+                break;
+            }
     }
 }
 
