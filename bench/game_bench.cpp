@@ -111,9 +111,9 @@ void LayAndClearOnePlatform(benchmark::State& state) {
     double lay = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        Object* p = engine.instantiate(tmpl, {0, 0, 400}, {});
+        ObjectRef p = engine.instantiate(tmpl, {0, 0, 400}, {});
         lay += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-        engine.destroy(p->ref());
+        engine.destroy(p);
         engine.runFrame(1.0f / 60);
     }
     state.counters["layUs"] = benchmark::Counter(lay, benchmark::Counter::kAvgIterations);

@@ -3,23 +3,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/GameSetup.h"
 #include "flow/gameManager.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
-#include "platform/device/Device.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 
 namespace rollway {
 namespace {
 
 struct Game {
-    Engine engine{EngineConfig{ROLLWAY_ASSET_DIR, {}, 4, true}};
+    Engine engine{EngineConfig{ROLLWAY_ASSET_DIR, {}, 4, true, gameScenes()}};
     Game() {
         Log::setEcho(false);
-        PhysicsWorld::of(engine);
-        Device::of(engine);
-        AudioSystem::of(engine);
+        installGameSystems(engine);
     }
     void frame() { engine.runFrame(1.0f / 60); }
 };

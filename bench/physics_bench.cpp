@@ -59,13 +59,13 @@ std::vector<Box> track(int groundPieces) {
 struct LayerWorld {
     Engine engine{EngineConfig{.assetDir = ROLLWAY_ASSET_DIR, .dataDir = {}, .seed = {}, .headless = true}};
     PhysicsWorld& world = PhysicsWorld::of(engine);
-    Object* tyre = nullptr;
+    ObjectRef tyre;
     RigidBody* body = nullptr;
 
     explicit LayerWorld(int groundPieces) {
         Log::setEcho(false);
         for (const Box& b : track(groundPieces)) {
-            Object* o = engine.createObject(b.trigger ? "coin" : "Ground");
+            ObjectRef o = engine.createObject(b.trigger ? "coin" : "Ground");
             o->setPosition(b.position);
             auto& c = o->add<BoxCollider>();
             c.setSize(b.size);
@@ -133,16 +133,16 @@ BENCHMARK(GroundProbeRay)->Unit(benchmark::kMicrosecond);
 void RecycleOneHundredColliders(benchmark::State& state) {
     LayerWorld w(300);
     float z = trackLength;
-    Object* old = nullptr;
+    ObjectRef old;
     for (auto _ : state) {
-        Object* root = w.engine.createObject("platform");
+        ObjectRef root = w.engine.createObject("platform");
         root->setPosition({0, 0, z});
         for (int i = 0; i < 100; ++i) {
-            Object* piece = w.engine.createObject("piece", root);
+            ObjectRef piece = w.engine.createObject("piece", root);
             piece->setLocalPosition({float(i % 10) - 5, 0, float(i / 10) * 3});
             piece->add<BoxCollider>().setSize({0.8f, 1, 2});
         }
-        if (old) w.engine.destroy(old->ref());
+        w.engine.destroy(old);
         w.engine.runFrame(step);   // the destruction happens at the end of this frame
         old = root;
         z += 30;

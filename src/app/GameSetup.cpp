@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "platform/ads/AdService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -18,6 +19,7 @@ void installGameSystems(Engine& engine) {
     PhysicsWorld::of(engine);
     Device::of(engine);
     AudioSystem::of(engine);
+    AdService::of(engine);   // the house ads, until an outside network's adapter is installed here
 }
 
 }  // namespace rollway

@@ -13,7 +13,7 @@ class Engine;
 const std::vector<std::string>& gameScenes();
 
 // Adds the platform's systems in frame order: the UI (its clicks are read in step 1), physics,
-// device services and audio. Before the first frame; the window's renderer comes later.
+// device services, audio and the ad service. Before the first frame; the window's renderer comes later.
 void installGameSystems(Engine& engine);
 
 }  // namespace rollway

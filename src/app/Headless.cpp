@@ -6,6 +6,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/QuitSignals.h"
+#include "platform/replay/ReplayPlayer.h"
 #include "platform/scene/Engine.h"
 
 namespace rollway {
@@ -37,6 +38,17 @@ int runHeadless(Engine& engine, const Options& options) {
         if (engine.quitRequested() || quitSignal()) break;
         engine.runFrame(options.frameTime);
         if (loadFailed()) {
+            std::cerr << "rollway: " << engine.lastLoadError() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int runHeadlessReplay(Engine& engine, ReplayPlayer& player) {
+    while (!player.finished() && !engine.quitRequested() && !quitSignal()) {
+        engine.runFrame(player.nextFrameTime());
+        if (!engine.lastLoadError().empty()) {
             std::cerr << "rollway: " << engine.lastLoadError() << "\n";
             return 1;
         }

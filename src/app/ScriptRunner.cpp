@@ -1,15 +1,21 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
+#include "app/AdScript.h"
 #include "app/AudioInspect.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
+#include "platform/scene/FieldText.h"
 #include "platform/input/Input.h"
+#include "platform/render/SceneLighting.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
@@ -20,11 +26,11 @@
 namespace rollway {
 namespace {
 
+// A printed value or an expected one, compared as a number when it reads as a finite one.
 std::optional<double> asNumber(const std::string& s) {
-    if (s.empty()) return std::nullopt;
-    char* end = nullptr;
-    double d = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size()) return std::nullopt;
+    double d;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(d)) return std::nullopt;
     return d;
 }
 
@@ -51,8 +57,19 @@ int countNamed(const Engine& engine, const std::string& name) {
 
 }  // namespace
 
+bool ScriptRunner::outsideOfInput(const std::string& verb) {
+    static const char* const through[] = {
+        "frames",      "seconds",     "until-log", "expect-log",  "press",       "key",   "pointer-down",
+        "pointer-move", "pointer-up", "touch-began", "touch-moved", "touch-ended", "swipe", "touch-swipe",
+        "type",        "print",       "expect",    "network",     "pad",         "focus-lost",
+    };
+    for (const char* v : through)
+        if (verb == v) return false;
+    return true;
+}
+
 bool ScriptRunner::frame() {
-    if (engine_.quitRequested() || quitSignal()) return false;
+    if (refuseFrames_ || engine_.quitRequested() || quitSignal()) return false;
     engine_.runFrame(frameTime_);
     return true;
 }
@@ -67,7 +84,19 @@ std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::
     if (expr == "scene") return std::to_string(engine_.currentScene());
     if (expr.rfind("prefs:", 0) == 0) return engine_.prefs().printed(expr.substr(6));
     if (isAudioExpression(expr)) return evaluateAudio(expr, why);
+    if (isAdExpression(expr)) return evaluateAd(engine_, expr, why);
     if (expr.rfind("count:", 0) == 0) return std::to_string(countNamed(engine_, expr.substr(6)));
+    if (expr.rfind("lighting:", 0) == 0) {
+        // The light, sky and fog that draw: the first active lighting, else the defaults.
+        static const SceneLighting defaults;
+        const SceneLighting* drawn = activeLighting(engine_);
+        const FieldInfo* f = SceneLighting::classTable().field(expr.substr(9));
+        if (!f) {
+            why = "SceneLighting has no field '" + expr.substr(9) + "'";
+            return std::nullopt;
+        }
+        return f->print(drawn ? drawn : &defaults);
+    }
 
     std::string kind;
     std::string path = expr;
@@ -160,22 +189,17 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         failure = "line " + std::to_string(c.line) + ": " + v + " " + c.rest + ": " + why;
         return false;
     };
-    auto xy = [&] { return Vec2{float(std::atof(c.args[0].c_str())), float(std::atof(c.args[1].c_str()))}; };
+    // The parser checked every number against its range (Script.h).
+    auto xy = [&] { return Vec2{float(c.numbers[0]), float(c.numbers[1])}; };
     Input& in = engine_.input();
 
     if (v == "frames") {
-        frames(std::atol(c.args[0].c_str()));
+        frames(long(c.numbers[0]));
     } else if (v == "seconds") {
-        frames(long(std::ceil(std::atof(c.args[0].c_str()) / frameTime_ - 1e-6)));
+        frames(long(std::ceil(c.numbers[0] / double(frameTime_) - 1e-6)));
     } else if (v == "until-log" || v == "expect-log") {
-        std::string text = c.rest;
-        long limit = 600;
-        if (v == "until-log" && c.args.size() > 1 &&
-            c.args.back().find_first_not_of("0123456789") == std::string::npos) {
-            limit = std::atol(c.args.back().c_str());
-            text = text.substr(0, text.rfind(c.args.back()));
-            text.erase(text.find_last_not_of(" \t") + 1);
-        }
+        const std::string& text = c.text;
+        long limit = c.numbers.empty() ? 600 : long(c.numbers[0]);
         if (v == "expect-log") {
             if (!Log::containsSince(text, logStart_)) return fail("no such log line was written");
             return true;
@@ -184,13 +208,19 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
             if (i >= limit) return fail("not written within " + std::to_string(limit) + " frames");
             if (!frame()) return quitSignal() ? true : fail("the game quit first");
         }
-    } else if (v == "press") {
+    } else if (v == "press" || v == "hover") {
         UiSystem* ui = engine_.system<UiSystem>();
         if (!ui) return fail("the game has no UI installed");
         ui->layout();
         auto point = ui->clickPoint(c.args[0]);
         if (!point) return fail("no active, interactable button bound to it is on screen");
         Vec2 at = *point;
+        if (v == "hover") {
+            // The pointer comes to rest on the button, nothing pressed (a parked mouse).
+            in.push({InputEvent::Kind::PointerMove, at});
+            frame();
+            return true;
+        }
         in.push({InputEvent::Kind::PointerDown, at});
         frame();
         in.push({InputEvent::Kind::PointerUp, at});
@@ -214,7 +244,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         frame();
     } else if (v == "swipe" || v == "touch-swipe") {
         // A drag across the middle of the screen over a few frames, as a thumb would.
-        float length = c.args.size() > 1 ? float(std::atof(c.args[1].c_str())) : 200.0f;
+        float length = c.numbers.empty() ? 200.0f : float(c.numbers[0]);
         float dir = c.args[0] == "right" ? 1.0f : -1.0f;
         Vec2 mid = in.screenSize() * 0.5f;
         Vec2 from{mid.x - dir * length * 0.5f, mid.y};
@@ -228,6 +258,14 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         }
         in.push({touch ? InputEvent::Kind::TouchEnded : InputEvent::Kind::PointerUp, {from.x + dir * length, mid.y}});
         frame();
+    } else if (v == "pad") {
+        InputEvent e(InputEvent::Kind::PadDown);
+        e.pad = *padButtonFromName(c.args[0]);
+        in.push(e);
+        frame();
+    } else if (v == "focus-lost") {
+        in.push(InputEvent(InputEvent::Kind::FocusLost));
+        frame();
     } else if (v == "type") {
         InputEvent e(InputEvent::Kind::Text);
         e.text = c.rest;
@@ -240,6 +278,48 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         std::cout << c.args[0] << " = " << *value << std::endl;
     } else if (v == "expect") {
         return compare(c, failure);
+    } else if (v == "until") {
+        if (c.limit < 0) {
+            // Waits for something outside the game (a server going away): frames a millisecond
+            // apart until the check holds, for at most 30 s of real time.
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!compare(c, failure)) {
+                if (std::chrono::steady_clock::now() > end) return fail("did not hold within 30 s: " + failure);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (!frame()) return quitSignal() ? true : fail("the game quit first");
+            }
+            failure.clear();
+            return true;
+        }
+        // Frames until the check holds, the frame that makes it hold included.
+        for (long i = 0;; ++i) {
+            std::string notYet;
+            if (compare(c, notYet)) return true;
+            if (notYet.find(" failed: saw ") == std::string::npos) {
+                failure = notYet;   // it cannot be evaluated: no point waiting
+                return false;
+            }
+            if (i >= c.limit) {
+                const std::string saw = " failed: saw ";
+                return fail("did not hold within " + std::to_string(c.limit) + " frames: saw " +
+                            notYet.substr(notYet.find(saw) + saw.size()));
+            }
+            if (!frame()) return quitSignal() ? true : fail("the game quit first");
+        }
+    } else if (v == "set") {
+        // Class.field VALUE, where VALUE is the rest of the line.
+        const std::string& path = c.args[0];
+        auto dot = path.find('.');
+        const ClassInfo* cls = ClassRegistry::find(path.substr(0, dot));
+        if (!cls) return fail("no class '" + path.substr(0, dot) + "'");
+        const FieldInfo* f = cls->field(path.substr(dot + 1));
+        if (!f) return fail("class " + cls->name + " has no field '" + path.substr(dot + 1) + "'");
+        const Behaviour* owner = ownerOf(engine_, *cls);
+        if (!owner || !owner->alive()) return fail("no live " + cls->name);
+        std::string value = c.rest.substr(c.rest.find(path) + path.size());
+        value.erase(0, value.find_first_not_of(" \t"));
+        std::string why;
+        if (!setFieldFromText(*f, const_cast<Behaviour&>(*owner), value, why)) return fail(why);
     } else if (v == "network") {
         Device::of(engine_).network().setReachable(c.args[0] == "on");
     } else if (v == "clock") {
@@ -248,15 +328,24 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         double ticks = double(clock.offset()) + *clockShift(c.args[0]) * double(LocalClock::ticksPerSecond);
         if (std::fabs(ticks) > 3.2e18) return fail("moves the clock more than ten thousand years");
         clock.setOffset(std::int64_t(std::llround(ticks)));
+    } else if (v == "ad") {
+        // Between frames: what it sets off reaches the game in the next one.
+        std::string why;
+        if (!runAdCommand(engine_, c.args, why)) return fail(why);
     }
     return true;
 }
 
 int ScriptRunner::run(const Script& script, std::string& failure) {
+    // What the script looks for is watched from its start, so a look costs nothing however
+    // long the run, and a line from long ago still counts.
     logStart_ = Log::history().size();
+    for (const auto& c : script.commands)
+        if (c.verb == "until-log" || c.verb == "expect-log") Log::watch(c.text);
     for (const auto& c : script.commands) {
         if (quitSignal()) break;   // the system asked to quit: the rest of the script is not played
         if (!execute(c, failure)) return 1;
+        if (outsideOfInput(c.verb)) engine_.input().outsideAction(c.rest.empty() ? c.verb : c.verb + " " + c.rest);
     }
     return 0;
 }

@@ -1,23 +1,59 @@
 // rollway: the game. Windowed by default; --headless plays the same scenes without a
 // window for tests, benchmarks and soak runs.
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/Autoplay.h"
 #include "app/GameSetup.h"
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "app/Replays.h"
 #include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/Version.h"
 #include "app/WindowedRun.h"
+#include "flow/gameManager.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/HttpBackend.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
+#include "platform/replay/ReplayPlayer.h"
+#include "platform/replay/ReplayRecorder.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 
 using namespace rollway;
+
+namespace {
+
+// A replay's data folder: empty, private to this process, gone when the replay ends, so the
+// replay starts from its recording's store and leaves the player's own untouched.
+struct ScratchData {
+    std::filesystem::path dir;
+    ScratchData() {
+        dir = std::filesystem::temp_directory_path() / ("rollway-replay-" + std::to_string(::getpid()));
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        std::filesystem::create_directories(dir, ec);
+    }
+    ~ScratchData() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -30,6 +66,26 @@ int main(int argc, char** argv) {
         std::cout << usage();
         return 0;
     }
+    if (options->version) {
+        std::cout << "rollway " << buildVersion() << "\n";
+        return 0;
+    }
+
+    std::optional<Replay> replay;
+    std::optional<ScratchData> scratch;
+    if (!options->replay.empty()) {
+        replay = Replay::read(options->replay, error);
+        if (!replay || !replayOptions(*replay, *options, error)) {
+            std::cerr << "rollway: the replay " << (replay ? options->replay.string() + " cannot be played: " : "")
+                      << error << "\n";
+            return 2;
+        }
+        scratch.emplace();
+        options->seed = replay->seed;
+        options->dataDir = scratch->dir;
+    }
+    // A recording keeps the seed, so a run without one gets one of its own here.
+    if (!options->record.empty() && !options->seed) options->seed = std::random_device{}();
 
     catchQuitSignals();
     EngineConfig config;
@@ -47,6 +103,14 @@ int main(int argc, char** argv) {
     }
     installGameSystems(engine);
     Device::of(engine).network().setForcedOffline(options->offline);
+    if (!options->server.empty()) {
+        HttpBackend::Settings server;
+        server.baseUrl = options->server;
+        Backend::install(engine, std::make_unique<HttpBackend>(server));
+    }
+    // The build's default when no --server. A recorded run's answers come in the frame after
+    // their requests, as headless, so that its replay is the same run.
+    Backend::of(engine).setSettleEachFrame(options->headless || replay || !options->record.empty());
     if (!options->env.empty()) {
         // The catalogue opens on it too, so a run started from the menu keeps it.
         static const char* order[] = {"city", "desert", "snow", "jungle", "train"};
@@ -54,14 +118,47 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 5; ++i)
             if (options->env == order[i]) engine.prefs().setInt("selected_item_index", i);
     }
-    if (options->autoplay) Autoplay::install(engine, options->autoplayRevive).letGoAtScore(options->autoplayUntil);
+    if (options->autoplay) {
+        Autoplay& bot = Autoplay::install(engine, options->autoplayRevive);
+        bot.letGoAtScore(options->autoplayUntil);
+        bot.makeMistakes(options->autoplayMistakes, options->seed.value_or(0));
+        bot.varyAnswers(options->autoplayVary);
+    }
+
+    std::unique_ptr<ReplayPlayer> player;
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (replay) {
+        // A script's actions on the game besides its input, taken again where they were.
+        auto takeAgain = [&engine](const std::string& line) {
+            std::string why;
+            auto action = parseScript(line, why);
+            if (!action) return false;
+            ScriptRunner runner(engine, 1.0f / 60.0f);
+            runner.refuseFrames();
+            return runner.run(*action, why) == 0;
+        };
+        player = std::make_unique<ReplayPlayer>(engine, *replay, takeAgain);
+    } else if (!options->record.empty()) {
+        if (!options->headless) engine.input().setScreenSize({float(options->windowWidth), float(options->windowHeight)});
+        recorder = ReplayRecorder::begin(engine, options->record, recordingStart(*options, *options->seed), error);
+        if (!recorder) {
+            std::cerr << "rollway: " << error << "\n";
+            return 2;
+        }
+    }
 
     if (!engine.loadSceneNow(options->startScene)) {
         std::cerr << "rollway: " << engine.lastLoadError() << "\n";
         return 1;
     }
+    // Straight into a run, the best score is loaded as the menu would have loaded it, so
+    // that the run only raises it.
+    if (options->startScene == 2)
+        if (gameManager* game = gameManager::Instance.get()) game->getPrefs_HighScore();
     int status;
-    if (options->headless) {
+    if (player && options->headless) {
+        status = runHeadlessReplay(engine, *player);
+    } else if (options->headless) {
         status = runHeadless(engine, *options);
     } else {
         std::optional<Script> script;
@@ -80,7 +177,34 @@ int main(int argc, char** argv) {
         window.screenshot = options->screenshot;
         window.frames = options->screenshotFrames;
         window.withoutUi = options->screenshotWithoutUi;
+        window.dumpFrames = options->dumpFrames;
+        window.sizeGiven = options->windowGiven;
+        window.replay = player.get();
+        if (replay && !options->windowGiven) {
+            // The recorded screen's shape, no taller than the usual window.
+            float fit = std::min(1.0f, float(options->windowHeight) / replay->screen.y);
+            window.width = std::max(64, int(std::lround(replay->screen.x * fit)));
+            window.height = std::max(64, int(std::lround(replay->screen.y * fit)));
+            window.sizeGiven = true;
+        }
         status = runWindowed(engine, window);
+    }
+    if (recorder) {
+        std::int64_t frames = recorder->frames();
+        if (!recorder->finish(error)) {
+            std::cerr << "rollway: " << error << "\n";
+            if (status == 0) status = 1;
+        }
+        std::cerr << "rollway: recorded " << options->record.string() << ": " << runSummary(engine, frames) << "\n";
+    }
+    if (player) {
+        std::cerr << "rollway: replayed " << options->replay.string() << ": " << runSummary(engine, player->frame())
+                  << "\n";
+        if (auto at = player->divergedAt()) {
+            std::cerr << "rollway: the replay went its own way from frame " << *at
+                      << ": the game made other input of its own than when it was recorded\n";
+            if (status == 0) status = 1;
+        }
     }
     if (int signal = quitSignal()) {
         bool saved = engine.prefs().flush();

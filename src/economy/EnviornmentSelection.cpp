@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ads/adsManager.h"
 #include "flow/gameManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
@@ -109,9 +110,10 @@ void EnviornmentSelection::SelectOrBuyItem() {
             prefs.setString("selected_env", environmentAt[currentItemIndex]);
         prefs.setInt("selected_item_index", currentItemIndex);
         if (gameManager* game = gameManager::Instance.get()) game->tapToStart();
-        // The interstitial and the level-started event arrive with the advertising service.
+        if (adsManager* ads = adsManager::instance.get()) ads->showinterstitial();
     }
     Log::info("selected_env :" + prefs.getString("selected_env"));
+    if (adsManager* ads = adsManager::instance.get()) ads->logLevelStarted("", prefs.getString("selected_env"), "");
     Log::info("selected_item_index is = " + std::to_string(prefs.getInt("selected_item_index", 0)));
     UpdateUi();
 }

@@ -1,10 +1,12 @@
 #include "flow/gameManager.h"
 
+#include "ads/adsManager.h"
 #include "audio/AudioManager.h"
 #include "audio/bgMusicManager.h"
 #include "economy/EnviornmentSelection.h"
 #include "economy/coinsManager.h"
 #include "flow/uiManager.h"
+#include "menu/backendManager.h"
 #include "menu/mainMenuManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
@@ -99,11 +101,14 @@ void gameManager::getPrefs_HighScore() {
 void gameManager::setPrefs_HighScore(std::int32_t newHighScore) {
     PrefsStore& prefs = engine().prefs();
     prefs.setInt("Score", newHighScore);
-    // The best as it stood before this run goes to the analytics event once ads land.
+    // The best as it stood before this run: a fresh install's first save sends HighScore_0.
+    if (adsManager* ads = adsManager::instance.get()) ads->loghighscore(prefs.getInt("HighScore", 0));
     if (HighScore < newHighScore) {
         prefs.setInt("HighScore", newHighScore);
         HighScore = newHighScore;
         if (uiManager* ui = uiManager::Instance.get()) ui->newRecordImage_Object.setActive(true);
+        // The menu's client has gone with its scene by now; the post needs none of it.
+        if (backendManager* backend = backendManager::instance.get()) backend->sendLeaderboard(HighScore);
     }
 }
 

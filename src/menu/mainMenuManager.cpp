@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ads/adsManager.h"
 #include "audio/AudioManager.h"
 #include "economy/prefsManager.h"
 #include "flow/gameManager.h"
@@ -87,7 +88,7 @@ void mainMenuManager::started() {
     updateCurrent_CoinsLevel();
     oneTimeStates();
     if (InputField* field = name_inputField.get()) field->clear();
-    // The bottom banner arrives with the advertising service.
+    if (adsManager* ads = adsManager::instance.get()) ads->showbanner();
 }
 
 void mainMenuManager::physicsStep() {

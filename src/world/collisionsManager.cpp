@@ -1,5 +1,6 @@
 #include "world/collisionsManager.h"
 
+#include "ads/adsManager.h"
 #include "audio/AudioManager.h"
 #include "audio/bgMusicManager.h"
 #include "economy/coinsManager.h"
@@ -7,6 +8,7 @@
 #include "flow/uiManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/store/PrefsStore.h"
 #include "platform/ui/UiAnimator.h"
 #include "tyre/Tyre3.h"
 #include "tyre/raycastDetection.h"
@@ -31,7 +33,7 @@ void collisionsManager::pickupEffect() {
     Object* body = t->object()->child(1);
     raycastDetection* probe = t->rayCast.get();
     Object* carrier = probe ? probe->object()->child(0) : nullptr;
-    Object* fx = engine().instantiate(ui->pickupFx_template, body ? body->position() : Vec3{}, Quat::identity());
+    ObjectRef fx = engine().instantiate(ui->pickupFx_template, body ? body->position() : Vec3{}, Quat::identity());
     if (fx && carrier) fx->setParent(carrier, true);
 }
 
@@ -140,6 +142,7 @@ void collisionsManager::crash() {
         engine().instantiate(ui->hitFx_template, self->position() + Vec3{0, 0, 0.3f}, Quat::lookRotation(back));
         ui->speedFx_template.setActive(false);
     }
+    if (adsManager* ads = adsManager::instance.get()) ads->logLevelFailed("", engine().prefs().getString("selected_env"), "");
     Tyre3* t = tyre.get();
     if (!t || !t->canMove) return;
     t->reactOnCollision();

@@ -48,7 +48,10 @@ void platform::created() {
     const Environment& env = environments[i];
     currrentPlatforms = this->*env.list;
     // A generator that removes itself lays nothing, not even the start.
-    if (serving && i < startingPlatforms.size()) engine().instantiate(startingPlatforms[i], parent.get());
+    if (serving && i < startingPlatforms.size()) engine().instantiate(startingPlatforms[i], parent);
+    // The lighting belongs to the environment, not to a platform: it outlives the recycling.
+    if (serving)
+        for (std::size_t k = 0; k < environmentLighting.size(); ++k) environmentLighting[k].setActive(k == i);
     xValue = env.x;
     yValue = 0;
     offsetZ = lengthOf(currrentPlatforms);
@@ -67,7 +70,7 @@ void platform::generatePlatform() {
     // no length would pile up at one place; lay nothing.
     if (currrentPlatforms.size() < 2 || offsetZ <= 0) return;
     if (nextPlatform < 0 || nextPlatform >= std::int32_t(currrentPlatforms.size())) nextPlatform = 0;
-    Object* copy = engine().instantiate(currrentPlatforms[std::size_t(nextPlatform)], parent.get());
+    ObjectRef copy = engine().instantiate(currrentPlatforms[std::size_t(nextPlatform)], parent);
     Log::info("platform instantiated");
     Vec3 at{xValue, yValue, zValue};
     if (copy) {
@@ -100,6 +103,7 @@ void platform::describe(Describe<platform>& d) {
         .field("junglePlatforms", &platform::junglePlatforms)
         .field("trainPlatforms", &platform::trainPlatforms)
         .field("currrentPlatforms", &platform::currrentPlatforms)
+        .field("environmentLighting", &platform::environmentLighting)
         .field("offsetZ", &platform::offsetZ)
         .field("parent", &platform::parent)
         .field("nextPlatform", &platform::nextPlatform);

@@ -111,7 +111,7 @@ TEST_F(Effects, PlayingAgainStartsOverAndChangeMusicStopsOneAndPlaysTheOther) {
 
 TEST_F(Effects, OfTwoEntriesWithOneNameOnlyTheFirstIsEverUsed) {
     launch();
-    Object* o = world.engine().createObject("twice");
+    ObjectRef o = world.engine().createObject("twice");
     o->setActive(false);
     auto& twice = o->add<AudioManager>();
     twice.sounds = {Sounds{{}, "ding", AudioClip::load("coinPickUp"), 1, 1, false},

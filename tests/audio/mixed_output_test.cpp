@@ -143,7 +143,7 @@ TEST(MixedOutput, OnARealDeviceTheCoinPlaysThroughIt) {
         Engine engine(config);
         AudioSystem& audio = AudioSystem::of(engine);
         if (audio.describe() == "OpenAL: silent loopback") return 3;
-        engine.instantiate(engine.loadTemplate("AudioManager"), nullptr);
+        engine.instantiate(engine.loadTemplate("AudioManager"), {});
         engine.runFrame(frameTime);
         AudioManager::Instance->playSound("coinPickUp");
         engine.runFrame(frameTime);

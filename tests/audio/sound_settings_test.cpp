@@ -17,12 +17,12 @@ protected:
     // A panel with its three toggle buttons, each showing its picture through an Image.
     void openPanel() {
         Engine& e = world.engine();
-        Object* panel = e.createObject("SettingsPanel");
+        ObjectRef panel = e.createObject("SettingsPanel");
         settings = &panel->add<soundSettingManager>();
         settings->onState_Toggle = "toggleOn";
         settings->offState_Toggle = "toggleOff";
         for (Ref<Button>* b : {&settings->music_Button, &settings->sfx_Button, &settings->vibration_Button}) {
-            Object* toggle = e.createObject("Toggle", panel);
+            ObjectRef toggle = e.createObject("Toggle", panel);
             toggle->add<Image>().sprite = "rounded";
             *b = Ref<Button>(&toggle->add<Button>());
         }

@@ -40,24 +40,24 @@ protected:
         Device::of(e).clock().setOffset(clockOffset);
         e.createObject("prefs")->add<prefsManager>();
         if (withMenu) {
-            Object* menuObject = e.createObject("menu");
+            ObjectRef menuObject = e.createObject("menu");
             menu = &menuObject->add<mainMenuManager>();
             coinLabel = &e.createObject("coins", menuObject)->add<Text>();
             menu->totalCoins_text = Ref<Text>(coinLabel);
         }
-        Object* panel = e.createObject("panel");
+        ObjectRef panel = e.createObject("panel");
         rewards = &e.createObject("rewards")->add<dailyRewardManager>();
         Ref<Button>* slots[7] = {&rewards->day1_button, &rewards->day2_button, &rewards->day3_button,
                                  &rewards->day4_button, &rewards->day5_button, &rewards->day6_button,
                                  &rewards->day7_button};
         for (int i = 0; i < 7; ++i) {
-            Object* day = e.createObject("day" + std::to_string(i + 1), panel);
+            ObjectRef day = e.createObject("day" + std::to_string(i + 1), panel);
             day->add<Image>().sprite = i < 6 ? "pre" : "pre7";
             buttons[i] = &day->add<Button>();
             buttons[i]->interactable = false;
             *slots[i] = Ref<Button>(buttons[i]);
         }
-        Object* popup = e.createObject("popup", panel);
+        ObjectRef popup = e.createObject("popup", panel);
         rewards->claimedRewardPopupPanel = popup->ref();
         amount = &e.createObject("amount", popup)->add<Text>();
         rewards->claimedRewardAmount_text = Ref<Text>(amount);

@@ -27,14 +27,14 @@ protected:
         Engine& e = world.engine();
         if (storedIndex >= 0) e.prefs().setInt("selected_item_index", storedIndex);
         game = &e.createObject("game")->add<gameManager>();
-        Object* menuObject = e.createObject("menu");
+        ObjectRef menuObject = e.createObject("menu");
         menu = &menuObject->add<mainMenuManager>();
         menu->loadingpanel_Object = e.createObject("loading", menuObject)->ref();
 
-        Object* root = e.createObject("catalogue");
+        ObjectRef root = e.createObject("catalogue");
         auto text = [&](const char* name) { return Ref<Text>(&e.createObject(name, root)->add<Text>()); };
-        Object* picture = e.createObject("picture", root);
-        Object* select = e.createObject("select", root);
+        ObjectRef picture = e.createObject("picture", root);
+        ObjectRef select = e.createObject("select", root);
         lock = e.createObject("lock", root);
         lock->setActive(false);
         catalogue = &root->add<EnviornmentSelection>();
@@ -72,7 +72,7 @@ protected:
     EnviornmentSelection* catalogue = nullptr;
     Image* selectImage = nullptr;
     UiAnimator* anim = nullptr;
-    Object* lock = nullptr;
+    ObjectRef lock;
 };
 
 struct PagingCase {

@@ -28,10 +28,10 @@ protected:
         game = &e.createObject("game")->add<gameManager>();
         wallet = &e.createObject("wallet")->add<coinsManager>();
 
-        Object* hud = e.createObject("HUD");
+        ObjectRef hud = e.createObject("HUD");
         ui = &hud->add<uiManager>();
         auto panel = [&](const char* name, bool active = false) {
-            Object* o = e.createObject(name, hud);
+            ObjectRef o = e.createObject(name, hud);
             o->setActive(active);
             return o->ref();
         };
@@ -46,14 +46,14 @@ protected:
         ui->loadinPanel_inGame = panel("loading");
         ui->tutorialPanel_Object = panel("tutorial");
         ui->taptostartText = panel("tapToStart");
-        Object* label = e.createObject("envName", hud);
+        ObjectRef label = e.createObject("envName", hud);
         ui->congratulationsPanel_EnvName_text = Ref<Text>(&label->add<Text>());
-        Object* coinsLabel = e.createObject("coins", hud);
+        ObjectRef coinsLabel = e.createObject("coins", hud);
         ui->inGameCoins_Text = Ref<Text>(&coinsLabel->add<Text>());
 
-        Object* menuObject = e.createObject("menu");
+        ObjectRef menuObject = e.createObject("menu");
         menu = &menuObject->add<mainMenuManager>();
-        Object* hs = e.createObject("highScore", menuObject);
+        ObjectRef hs = e.createObject("highScore", menuObject);
         hs->add<Text>().text = "HighScore: -";
         menu->HighScore_text = Ref<Text>(hs->find<Text>());
 

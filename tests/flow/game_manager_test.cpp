@@ -12,10 +12,10 @@ using GameFlow = FlowFixture;
 
 TEST_F(GameFlow, ASecondControllerRemovesItselfAndTheFirstKeepsItsState) {
     game->score = 77;
-    Object* second = world.engine().createObject("game2");
+    ObjectRef second = world.engine().createObject("game2");
     second->add<gameManager>();
     world.frames(1);
-    EXPECT_FALSE(second->ref());
+    EXPECT_FALSE(second);
     EXPECT_TRUE(gameManager::Instance.is(game));
     EXPECT_EQ(gameManager::Instance->score, 77);
 }
@@ -26,14 +26,14 @@ TEST_F(GameFlow, FirstMenuStartStoresZeroAndLeavesTheLabelAlone) {
         // The flow controller's own part, on another fresh store: the menu's label is not its
         // to write while there is no best yet.
         TestWorld fresh;
-        Object* label = fresh.engine().createObject("label");
+        ObjectRef label = fresh.engine().createObject("label");
         label->add<Text>().text = "HighScore: -";
-        Object* menuObject = fresh.engine().createObject("menu");
+        ObjectRef menuObject = fresh.engine().createObject("menu");
         menuObject->setActive(false);   // registered by hand, not started
         auto& idle = menuObject->add<mainMenuManager>();
         idle.HighScore_text = Ref<Text>(label->find<Text>());
         mainMenuManager::instance.set(&idle);
-        Object* gameObject = fresh.engine().createObject("game");
+        ObjectRef gameObject = fresh.engine().createObject("game");
         gameObject->setActive(false);   // likewise: the outer world's controller stays registered elsewhere
         auto& flow = gameObject->add<gameManager>();
         gameManager::Instance.set(&flow);

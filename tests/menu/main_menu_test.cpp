@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,7 @@
 #include "economy/prefsManager.h"
 #include "flow/gameManager.h"
 #include "menu/mainMenuManager.h"
+#include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/device/WebOpener.h"
@@ -41,7 +44,7 @@ protected:
         world.relaunch();
         world.engine().input().setScreenSize({720, 1280});
         ASSERT_TRUE(world.engine().loadSceneNow(1)) << world.engine().lastLoadError();
-        world.frames(1);
+        world.frames(2);   // the login at menu start answered
         menu = mainMenuManager::instance.get();
         ASSERT_NE(menu, nullptr);
     }
@@ -74,11 +77,12 @@ TEST_F(MainMenu, AFreshStartShowsDigitsTheTermsAndNothingElse) {
     EXPECT_EQ(menu->HighScore_text.get()->text, "0");
     EXPECT_EQ(menu->totalCoins_text.get()->text, "0");
     EXPECT_TRUE(menu->termsConditionPanel_Object.activeSelf());
+    // The login of a new account, answered: the name entry waits under the terms.
+    EXPECT_TRUE(menu->inputNamePanel_Object.activeSelf());
     for (const ObjectRef& panel : {menu->settingsPanel_Object, menu->dailyRewardsPanel_Object, menu->quitPanel_Object,
                                    menu->loadingpanel_Object, menu->Leaderboardpanel_Object,
                                    menu->loadingWebSearches_Object, menu->warningPanel_Object,
-                                   menu->nameErrorPanel_Object, menu->inputNamePanel_Object, menu->AlertPanel_Object,
-                                   menu->env_panel})
+                                   menu->nameErrorPanel_Object, menu->AlertPanel_Object, menu->env_panel})
         EXPECT_FALSE(panel.activeSelf()) << panel.name();
     EXPECT_TRUE(menu->leaderBoard_Button.get()->interactable);
     EXPECT_FALSE(menu->reload_Button.get()->gameObject().activeSelf());
@@ -118,24 +122,24 @@ class Toggles : public MainMenu, public ::testing::WithParamInterface<ToggleCase
 
 TEST_P(Toggles, OnePressShowsTwoPressesHideAfterTheLeavingAnimation) {
     const ToggleCase& c = GetParam();
-    ObjectRef panel = menu->*c.panel;
-    (menu->*c.toggle)();
+    ObjectRef panel = std::invoke(c.panel, *menu);
+    std::invoke(c.toggle, *menu);
     seconds(0.3f);
     EXPECT_TRUE(panel.activeSelf());
-    (menu->*c.toggle)();
+    std::invoke(c.toggle, *menu);
     EXPECT_TRUE(panel.activeSelf());   // fading out
     seconds(0.3f);
     EXPECT_FALSE(panel.activeSelf());
-    (menu->*c.toggle)();   // and again: the flag and the panel still agree
+    std::invoke(c.toggle, *menu);   // and again: the flag and the panel still agree
     seconds(0.3f);
     EXPECT_TRUE(panel.activeSelf());
 }
 
 TEST_P(Toggles, TheToggleTrustsItsFlagNotThePanel) {
     const ToggleCase& c = GetParam();
-    ObjectRef panel = menu->*c.panel;
+    ObjectRef panel = std::invoke(c.panel, *menu);
     panel.setActive(true);   // shown by someone else
-    (menu->*c.toggle)();     // the flag says hidden: show
+    std::invoke(c.toggle, *menu);     // the flag says hidden: show
     seconds(0.3f);
     EXPECT_TRUE(panel.activeSelf());
 }
@@ -161,19 +165,23 @@ TEST_P(Names, TooShortShowsItsPictureForASecondLongerGoesToTheCheck) {
     const NameCase& c = GetParam();
     menu->name_inputField.get()->text = c.typed;
     std::size_t from = Log::history().size();
+    int sent = Backend::of(engine()).pending();
     menu->submitNameButton();
     if (c.picture) {
         EXPECT_EQ(noticePicture(), c.picture);
         EXPECT_TRUE(menu->nameErrorPanel_Object.activeSelf());
         EXPECT_FALSE(menu->loadingWebSearches_Object.activeSelf());
-        EXPECT_FALSE(Log::containsSince("backendManager: name check", from));
+        EXPECT_EQ(Backend::of(engine()).pending(), sent);   // nothing sent
         seconds(0.95f);
         EXPECT_TRUE(menu->nameErrorPanel_Object.activeSelf());
         seconds(0.1f);
         EXPECT_FALSE(menu->nameErrorPanel_Object.activeSelf());
     } else {
         EXPECT_FALSE(menu->nameErrorPanel_Object.activeSelf());
-        EXPECT_TRUE(Log::containsSince(std::string("backendManager: name check for '") + c.typed + "'", from));
+        // Sent to the check: the indicator waits for its answer.
+        EXPECT_TRUE(menu->loadingWebSearches_Object.activeSelf());
+        EXPECT_EQ(Backend::of(engine()).pending(), sent + 1);
+        EXPECT_FALSE(Log::containsSince("backend: account lookup refused", from));
     }
 }
 
@@ -195,14 +203,6 @@ TEST_F(MainMenu, ASecondSubmissionWithinTheSecondRestartsNothing) {
     EXPECT_FALSE(menu->nameErrorPanel_Object.activeSelf());
 }
 
-TEST_F(MainMenu, ANameCheckEndsAtOnceUntilTheOnlineServiceLands) {
-    menu->name_inputField.get()->text = "Roller";
-    menu->submitNameButton();
-    EXPECT_FALSE(menu->loadingWebSearches_Object.activeSelf());   // no indicator left hanging
-    EXPECT_TRUE(menu->warningPanel_Object.activeSelf());
-    EXPECT_EQ(menu->error_text.get()->text, "Online play is not available yet.");
-}
-
 TEST_F(MainMenu, ClosingTheLeaderboardRemovesEveryRowButTheFixedFirst) {
     Object* list = menu->contentHolder.get();
     ASSERT_EQ(list->children().size(), 1u);
@@ -212,7 +212,7 @@ TEST_F(MainMenu, ClosingTheLeaderboardRemovesEveryRowButTheFixedFirst) {
     ASSERT_EQ(list->children().size(), 1u);
     Object* fixed = list->child(0);
     for (int read = 0; read < 2; ++read)   // two reads without a close: both sets of rows
-        for (int i = 0; i < 3; ++i) engine().instantiate(menu->scoreboard_Template, list);
+        for (int i = 0; i < 3; ++i) engine().instantiate(menu->scoreboard_Template, list->ref());
     ASSERT_EQ(list->children().size(), 7u);
     menu->Leaderboardpanel_Object.setActive(true);
     menu->closeLeaderboard();
@@ -223,7 +223,7 @@ TEST_F(MainMenu, ClosingTheLeaderboardRemovesEveryRowButTheFixedFirst) {
 }
 
 TEST_F(MainMenu, TheRowTemplateCarriesThreeLabels) {
-    Object* row = engine().instantiate(menu->scoreboard_Template, menu->contentHolder.get());
+    ObjectRef row = engine().instantiate(menu->scoreboard_Template, menu->contentHolder);
     ASSERT_NE(row, nullptr);
     for (std::size_t i = 0; i < 3; ++i) {
         ASSERT_NE(row->child(i), nullptr);
@@ -301,6 +301,7 @@ TEST_F(MainMenu, ACoinRefreshFromTheGameSceneLeavesTheCallerUnharmed) {
 
 TEST_F(MainMenu, PlayRightAfterClosingTheCatalogueBringsItBackWhileItStillFades) {
     menu->termsConditionPanel_Object.setActive(false);
+    menu->inputNamePanel_Object.setActive(false);   // shown after the login of a new account
     ASSERT_TRUE(press("uiClickSound.tapToStart_Sound"));
     seconds(0.3f);
     ASSERT_TRUE(menu->env_panel.activeSelf());
@@ -327,9 +328,10 @@ TEST_F(MainMenu, EveryPanelHasAVisibleWayOut) {
         {"catalogue", &mainMenuManager::env_panel, "UiAnimator.hide", nullptr},
     };
     menu->termsConditionPanel_Object.setActive(false);
+    menu->inputNamePanel_Object.setActive(false);   // shown after the login of a new account
     for (const Exit& e : exits) {
-        ObjectRef panel = menu->*e.field;
-        if (e.open) (menu->*e.open)();
+        ObjectRef panel = std::invoke(e.field, *menu);
+        if (e.open) std::invoke(e.open, *menu);
         else panel.setActive(true);
         seconds(0.3f);
         ASSERT_TRUE(panel.activeSelf()) << e.panel;

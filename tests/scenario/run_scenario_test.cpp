@@ -43,6 +43,14 @@ TEST(RunScenario, AKeyDrivenCylinderRollsAlongBoxesAndItsSpeedPrints) {
     EXPECT_NE(run.output.find("KeyForce.speed = "), std::string::npos) << run.output;
 }
 
+TEST(RunScenario, ATyreRevivedWithCoinsThroughTheButtonKeepsItsLane) {
+    TempDir data;
+    PrefsStore(data.path()).setInt("Coins", 5000);   // flushed as it closes
+    GameRun run = runGame("--headless --scene 2 --env city --seed 1 --data-dir " + arg(data.path()) + " --script " +
+                          arg(scenarioScript("revive.rws")));
+    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+}
+
 class BotRolls : public ::testing::TestWithParam<const char*> {};
 
 // Platforms passed (recycle triggers crossed) before the first crash or flat battery, in

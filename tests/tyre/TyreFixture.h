@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         Engine& e = world.engine();
         PhysicsWorld::of(e);
-        Object* ground = e.createObject("ground");
+        ObjectRef ground = e.createObject("ground");
         ground->setTag("Ground");
         ground->setLocalPosition({0, -0.5f, 200});
         auto& box = ground->add<BoxCollider>();
@@ -34,7 +34,7 @@ protected:
         box.setFriction(0);
         groundBox = &box;
         for (int k = 1; k < 14; ++k) {  // short segments, as the track has them
-            Object* g = e.createObject("ground" + std::to_string(k));
+            ObjectRef g = e.createObject("ground" + std::to_string(k));
             g->setTag("Ground");
             g->setLocalPosition({0, -0.5f, -15.0f + 30.0f * float(k)});
             auto& b = g->add<BoxCollider>();
@@ -44,24 +44,24 @@ protected:
         ground->setLocalPosition({0, -0.5f, -15});
 
         game = &e.createObject("game")->add<gameManager>();
-        Object* hud = e.createObject("HUD");
+        ObjectRef hud = e.createObject("HUD");
         ui = &hud->add<uiManager>();
-        Object* bar = e.createObject("bar", hud);
+        ObjectRef bar = e.createObject("bar", hud);
         ui->speedMeter_FillImage = Ref<Image>(&bar->add<Image>());
-        Object* needle = e.createObject("needle", hud);
+        ObjectRef needle = e.createObject("needle", hud);
         ui->speedMeter_NeedleImage = Ref<Image>(&needle->add<Image>());
         ui->whiteNeedle_sprite = "needle";
         ui->redNeedle_sprite = "needleRed";
-        Object* fx = e.createObject("speedFx", hud);
+        ObjectRef fx = e.createObject("speedFx", hud);
         fx->setActive(false);
         ui->speedFx_template = fx->ref();
-        Object* score = e.createObject("score", hud);
+        ObjectRef score = e.createObject("score", hud);
         ui->Score_Text = Ref<Text>(&score->add<Text>());
 
-        tyreRoot = e.instantiate(e.loadTemplate("tyre"), nullptr);
+        tyreRoot = e.instantiate(e.loadTemplate("tyre"));
         tyre = tyreRoot->find<Tyre3>();
-        body = tyreRoot->child(1);
-        Object* carrier = e.createObject("Probe");
+        body = tyreRoot->child(1)->ref();
+        ObjectRef carrier = e.createObject("Probe");
         carrier->setTag("raycast");
         probe = &carrier->add<raycastDetection>();
         auto& follow = carrier->add<followTyre>();
@@ -83,8 +83,8 @@ protected:
     TestWorld world;
     gameManager* game = nullptr;
     uiManager* ui = nullptr;
-    Object* tyreRoot = nullptr;
-    Object* body = nullptr;
+    ObjectRef tyreRoot;
+    ObjectRef body;
     Tyre3* tyre = nullptr;
     raycastDetection* probe = nullptr;
     BoxCollider* groundBox = nullptr;

@@ -35,7 +35,7 @@ TEST_F(Controls, PointerSwipeMustTravelMoreThanSeventyPixels) {
 }
 
 TEST_F(Controls, TouchSwipeCountsFromExactlyTenPixelsAndIgnoresPurelyVertical) {
-    Object* o = world.engine().createObject("swipes");
+    ObjectRef o = world.engine().createObject("swipes");
     o->add<SwipeDetector>();
     struct Case { Vec2 to; bool right; bool left; };
     for (Case c : {Case{{310, 600}, true, false}, Case{{309.9f, 600}, false, false}, Case{{300, 700}, false, false},
@@ -60,7 +60,7 @@ TEST_F(Controls, TouchSwipeCountsFromExactlyTenPixelsAndIgnoresPurelyVertical) {
 }
 
 TEST_F(Controls, ChangeWheelPositionStepsTwoWithinBands) {
-    Object* o = world.engine().createObject("wheel");
+    ObjectRef o = world.engine().createObject("wheel");
     auto& w = o->add<ChangeWheelPosition>();
     o->setPosition({1.0f, 0, 0});
     frames(1);
@@ -73,7 +73,7 @@ TEST_F(Controls, ChangeWheelPositionStepsTwoWithinBands) {
 }
 
 TEST_F(Controls, FollowersKeepStillWhileTheTyreIsHeld) {
-    Object* camera = world.engine().createObject("cam");
+    ObjectRef camera = world.engine().createObject("cam");
     auto& f = camera->add<followTyre>();
     f.tyre = Ref<Tyre3>(tyre);
     f.tyrePosition = body->ref();
@@ -105,9 +105,9 @@ TEST_F(Controls, TyreCameraGlidesToTheStartOffsetWhileHeldAndAPressOverTheInterf
     EXPECT_LT(gap1, gap0);
     startRun();
     // A button in the bottom-left corner: a press there is a press on the interface.
-    Object* canvas = world.engine().createObject("canvas");
+    ObjectRef canvas = world.engine().createObject("canvas");
     canvas->add<Canvas>();
-    Object* button = world.engine().createObject("button", canvas);
+    ObjectRef button = world.engine().createObject("button", canvas);
     auto& r = button->add<UiRect>();
     r.anchorMin = r.anchorMax = {0, 0};
     r.position = {50, 50};
@@ -128,7 +128,7 @@ class Parkour : public TyreFixture {
 protected:
     void SetUp() override {
         TyreFixture::SetUp();
-        Object* label = world.engine().createObject("label");
+        ObjectRef label = world.engine().createObject("label");
         ui->parkourScore_Text = Ref<WorldText>(&label->add<WorldText>());
         label->setActive(false);
         carrier = world.engine().createObject("jumpProbe");
@@ -146,7 +146,7 @@ protected:
         carrier->setPosition({0, 0.5f, 5});
         frames(1);
     }
-    Object* carrier = nullptr;
+    ObjectRef carrier;
     yPositionParkour* award = nullptr;
 };
 

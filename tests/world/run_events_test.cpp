@@ -13,6 +13,7 @@
 #include "platform/store/PrefsStore.h"
 #include "world/AbilityManager.h"
 #include "world/collisionsManager.h"
+#include "world/reviveGrace.h"
 
 namespace rollway::test {
 namespace {
@@ -25,12 +26,12 @@ protected:
         TyreFixture::SetUp();
         Engine& e = world.engine();
         e.createObject("prefs")->add<prefsManager>();
-        e.instantiate(e.loadTemplate("AudioManager"), nullptr);
-        e.instantiate(e.loadTemplate("bgMusicManager"), nullptr);
+        e.instantiate(e.loadTemplate("AudioManager"), {});
+        e.instantiate(e.loadTemplate("bgMusicManager"), {});
         wallet = &e.createObject("wallet")->add<coinsManager>();
-        Object* hud = ui->object();
+        ObjectRef hud = ui->gameObject();
         for (ObjectRef* panel : {&ui->revivePanel_Object, &ui->inGamePanel, &ui->warningPanel_OBject, &ui->gameOverPanel}) {
-            Object* p = e.createObject("panel", hud);
+            ObjectRef p = e.createObject("panel", hud);
             p->setActive(panel == &ui->inGamePanel);
             *panel = p->ref();
         }
@@ -38,18 +39,18 @@ protected:
         ui->blastFx_template = e.loadTemplate("fx_blast");
         ui->hitFx_template = e.loadTemplate("fx_hit");
         ui->pickupFx_template = e.loadTemplate("fx_pickup");
-        Object* fxAnchor = e.createObject("Effects", probe->object());
+        ObjectRef fxAnchor = e.createObject("Effects", probe->gameObject());
         (void)fxAnchor;
-        Object* cam = e.createObject("MainCamera");
+        ObjectRef cam = e.createObject("MainCamera");
         cam->setTag("MainCamera");
         auto& follow = cam->add<followTyre>();
         follow.tyre = Ref<Tyre3>(tyre);
         follow.tyrePosition = body->ref();
-        Object* abilityObject = e.createObject("abilities");
+        ObjectRef abilityObject = e.createObject("abilities");
         abilityObject->setActive(false);
         abilities = &abilityObject->add<AbilityManager>();
         abilities->tyre = Ref<Tyre3>(tyre);
-        Object* alert = e.createObject("alert", hud);
+        ObjectRef alert = e.createObject("alert", hud);
         alert->setActive(false);
         abilities->lowFuelAlert_Object = alert->ref();
         abilityObject->setActive(true);
@@ -59,19 +60,19 @@ protected:
     }
 
     // A pick-up as the track has it: a root with the tagged trigger as its child.
-    Object* pickup(const std::string& tag) {
-        Object* root = world.engine().createObject("pickup");
-        Object* trigger = world.engine().createObject("trigger", root);
+    ObjectRef pickup(const std::string& tag) {
+        ObjectRef root = world.engine().createObject("pickup");
+        ObjectRef trigger = world.engine().createObject("trigger", root);
         trigger->setTag(tag);
         return trigger;
     }
-    Object* tagged(const std::string& tag) {
-        Object* o = world.engine().createObject(tag);
+    ObjectRef tagged(const std::string& tag) {
+        ObjectRef o = world.engine().createObject(tag);
         o->setTag(tag);
         return o;
     }
-    void touch(Object* other) { handler->triggerBegin(Collision{other->ref(), {}, {}}); }
-    void hit(Object* other) { handler->contactBegin(Collision{other->ref(), {}, {}}); }
+    void touch(ObjectRef other) { handler->triggerBegin(Collision{other, {}, {}}); }
+    void hit(ObjectRef other) { handler->contactBegin(Collision{other, {}, {}}); }
     int count(const char* name) {
         int n = 0;
         for (Object* r : world.engine().roots()) n += r->name() == name;
@@ -91,7 +92,7 @@ protected:
 };
 
 TEST_F(RunEvents, CoinsCountTwiceUnderDoubleCoinsAndGoWithTheirParent) {
-    Object* coin = pickup("coin");
+    ObjectRef coin = pickup("coin");
     ObjectRef whole = coin->parent()->ref();
     touch(coin);
     EXPECT_EQ(wallet->levelCoins, 1);
@@ -105,22 +106,22 @@ TEST_F(RunEvents, CoinsCountTwiceUnderDoubleCoinsAndGoWithTheirParent) {
 TEST_F(RunEvents, PickUpsTouchedWhileHeldStayAndGiveNothing) {
     tyre->canMove = false;
     for (const char* tag : {"coin", "magnet", "coin2x", "jumper", "battery"}) {
-        Object* p = pickup(tag);
+        ObjectRef p = pickup(tag);
         touch(p);
         frames(1);
-        EXPECT_TRUE(p->ref()) << tag;
+        EXPECT_TRUE(p) << tag;
     }
     EXPECT_EQ(wallet->levelCoins, 0);
     EXPECT_FALSE(abilities->magnetRunAbility || abilities->coin2xRunAbility);
 }
 
 TEST_F(RunEvents, AJumperGoesItselfAndLaunchesTheTyre) {
-    Object* jumper = pickup("jumper");
+    ObjectRef jumper = pickup("jumper");
     ObjectRef parent = jumper->parent()->ref();
     touch(jumper);
     EXPECT_FLOAT_EQ(rb().pendingForce().y, 250);
     frames(1);
-    EXPECT_FALSE(jumper->ref());
+    EXPECT_FALSE(jumper);
     EXPECT_TRUE(parent);
 }
 
@@ -136,7 +137,7 @@ TEST_F(RunEvents, ASecondMagnetRestartsTheTime) {
 
 TEST_F(RunEvents, CrashOpensTheRevivePanelTwoSecondsLaterAndOnlyOnce) {
     game->score = 77;
-    Object* wall = tagged("gameOver");
+    ObjectRef wall = tagged("gameOver");
     hit(wall);
     EXPECT_FALSE(tyre->canMove);
     EXPECT_TRUE(game->gameOver_reasonCollision);
@@ -287,6 +288,55 @@ TEST_F(RunEvents, TheRevivedTyreStandsTwoBehindInTheMiddleAndTheBlastGoes) {
     EXPECT_TRUE(fresh->canMove);
 }
 
+// An obstacle as the level builder makes one: a crash box tagged "gameOver" with its two
+// side walls, in the middle lane with its front face at `front`.
+ObjectRef barrier(Engine& e, float front) {
+    ObjectRef root = e.createObject("Barrier");
+    root->setTag("gameOver");
+    root->setPosition({0, 0.7f, front + 0.6f});
+    root->add<BoxCollider>().setSize({1.7f, 1.4f, 1.2f});
+    for (float side : {-1.0f, 1.0f}) {
+        ObjectRef wall = e.createObject("Side", root);
+        wall->setTag(side < 0 ? "onMovingRight_sideCollision" : "onMovingLeft_sideCollision");
+        wall->setLocalPosition({side * 0.91f, 0, 0.25f});
+        wall->add<BoxCollider>().setSize({0.12f, 1.26f, 0.7f});
+    }
+    return root;
+}
+
+TEST_F(RunEvents, ARevivedTyreRollsThroughTheBarrierAheadBlinkingThenObstaclesCountAgain) {
+    Engine& e = world.engine();
+    ObjectRef first = barrier(e, 122);
+    hit(first);
+    frames(130);
+    ui->instantiatePositionY = 0.5f;
+    ui->instantiatePositionZ = 121.5f;   // where the crash stopped the run
+    abilities->reviveTyre(true);
+    Tyre3* fresh = Tyre3::instance.get();
+    auto* grace = fresh->object()->find<reviveGrace>();
+    ASSERT_NE(grace, nullptr);
+    EXPECT_TRUE(grace->active());
+    Object* newBody = fresh->object()->child(1);
+    int hidden = 0;
+    for (int f = 0; f < 150; ++f) {   // 2.5 s
+        frames(1);
+        hidden += !grace->looks.activeSelf();
+    }
+    EXPECT_GT(newBody->position().z, 126) << "the new tyre got past the barrier";
+    EXPECT_TRUE(fresh->canMove);
+    EXPECT_FALSE(game->gameOver_reasonCollision);
+    EXPECT_GT(hidden, 40) << "it blinked";
+    EXPECT_TRUE(grace->looks.activeSelf());
+    EXPECT_FALSE(grace->active());
+    auto* box = first->find<BoxCollider>();
+    EXPECT_TRUE(box->enabled && box->inWorld()) << "the barrier is solid again once the tyre is clear of it";
+    // The grace is over: the next barrier in its way stops it as any would.
+    barrier(e, newBody->position().z + 8);
+    for (int f = 0; f < 120 && !game->gameOver_reasonCollision; ++f) frames(1);
+    EXPECT_TRUE(game->gameOver_reasonCollision);
+    EXPECT_FALSE(fresh->canMove);
+}
+
 // --- what the run sounds like --------------------------------------------------------------------
 
 struct PickUpSound { const char* tag; const char* sound; bool cutsTheCoin; };
@@ -312,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunEvents, ACrashVibratesStopsTheMusicAndPlaysLevelLostOnce) {
     ASSERT_TRUE(music().isPlaying());
-    Object* wall = tagged("gameOver");
+    ObjectRef wall = tagged("gameOver");
     hit(wall);
     EXPECT_EQ(Device::of(world.engine()).vibration().count(), 1);
     EXPECT_FALSE(music().isPlaying());
@@ -351,6 +401,40 @@ TEST_F(RunEvents, AReviveBringsTheMusicBackOnlyWithMusicOn) {
         tyre = Tyre3::instance.get();
         handler = tyre->object()->child(1)->find<collisionsManager>();
         tyre->canMove = true;
+    }
+}
+
+}  // namespace
+}  // namespace rollway::test
+
+namespace rollway::test {
+namespace {
+
+// While the magnet runs, coins in the other lanes are drawn in and collected as the tyre
+// passes them, at a crawl and at full speed; without it they stay where they lie.
+TEST_F(RunEvents, AnAttractedCoinReachesTheTyreAndIsCollectedAtAnySpeed) {
+    Engine& e = world.engine();
+    frames(30);
+    struct Case { float speed; bool magnet; int collected; };
+    for (Case c : {Case{45, false, 0}, Case{5, true, 6}, Case{45, true, 6}, Case{58, true, 6}}) {
+        abilities->magnetRunAbility = c.magnet;
+        rb().setVelocity({0, 0, c.speed});
+        frames(2);
+        const int before = wallet->levelCoins;
+        std::vector<ObjectRef> coins;
+        const float ahead = c.speed * 0.6f;
+        for (float side : {-2.0f, 2.0f})
+            for (float along : {0.0f, 3.0f, 6.0f})
+                coins.push_back(e.instantiate(e.loadTemplate("coin"), body->position() + Vec3{side, 0.4f, ahead + along},
+                                              Quat::identity())->ref());
+        for (int f = 0; f < 72; ++f) {   // 1.2 s: the tyre passes them all
+            if (rb().speed() < c.speed) rb().addForce({0, 0, 40});
+            frames(1);
+        }
+        EXPECT_EQ(wallet->levelCoins - before, c.collected)
+            << "at speed " << c.speed << (c.magnet ? " with" : " without") << " the magnet";
+        for (ObjectRef& coin : coins) world.engine().destroy(coin);
+        frames(1);
     }
 }
 

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "economy/prefsManager.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/UiAnimator.h"
 #include "platform/store/PrefsStore.h"
 #include "support/TestWorld.h"
 #include "world/LevelManager.h"
@@ -130,16 +135,15 @@ TEST_F(Track, ARecycleDestroysThatPlatformAndLaysOneBeyondTheLast) {
 TEST_F(Track, ASecondGeneratorRemovesItselfLaysNoStartAndAReloadStartsAgain) {
     start("desert", "desertPlatforms", 3, 321.3411f);
     platform* first = platform::instance.get();
-    Object* extra = world.engine().createObject("extra");
+    ObjectRef extra = world.engine().createObject("extra");
     extra->setActive(false);
     platform& second = extra->add<platform>();
     second.startingPlatforms = first->startingPlatforms;
     second.desertPlatforms = first->desertPlatforms;
     second.parent = first->parent;
     extra->setActive(true);
-    ObjectRef extraRef = extra->ref();
     world.frames(1);
-    EXPECT_FALSE(extraRef);
+    EXPECT_FALSE(extra);
     EXPECT_TRUE(platform::instance.is(first));
     EXPECT_EQ(starts(), "S1");
     EXPECT_EQ(laid().size(), 3u);
@@ -185,19 +189,105 @@ TEST(ShippedPlatforms, EachRecycleTriggerHangsFromThePlatformsRootAndAnEnvironme
                 EXPECT_GT(length->length, 100) << name;
                 EXPECT_EQ(length->length, first->length) << name;
             }
-            Object* root = world.engine().instantiate(tmpl, {0, 0, 0}, {});
+            ObjectRef root = world.engine().instantiate(tmpl, {0, 0, 0}, {});
             ASSERT_NE(root, nullptr) << name;
             std::vector<Object*> triggers;
             auto walk = [&](auto& self, Object* o) -> void {
                 if (o->compareTag("recyclePlatform_Collider")) triggers.push_back(o);
                 for (Object* c : o->children()) self(self, c);
             };
-            walk(walk, root);
+            walk(walk, root.get());
             ASSERT_EQ(triggers.size(), 1u) << name;
             EXPECT_EQ(triggers[0]->parent(), root) << name;
             ++checked;
         }
     EXPECT_EQ(checked, 25);
+}
+
+// Fairness on the shipped track, as the generator lays it in every environment (the start,
+// then round the whole list of platforms): a player who follows a line of coins, or goes
+// for a pick-up, still has room to change lane before the next obstacle in that lane.
+// Every variant a patch or the level manager may show is checked, drawn or not.
+class FairTrack {
+public:
+    static constexpr float react = 40;   // from a coin to the next obstacle in its lane, at least
+
+    struct Span { int lane; float from, to; std::string what; };
+    struct Lure { int lane; float z; std::string what; };
+
+    void collect(Object& o) {
+        const Vec3 p = o.position();
+        const int lane = int(std::lround(p.x / 2));
+        const std::string& tag = o.tag();
+        if (tag == "gameOver" || tag == "respawner") {
+            if (auto* box = o.find<BoxCollider>()) {
+                float half = box->size().z * o.lossyScale().z / 2;
+                float from = p.z - half, to = p.z + half;
+                // A car drives toward the tyre once it comes near: its lane is closed all the way.
+                if (auto* drive = o.find<UiAnimator>())
+                    for (const UiClip& clip : drive->clips)
+                        for (const UiTween& t : clip.tweens)
+                            if (t.kind == "move") from = std::min(from, p.z + t.offsetTo.z - half);
+                spans.push_back({lane, from, to, o.name()});
+            }
+        } else if (tag == "coin" || tag == "battery" || tag == "magnet" || tag == "coin2x") {
+            Object* whole = o.parent();
+            lures.push_back({lane, whole ? whole->position().z : p.z, (whole ? whole->name() : o.name()) + " (" + tag + ")"});
+        }
+        for (Object* c : o.children()) collect(*c);
+    }
+
+    // The lures that lead into an obstacle, one line each (the first 20, and how many).
+    std::string faults() const {
+        std::string out;
+        int n = 0;
+        for (const Lure& l : lures)
+            for (const Span& s : spans)
+                if (s.lane == l.lane && s.to >= l.z - 1 && s.from <= l.z + react && ++n <= 20) {
+                    char line[200];
+                    std::snprintf(line, sizeof line, "  %s at z %.1f in lane %+d: %s from z %.1f\n", l.what.c_str(), l.z,
+                                  l.lane, s.what.c_str(), s.from);
+                    out += line;
+                }
+        if (n > 20) out += "  and " + std::to_string(n - 20) + " more\n";
+        return out;
+    }
+
+    std::vector<Span> spans;
+    std::vector<Lure> lures;
+};
+
+TEST(ShippedPlatforms, NoCoinOrPickUpLeadsIntoAnObstacleWithoutRoomToChangeLane) {
+    for (const char* env : {"city", "desert", "snow", "jungle", "train"}) {
+        TestWorld world({}, ROLLWAY_ASSET_DIR);
+        PhysicsWorld::of(world.engine());
+        world.engine().prefs().setString("selected_env", env);
+        ASSERT_TRUE(world.engine().loadSceneNow(2)) << world.engine().lastLoadError();
+        world.frames(1);
+        platform* track = platform::instance.get();
+        ASSERT_NE(track, nullptr);
+        // The start, the three platforms laid with it, then each recycle lays the next: a
+        // chain of every pair of neighbours, round the list and back to its first.
+        FairTrack fair;
+        for (Object* root : world.engine().roots())
+            if (root->name() == "Levels") fair.collect(*root);
+        Object* laid = track->parent.get();
+        ASSERT_NE(laid, nullptr);
+        std::set<std::uint64_t> seen;
+        auto gather = [&] {
+            for (Object* piece : laid->children())
+                if (seen.insert(piece->serial()).second) fair.collect(*piece);
+        };
+        gather();
+        for (std::size_t i = 0; i <= track->currrentPlatforms.size(); ++i) {
+            track->DestroyPlatform(laid->children().front()->ref());
+            world.frames(1);
+            gather();
+        }
+        EXPECT_GT(fair.lures.size(), 100u) << env;
+        EXPECT_GT(fair.spans.size(), 20u) << env;
+        EXPECT_EQ(fair.faults(), "") << env;
+    }
 }
 
 TEST(LevelManagerDraw, EqualDrawsPickAnotherGroup) {
@@ -212,18 +302,18 @@ TEST(LevelManagerDraw, ShowsTheCurrentLevelAndExactlyTwoGroups) {
         world.engine().random().reseed(seed);
         prefsManager::level = 1;
         Engine& e = world.engine();
-        Object* root = e.createObject("levels");
+        ObjectRef root = e.createObject("levels");
         std::vector<Level> levels(2);
         for (auto& l : levels) {
-            Object* layout = e.createObject("layout", root);
+            ObjectRef layout = e.createObject("layout", root);
             l.Level_Number = layout->ref();
             for (int g = 0; g < 5; ++g) {
-                Object* group = e.createObject("g" + std::to_string(g), layout);
+                ObjectRef group = e.createObject("g" + std::to_string(g), layout);
                 group->setActive(false);
                 l.coinPowerUpsToRandomize.push_back(group->ref());
             }
         }
-        Object* mgr = e.createObject("manager");
+        ObjectRef mgr = e.createObject("manager");
         mgr->setActive(false);
         auto& lm = mgr->add<LevelManager>();
         lm.levels = levels;
@@ -243,15 +333,15 @@ TEST(PatchDraw, TheLastOfSeveralVariantsIsNeverShownAndASingleOneAlways) {
         TestWorld world;
         world.engine().random().reseed(seed);
         Engine& e = world.engine();
-        Object* patch = e.createObject("patch");
+        ObjectRef patch = e.createObject("patch");
         patch->setActive(false);
         auto& rp = patch->add<RandomizePatch>();
         for (int i = 0; i < 3; ++i) {
-            Object* v = e.createObject("v" + std::to_string(i), patch);
+            ObjectRef v = e.createObject("v" + std::to_string(i), patch);
             v->setActive(false);
             rp.coinsPatches_inPatch.push_back(v->ref());
         }
-        Object* only = e.createObject("only", patch);
+        ObjectRef only = e.createObject("only", patch);
         only->setActive(false);
         rp.fuel_inPatch.push_back(only->ref());
         patch->setActive(true);
@@ -270,11 +360,11 @@ TEST(PickableDraw, AnyEntryIncludingTheLast) {
         TestWorld world;
         world.engine().random().reseed(seed);
         Engine& e = world.engine();
-        Object* holder = e.createObject("holder");
+        ObjectRef holder = e.createObject("holder");
         holder->setActive(false);
         auto& rp = holder->add<randomizePickables>();
         for (int i = 0; i < 3; ++i) {
-            Object* v = e.createObject("v", holder);
+            ObjectRef v = e.createObject("v", holder);
             v->setActive(false);
             rp.pickable.push_back(v->ref());
         }

@@ -147,6 +147,24 @@ def image(name, sprite, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), colour="
     return obj(name, rect(anchor, pos, size), beh("Image", sprite=sprite, colour=colour, **fields), active=active)
 
 
+def with_shortcuts(root, table):
+    """Gives the buttons named in `table` (paths below `root`, e.g. "PausePanel/Card/Resume")
+    the actions that press them: "back" (Escape, the pad's east button), "confirm" (the pad's
+    south button), "pause" (the pad's Start), "left"/"right" (the d-pad or stick) and
+    "focus-lost" (the window losing focus). Returns `root`."""
+    for path, actions in table.items():
+        o = root
+        for name in path.split("/"):
+            found = [c for c in o.get("children", []) if c.get("name") == name]
+            if len(found) != 1:
+                raise SystemExit(f"with_shortcuts: no single '{name}' on the way to {path}")
+            o = found[0]
+        if not any(b["class"] == "Button" for b in o.get("behaviours", [])):
+            raise SystemExit(f"with_shortcuts: {path} is not a button")
+        o["behaviours"] = o["behaviours"] + [beh("Shortcut", on=list(actions))]
+    return root
+
+
 def write(relative, data):
     """Writes `data` as compact JSON to `relative` under the output folder."""
     path = output_folder() / relative

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/device/LocalClock.h"
@@ -32,6 +33,8 @@ public:
     // --- identity and time ----------------------------------------------------------------------------
     // The id kept in the data folder, read (or made) on first use.
     const std::string& uniqueId();
+    // This run reports `id` instead (a replay reports its recording's).
+    void useUniqueId(std::string id) { id_ = std::move(id); }
     // The current local date and time in 100 ns ticks since 0001-01-01 00:00.
     std::uint64_t localTicks() const { return clock_.now(); }
     LocalClock& clock() { return clock_; }

@@ -1,5 +1,6 @@
 #include "platform/device/LocalClock.h"
 
+#include <cmath>
 #include <ctime>
 
 namespace rollway {
@@ -52,6 +53,20 @@ CivilTime LocalClock::civilOf(std::uint64_t ticks) {
 }
 
 std::uint64_t LocalClock::now() const {
+    std::uint64_t base = driven_ ? drivenTicks_.load() : machineNow();
+    return std::uint64_t(std::int64_t(base) + offset_);
+}
+
+void LocalClock::drive(std::uint64_t start) {
+    drivenTicks_ = start;
+    driven_ = true;
+}
+
+void LocalClock::advance(double seconds) {
+    if (driven_ && seconds > 0) drivenTicks_ += std::uint64_t(std::llround(seconds * double(ticksPerSecond)));
+}
+
+std::uint64_t LocalClock::machineNow() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     std::tm local{};
@@ -59,7 +74,7 @@ std::uint64_t LocalClock::now() const {
     // Unix time shifted into local time, then from 1970 to year 1.
     std::int64_t localSeconds = std::int64_t(ts.tv_sec) + local.tm_gmtoff - epochDay * 86'400;
     std::int64_t ticks = localSeconds * std::int64_t(ticksPerSecond) + ts.tv_nsec / 100;
-    return std::uint64_t(ticks + offset_);
+    return std::uint64_t(ticks);
 }
 
 }  // namespace rollway

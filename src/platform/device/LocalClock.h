@@ -4,6 +4,7 @@
 // of time zone or daylight saving, as a wall clock does). 2000-01-01 00:00 is
 // 630,822,816,000,000,000 ticks.
 
+#include <atomic>
 #include <cstdint>
 
 namespace rollway {
@@ -31,12 +32,23 @@ public:
 
     // The current local date and time, plus the offset. Any thread.
     std::uint64_t now() const;
+    // The machine's local date and time, without the offset and whether driven or not.
+    static std::uint64_t machineNow();
     // Moves this clock against the machine's (tests and headless scripts: "a day later").
     void setOffset(std::int64_t ticks) { offset_ = ticks; }
     std::int64_t offset() const { return offset_; }
 
+    // Driven by the frames instead of the machine (recordings and replays, so that a replay
+    // sees the times its recording saw): from now on the clock reads `start` (plus the
+    // offset), and moves only by advance(). Main thread.
+    void drive(std::uint64_t start);
+    void advance(double seconds);
+    bool driven() const { return driven_; }
+
 private:
-    std::int64_t offset_ = 0;
+    std::atomic<std::int64_t> offset_{0};
+    std::atomic<bool> driven_{false};
+    std::atomic<std::uint64_t> drivenTicks_{0};
 };
 
 }  // namespace rollway

@@ -5,17 +5,51 @@
 
 namespace rollway {
 
-std::optional<Key> keyFromName(std::string_view name) {
+namespace {
+
+std::string lower(std::string_view name) {
     std::string n;
     for (char c : name) n += char(std::tolower(static_cast<unsigned char>(c)));
-    static const std::pair<const char*, Key> names[] = {
-        {"a", Key::A},         {"d", Key::D},       {"w", Key::W},         {"s", Key::S},
-        {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},     {"down", Key::Down},
-        {"space", Key::Space}, {"escape", Key::Escape}, {"enter", Key::Enter}, {"backspace", Key::Backspace},
-    };
-    for (auto& [text, key] : names)
+    return n;
+}
+
+const std::pair<const char*, Key> keyNames[] = {
+    {"a", Key::A},         {"d", Key::D},       {"w", Key::W},         {"s", Key::S},
+    {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},     {"down", Key::Down},
+    {"space", Key::Space}, {"escape", Key::Escape}, {"enter", Key::Enter}, {"backspace", Key::Backspace},
+};
+
+const std::pair<const char*, PadButton> padNames[] = {
+    {"left", PadButton::Left}, {"right", PadButton::Right}, {"south", PadButton::South},
+    {"east", PadButton::East}, {"start", PadButton::Start},
+};
+
+}  // namespace
+
+std::optional<Key> keyFromName(std::string_view name) {
+    std::string n = lower(name);
+    for (auto& [text, key] : keyNames)
         if (n == text) return key;
     return std::nullopt;
+}
+
+const char* keyName(Key key) {
+    for (auto& [text, k] : keyNames)
+        if (k == key) return text;
+    return "?";
+}
+
+std::optional<PadButton> padButtonFromName(std::string_view name) {
+    std::string n = lower(name);
+    for (auto& [text, button] : padNames)
+        if (n == text) return button;
+    return std::nullopt;
+}
+
+const char* padButtonName(PadButton button) {
+    for (auto& [text, b] : padNames)
+        if (b == button) return text;
+    return "?";
 }
 
 void Input::push(InputEvent event) {
@@ -50,10 +84,15 @@ std::optional<InputEvent> Input::pointerFor(const InputEvent& e) {
 
 bool Input::keyPressed(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
 
+bool Input::padPressed(PadButton button) const { return std::find(pads_.begin(), pads_.end(), button) != pads_.end(); }
+
 void Input::beginFrame() {
     pointerDown_ = pointerUp_ = false;
     keys_.clear();
+    pads_.clear();
+    focusLost_ = false;
     typed_.clear();
+    if (tap_) tap_->frameEvents(queued_);
     // Touches that ended last frame are gone; the rest stand still unless an event moves them.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
@@ -102,6 +141,12 @@ void Input::beginFrame() {
             break;
         case InputEvent::Kind::Text:
             typed_ += e.text;
+            break;
+        case InputEvent::Kind::PadDown:
+            pads_.push_back(e.pad);
+            break;
+        case InputEvent::Kind::FocusLost:
+            focusLost_ = true;
             break;
         }
     }

@@ -7,6 +7,11 @@
 // while no other is down is followed by PointerDown at its place, its moves by PointerMove
 // and its end (or cancel) by PointerUp. Other fingers are touches only. The window and the
 // headless runner push touches alike, so a scripted finger swipe is the player's.
+//
+// A gamepad gives presses of the few buttons the game reads (the window turns a push of
+// the left stick into a press of the d-pad's side), and the window reports losing the
+// player's focus. A tap (setTap) sees every frame's events before they fold into the
+// snapshot: a recording keeps them, a replay puts the recorded ones in their place.
 
 #include <optional>
 #include <string>
@@ -27,16 +32,42 @@ struct Touch {
 
 enum class Key { A, D, W, S, Left, Right, Up, Down, Space, Escape, Enter, Backspace };
 std::optional<Key> keyFromName(std::string_view name);
+const char* keyName(Key key);
+
+// The gamepad buttons the game reads: the d-pad's sides (or the stick pushed that way), the
+// south button (A on an Xbox pad, cross on a PlayStation one), the east button and Start.
+enum class PadButton { Left, Right, South, East, Start };
+std::optional<PadButton> padButtonFromName(std::string_view name);
+const char* padButtonName(PadButton button);
 
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, TouchBegan, TouchMoved, TouchEnded, TouchCanceled, KeyDown, Text };
+    enum class Kind {
+        PointerDown, PointerMove, PointerUp, TouchBegan, TouchMoved, TouchEnded, TouchCanceled, KeyDown, Text,
+        PadDown,     // a gamepad button pressed (`pad`)
+        FocusLost,   // the window stopped receiving the player's keys and pointer
+    };
     InputEvent(Kind k, Vec2 p = {}, int touch = 0) : kind(k), position(p), touchId(touch) {}
 
     Kind kind;
     Vec2 position;
     int touchId = 0;
     Key key = Key::A;
+    PadButton pad = PadButton::South;
     std::string text;   // typed characters (Kind::Text)
+    // Made by the game itself from its own state (the bot): a replay makes it again, so a
+    // recording leaves it out.
+    bool derived = false;
+};
+
+// Sees the events of each frame as Input::beginFrame takes them, before they fold into the
+// snapshot, and may change them. Called on the main thread, once per frame.
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void frameEvents(std::vector<InputEvent>& events) = 0;
+    // An action on the game that is not input (a script's "clock +86400"), taken between
+    // frames: a recording keeps it for the next frame.
+    virtual void outsideAction(const std::string& /*line*/) {}
 };
 
 class Input {
@@ -56,15 +87,26 @@ public:
     bool pointerWentUp() const { return pointerUp_; }
     Vec2 pointerPosition() const { return pointerPosition_; }
     bool keyPressed(Key key) const;
+    bool padPressed(PadButton button) const;
+    // The window lost the player's focus this frame.
+    bool focusLost() const { return focusLost_; }
     const std::string& typedText() const { return typed_; }
 
-    // Set by the UI each frame: the primary pointer is over an interactive widget.
+    // Set by the UI each frame: the primary pointer presses on an interactive widget (held
+    // down over it, or let go this frame). A pointer that only rests there is over nothing.
     bool pointerOverUi() const { return pointerOverUi_; }
     void setPointerOverUi(bool over) { pointerOverUi_ = over; }
 
     // The screen the positions are measured on (720 x 1280 headless).
     Vec2 screenSize() const { return screenSize_; }
     void setScreenSize(Vec2 s) { screenSize_ = s; }
+
+    // At most one tap; null removes it. The tap must outlive its use.
+    void setTap(InputTap* tap) { tap_ = tap; }
+    // Tells the tap of an action on the game that is not input (see InputTap).
+    void outsideAction(const std::string& line) {
+        if (tap_) tap_->outsideAction(line);
+    }
 
 private:
     // The pointer event that follows a touch event of the finger that drives the pointer.
@@ -77,6 +119,9 @@ private:
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
     Vec2 pointerPosition_;
     std::vector<Key> keys_;
+    std::vector<PadButton> pads_;
+    bool focusLost_ = false;
+    InputTap* tap_ = nullptr;
     std::string typed_;
     bool pointerOverUi_ = false;
     Vec2 screenSize_{720, 1280};

@@ -118,6 +118,18 @@ struct BodySlot {
     float dampingStep = -1;        // the step length the damping was converted for
     Vec3 lastPosition;             // the object's pose as last written or taken in
     Quat lastRotation;
+
+    // Interpolation: the object's local pose after the last step and the one before, and
+    // the blend it was last shown at.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        bool operator==(const Pose&) const = default;
+    };
+    Pose stepPose, previousPose, shownPose;
+    bool stepped = false;          // stepPose is set
+    bool showing = false;          // the object holds shownPose
+    bool blendFromSet = false;     // previousPose was set at a teleport: keep it at the next step
 };
 
 // A pair of colliders touching after a step; a < b by serial.
@@ -166,6 +178,8 @@ struct World {
     void followIfMoved(ColliderSlot& s);   // a static collider moved: re-placed from now on, with those below it
     void syncIn(float dt);       // bodies: settings, teleports, kinematic moves, forces
     void writeBack();            // bodies: poses and velocities back to the scene
+    void backToStepPoses();      // interpolated bodies: blends undone before a frame's steps
+    void showBlends(float alpha);   // interpolated bodies: the blend of their last two step poses
 
     bool wanted(const ColliderSlot& s) const;   // shown: enabled, object active and not dying
     bool wanted(const BodySlot& b) const;

@@ -22,6 +22,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiPainter.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/window/ScreenArea.h"
 #include "platform/window/Window.h"
 
 namespace rollway {
@@ -173,7 +174,7 @@ void Renderer::endFrame() {
     if (UiSystem* ui = engine_.system<UiSystem>()) {
         ui->layout();  // what the frame's updates changed shows now
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - gpu_->start).count();
-        stats_.uiCalls = gpu_->painter->draw(*ui, window_->drawableSize(), seconds);
+        stats_.uiCalls = gpu_->painter->draw(*ui, engine_.input().screenSize(), viewport(), window_->drawableSize(), seconds);
         stats_.textures = gpu_->painter->textures();
         window_->setTextInput(ui->focusedField() != nullptr);
     }
@@ -184,19 +185,34 @@ void Renderer::endFrame() {
 
 void Renderer::sceneChanged() { gpu_->painter->sceneChanged(); }
 
+ScreenArea Renderer::viewport() const {
+    return fitArea(window_->drawableSize(), engine_.input().screenSize());
+}
+
 void Renderer::drawScene() {
     Gpu& g = *gpu_;
-    Vec2 size = window_->drawableSize();
-    glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
+    Vec2 whole = window_->drawableSize();
+    ScreenArea area = viewport();
+    Vec2 size = area.size;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (area.size != whole) {
+        // The bars beside (or above and below) the game.
+        glViewport(0, 0, GLsizei(whole.x), GLsizei(whole.y));
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(area.origin.x), GLint(area.origin.y), GLsizei(size.x), GLsizei(size.y));
+    }
+    glViewport(GLint(area.origin.x), GLint(area.origin.y), GLsizei(size.x), GLsizei(size.y));
 
     static const SceneLighting defaults;
     const SceneLighting* light = activeLighting(engine_);
     if (!light) light = &defaults;
     glClearColor(light->skyColour.r, light->skyColour.g, light->skyColour.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     Camera* camera = drawingCamera(engine_);
     if (!camera || size.x <= 0 || size.y <= 0) return;
 

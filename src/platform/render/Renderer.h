@@ -3,6 +3,10 @@
 // in instanced batches, the world texts and the UI; then presents. Added to the engine by
 // the windowed run only; headless runs have no renderer.
 //
+// The game's screen (the input's screen size: the window's game area, or a replay's screen)
+// is drawn into the largest centred part of the window of its shape, with black bars
+// around it when the shapes differ.
+//
 // The renderer owns the window, so the GL context outlives every GL object it made.
 
 #include <cstdint>
@@ -12,6 +16,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/math/Vec.h"
+#include "platform/window/ScreenArea.h"
 
 namespace rollway {
 
@@ -58,6 +63,8 @@ public:
 
     const FrameStats& stats() const { return stats_; }
     Window& window() { return *window_; }
+    // Where the game's screen is drawn in the window, in drawable pixels.
+    ScreenArea viewport() const;
 
 private:
     void drawScene();

@@ -3,6 +3,7 @@
 // order (see Engine.h); every hook is optional. Hooks of behaviours on inactive or dying
 // objects are not called. All hooks run on the main thread.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ public:
     virtual void created() {}          // once, when the object is first active after building
     virtual void started() {}          // once, before its first physics step or frame
     virtual void physicsStep() {}      // every fixed physics step, before the world steps
-    virtual void frame() {}            // every frame
+    virtual void frame() {}            // every frame, from the one after the frame it was created in
     virtual void afterFrame() {}       // every frame, after all frame steps and routines
     virtual void destroyed() {}        // the object is being removed (release platform resources)
 
@@ -60,13 +61,16 @@ public:
 private:
     friend class Engine;
     friend class Object;
-    ObjectRef self_;
-    Object* owner_ = nullptr;       // valid while registered in the engine's dispatch list
-    Engine* engine_ = nullptr;
-    std::size_t dispatchIndex_ = 0;
+    // What the engine reads for every hook it calls comes first, beside `enabled`.
     bool created_ = false;
     bool started_ = false;
+    bool framing_ = false;      // started, and not created in the frame now running
     bool registered_ = false;   // in the engine's dispatch list
+    std::uint32_t createdInFrame_ = 0;   // the frame count (its low bits) when "created" ran
+    std::uint32_t dispatchIndex_ = 0;
+    Object* owner_ = nullptr;       // valid while registered in the engine's dispatch list
+    ObjectRef self_;
+    Engine* engine_ = nullptr;
 };
 
 }  // namespace rollway

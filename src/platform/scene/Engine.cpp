@@ -48,6 +48,10 @@ void Engine::runFrame(float unscaledDelta) {
     time_.unscaledTime += unscaledDelta;
     ++time_.frameCount;
 
+    // Those started last frame in the frame they were created in may now take frame steps.
+    for (Behaviour* b : framingNextFrame_) b->framing_ = true;
+    framingNextFrame_.clear();
+
     input_->beginFrame();                                       // 1
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
     actions_.drain();                                           // 2
@@ -58,7 +62,7 @@ void Engine::runFrame(float unscaledDelta) {
     std::size_t n = framers_.size();                            // 5
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = framers_[i];
-        if (b->registered_ && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->frame();
+        if (b->registered_ && b->framing_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->frame();
     }
     advanceRoutines();
     advanceDelayedCalls();
@@ -96,6 +100,11 @@ void Engine::runStarts() {
             continue;
         }
         b->started_ = true;
+        // Created during this frame (by a click, a queued action, a contact, a first
+        // showing): its first frame step is next frame, for this frame's input happened
+        // before it existed.
+        if (b->createdInFrame_ == std::uint32_t(time_.frameCount)) framingNextFrame_.push_back(b);
+        else b->framing_ = true;
         b->started();
     }
 }
@@ -104,6 +113,8 @@ void Engine::runPhysicsSteps() {
     physicsAccumulator_ += time_.deltaTime;
     const double step = time_.fixedDeltaTime;
     int steps = 0;
+    if (physicsAccumulator_ >= step - 1e-9)
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforePhysicsSteps();
     while (physicsAccumulator_ >= step - 1e-9 && steps < time_.maxStepsPerFrame) {
         std::size_t n = steppers_.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -118,18 +129,20 @@ void Engine::runPhysicsSteps() {
     }
     // A long stall drops the time it cannot catch up on rather than spiralling.
     if (steps == time_.maxStepsPerFrame && physicsAccumulator_ > step) physicsAccumulator_ = 0;
+    const float alpha = step > 0 ? float(std::clamp(physicsAccumulator_ / step, 0.0, 1.0)) : 0.0f;
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterPhysicsSteps(alpha);
 }
 
 // --- objects ----------------------------------------------------------------------------------
 
-Object* Engine::createObject(std::string name, Object* parent) {
+ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
     auto owned = std::make_unique<Object>(*this, std::move(name));
     Object* o = owned.get();
     o->scene_ = currentScene_;
     adopt(std::move(owned));
-    if (parent) o->setParent(parent, false);
+    if (Object* p = parent.get()) o->setParent(p, false);
     commitBuilt({o});
-    return o;
+    return o->ref();
 }
 
 void Engine::adopt(std::unique_ptr<Object> object) {
@@ -141,7 +154,7 @@ void Engine::adopt(std::unique_ptr<Object> object) {
 void Engine::registerBehaviour(Behaviour& b) {
     if (b.registered_) return;
     b.registered_ = true;
-    b.dispatchIndex_ = dispatch_.size();
+    b.dispatchIndex_ = std::uint32_t(dispatch_.size());
     dispatch_.push_back(&b);
     const ClassInfo& cls = b.classInfo();
     byClass_[&cls].push_back(&b);
@@ -170,6 +183,7 @@ void Engine::objectActivated(Object& object) {
     for (auto& b : list) {
         if (!b->registered_ || b->created_ || object.dying_ || !object.activeInHierarchy_) continue;
         b->created_ = true;
+        b->createdInFrame_ = std::uint32_t(time_.frameCount);
         pendingStart_.push_back(b.get());
         b->created();
     }
@@ -207,7 +221,7 @@ void Engine::buryDestroyed() {
     for (auto& [cls, dirty] : byClassDirty_)
         if (dirty) byClass(*cls);
     auto gone = [](Behaviour* b) { return !b->registered_; };
-    for (auto* list : {&steppers_, &framers_, &afterers_, &pendingStart_})
+    for (auto* list : {&steppers_, &framers_, &afterers_, &pendingStart_, &framingNextFrame_})
         list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
     graveyard_.clear();
 }
@@ -241,28 +255,28 @@ void Engine::compactDispatch() {
     std::size_t w = 0;
     for (Behaviour* b : dispatch_)
         if (b) {
-            b->dispatchIndex_ = w;
+            b->dispatchIndex_ = std::uint32_t(w);
             dispatch_[w++] = b;
         }
     dispatch_.resize(w);
     deadInDispatch_ = 0;
 }
 
-Object* Engine::instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, Object* parent) {
-    return instantiateWith(tmpl, parent, [&](Object& root) {
+ObjectRef Engine::instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, ObjectRef parent) {
+    return instantiateWith(tmpl, parent.get(), [&](Object& root) {
         root.setPosition(position);
         root.setRotation(rotation);
     });
 }
 
-Object* Engine::instantiate(const TemplateRef& tmpl, Object* parent) {
-    return instantiateWith(tmpl, parent, [](Object&) {});  // at the template's own place
+ObjectRef Engine::instantiate(const TemplateRef& tmpl, ObjectRef parent) {
+    return instantiateWith(tmpl, parent.get(), [](Object&) {});  // at the template's own place
 }
 
-Object* Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place) {
+ObjectRef Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place) {
     if (!tmpl) {
         Log::warning("instantiate: no template given");
-        return nullptr;
+        return {};
     }
     Object* root = nullptr;
     std::vector<std::unique_ptr<Object>> objects;
@@ -270,7 +284,7 @@ Object* Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const s
         objects = library_->build(*tmpl.data(), root);
     } catch (const LoadError& e) {
         Log::warning(std::string("instantiate: ") + e.what());
-        return nullptr;
+        return {};
     }
     for (auto& o : objects) {
         o->scene_ = currentScene_;
@@ -279,7 +293,7 @@ Object* Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const s
     if (parent) root->setParent(parent, false);
     place(*root);
     commitBuilt({root});
-    return root;
+    return root->ref();
 }
 
 TemplateRef Engine::loadTemplate(const std::string& name) {

@@ -6,8 +6,10 @@
 //   1. input snapshot; UI pointer handling          5. frame step; then routines and delayed calls
 //   2. main-thread action queue                      6. after-frame step (cameras, probe carrier)
 //   3. fixed physics steps: behaviours, world,       7. deferred destruction; scene switch
-//      trigger/contact events                        8. systems' endFrame (draw; skipped headless)
-//   4. "started" for behaviours not yet started
+//      trigger/contact events; then interpolated     8. systems' endFrame (draw; skipped headless)
+//      bodies show the blend of their last two poses
+//   4. "started" for behaviours not yet started;
+//      one created during this frame has its first frame step next frame
 
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "platform/scene/ClassInfo.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
+#include "platform/scene/Slots.h"
 #include "platform/scene/Template.h"
 
 namespace rollway {
@@ -73,12 +76,13 @@ public:
 
     // --- objects ------------------------------------------------------------------------------
     // A new, empty, active object in the current scene (or under `parent`).
-    Object* createObject(std::string name, Object* parent = nullptr);
+    ObjectRef createObject(std::string name, ObjectRef parent = {});
     // Deferred: the object and its subtree stop receiving hooks now and go at the end of the frame.
     void destroy(ObjectRef object, float delaySeconds = 0);
-    // A fresh copy of a template, created and in the scene at once.
-    Object* instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, Object* parent = nullptr);
-    Object* instantiate(const TemplateRef& tmpl, Object* parent = nullptr);
+    // A fresh copy of a template, created and in the scene at once; a dead handle, with the
+    // reason logged, if it cannot be built.
+    ObjectRef instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, ObjectRef parent = {});
+    ObjectRef instantiate(const TemplateRef& tmpl, ObjectRef parent = {});
     // Loads (and caches) a template by name; an empty ref, with the reason logged, if it cannot.
     TemplateRef loadTemplate(const std::string& name);
     // The object survives scene loads (with its subtree). Roots only; a child's root is marked.
@@ -174,6 +178,8 @@ public:
     void commitBuilt(const std::vector<Object*>& roots);
     void adopt(std::unique_ptr<Object> object);
     std::uint64_t nextSerial() { return ++serial_; }
+    Slots& slots() { return slots_; }
+    const Slots& slots() const { return slots_; }
 
 private:
     struct RoutineEntry { ObjectRef owner; Routine::Handle handle; };
@@ -197,9 +203,10 @@ private:
     void supersedePendingLoad();
     bool buildScene(int index, ParsedScene* parsed);
     void compactDispatch();
-    Object* instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place);
+    ObjectRef instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place);
 
     EngineConfig config_;
+    Slots slots_;   // before the objects, which give their slots back as they go
     GameTime time_;
     double physicsAccumulator_ = 0;
     ActionQueue actions_;
@@ -215,6 +222,7 @@ private:
     // The behaviours each per-frame phase calls, in creation order, and those waiting for
     // "started". Destroyed ones leave when the dead are buried.
     std::vector<Behaviour*> steppers_, framers_, afterers_, pendingStart_;
+    std::vector<Behaviour*> framingNextFrame_;   // started in the frame they were created in
     mutable std::unordered_map<const ClassInfo*, std::vector<Behaviour*>> byClass_;
     mutable std::unordered_map<const ClassInfo*, bool> byClassDirty_;   // holds destroyed entries
     // Destroyed behaviours stay allocated until the class lists have dropped them.

@@ -8,11 +8,13 @@
 namespace rollway {
 
 Object::Object(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {
-    slot_ = Slots::acquire(this);
+    Slots::Claim claim = engine.slots().acquire(this);
+    slot_ = claim.index;
+    generation_ = claim.generation;
     serial_ = engine.nextSerial();
 }
 
-Object::~Object() { Slots::release(slot_); }
+Object::~Object() { engine_.slots().release(slot_); }
 
 void Object::setActive(bool active) {
     if (activeSelf_ == active) return;

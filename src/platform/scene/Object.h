@@ -1,7 +1,7 @@
 #pragma once
 // A scene object: name, tag, active flag, transform (local position, rotation and scale
 // under an optional parent, with ordered children) and a list of behaviours. Objects are
-// made and destroyed through the Engine; game code holds them by ObjectRef.
+// made and destroyed through the Engine; game code holds them by ObjectRef across frames.
 
 #include <cstdint>
 #include <memory>
@@ -119,7 +119,8 @@ private:
     Engine& engine_;
     std::string name_;
     std::string tag_ = "Untagged";
-    std::uint32_t slot_ = 0;
+    std::uint32_t slot_ = 0;        // in the engine's slot table
+    std::uint32_t generation_ = 0;  // of that slot, while this object holds it
     std::uint64_t serial_ = 0;
     std::size_t ownedIndex_ = 0;
 

@@ -1,17 +1,19 @@
 #include "platform/scene/ObjectRef.h"
 
+#include <cassert>
+
+#include "platform/scene/Engine.h"
 #include "platform/scene/Object.h"
-#include "platform/scene/Slots.h"
 
 namespace rollway {
 
 ObjectRef::ObjectRef(const Object* object) {
     if (!object) return;
+    slots_ = &object->engine().slots();
     index_ = object->slot_;
-    generation_ = Slots::generation(index_);
+    generation_ = object->generation_;
+    assert(slots_->owns(index_, generation_, object) && "a handle made from a pointer to a destroyed object");
 }
-
-Object* ObjectRef::get() const { return index_ ? Slots::lookup(index_, generation_) : nullptr; }
 
 void ObjectRef::setActive(bool active) const {
     if (Object* o = get()) o->setActive(active);

@@ -1,12 +1,13 @@
 #include "platform/scene/SceneLibrary.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 #include "platform/scene/ClassInfo.h"
+#include "platform/scene/Codec.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/LoadError.h"
 #include "platform/scene/Object.h"
@@ -37,19 +38,46 @@ const Behaviour* TemplateRef::rootBehaviour(const ClassInfo& cls) const {
 
 namespace {
 
-bool readText(const std::filesystem::path& file, std::string& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return false;
+// Where lists and objects first nest deeper than `limit` in JSON text, as a byte offset;
+// npos when they never do. Texts are skipped, so brackets inside them do not count.
+std::size_t tooDeep(const std::string& text, int limit) {
+    int depth = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inText) {
+            if (c == '\\') ++i;
+            else if (c == '"') inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
+    return std::string::npos;
 }
 
-bool parseJson(const std::filesystem::path& file, const std::string& text, Json& out, std::string& error) {
+std::string lineAndColumn(const std::string& text, std::size_t at) {
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
+}
+
+// `text` is the content of `file`, which names it in messages.
+bool parseJson(const std::string& text, const std::filesystem::path& file, Json& out, std::string& error) {
+    // Checked before parsing: the parser itself copes, but every walk over the values after
+    // it (the builder, messages) would go as deep.
+    if (std::size_t at = tooDeep(text, SceneLibrary::maxJsonDepth); at != std::string::npos) {
+        error = file.string() + ": " + lineAndColumn(text, at) + ": lists and objects nested deeper than " +
+                std::to_string(SceneLibrary::maxJsonDepth) + " levels";
+        return false;
+    }
     try {
         out = Json::parse(text);
     } catch (const Json::exception& e) {  // bad syntax, or a number no float can hold
@@ -59,9 +87,20 @@ bool parseJson(const std::filesystem::path& file, const std::string& text, Json&
     return true;
 }
 
+bool readText(const std::filesystem::path& file, std::string& out, std::string& error) {
+    std::string why;
+    std::optional<std::string> text = readTextFile(file, why);
+    if (!text) {
+        error = file.string() + ": cannot be read: " + why;
+        return false;
+    }
+    out = std::move(*text);
+    return true;
+}
+
 bool readJson(const std::filesystem::path& file, Json& out, std::string& error) {
     std::string text;
-    return readText(file, text, error) && parseJson(file, text, out, error);
+    return readText(file, text, error) && parseJson(text, file, out, error);
 }
 
 bool plainName(const std::string& name) {
@@ -137,7 +176,9 @@ public:
 
     Object* buildObject(const Json& node, Object* parent, Place place) {
         placeStack_.push_back(place);
-        if (!node.is_object()) fail("expected an object entry, found " + node.dump());
+        ++depth_;
+        if (!node.is_object()) fail("expected an object entry, found " + DataValue(&node).dump());
+        if (depth_ > SceneLibrary::maxObjectDepth) fail(tooDeepMessage());
         Entry e = read(node);
         Object* object;
         if (e.tmpl) {
@@ -159,6 +200,7 @@ public:
                 }
             }
         }
+        --depth_;
         placeStack_.pop_back();
         return object;
     }
@@ -214,8 +256,18 @@ public:
     }
 
     [[noreturn]] void fail(const std::string& what) override {
+        // A place deep in the tree is shown by its first and last steps.
+        constexpr std::size_t shownEachEnd = 3;
         std::string where;
-        for (const auto& p : placeStack_) where += (where.empty() ? "" : " > ") + describe(p);
+        std::size_t n = placeStack_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (n > 2 * shownEachEnd + 1 && i == shownEachEnd) {
+                where += " > ... " + std::to_string(n - 2 * shownEachEnd) + " more ...";
+                i = n - shownEachEnd - 1;
+                continue;
+            }
+            where += (where.empty() ? "" : " > ") + describe(placeStack_[i]);
+        }
         throw LoadError(file_.string() + ": " + (where.empty() ? "" : where + ": ") + what);
     }
 
@@ -264,7 +316,13 @@ private:
     Vec3 vec(const Json& v, const char* key) {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             fail(std::string("'") + key + "' must be a list of three numbers");
+        for (const Json& n : v)
+            if (!floatRange(n.get<double>())) fail(std::string("'") + key + "' holds a number out of a float's range: " + n.dump());
         return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    }
+
+    std::string tooDeepMessage() const {
+        return "objects nested deeper than " + std::to_string(SceneLibrary::maxObjectDepth) + " levels";
     }
 
     void applyCommon(const Entry& e, Object& o) {
@@ -303,12 +361,22 @@ private:
 
     Object* buildTemplateCopy(const Entry& e, Object* parent) {
         const std::string name = text(*e.tmpl, "template");
+        TemplateRef tmpl;   // a copy's template is compiled now
+        try {
+            tmpl = library_.templateRef(name);
+        } catch (const LoadError& err) {
+            fail(std::string("template '") + name + "' cannot be used: " + err.what());
+        }
+        // The copy's own levels count from here: the copy's root takes this level.
+        if (depth_ - 1 + int(tmpl.data()->prototype->depth()) > SceneLibrary::maxObjectDepth)
+            fail("template '" + tmpl.name() + "' (" + std::to_string(tmpl.data()->prototype->depth()) +
+                 " levels) copied here makes " + tooDeepMessage());
         Object* root = nullptr;
         std::vector<std::unique_ptr<Object>> copy;
         try {
-            copy = library_.build(*library_.templateRef(name).data(), root);
+            copy = library_.build(*tmpl.data(), root);
         } catch (const LoadError& err) {
-            fail(std::string("template '") + name + "' cannot be used: " + err.what());
+            fail(err.what());
         }
         for (auto& o : copy) objects_.push_back(std::move(o));
         if (parent) root->setParent(parent, false);
@@ -324,6 +392,7 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<PendingFields> pending_;
+    int depth_ = 0;   // object levels from the file's top, this one included
 };
 
 }  // namespace
@@ -346,6 +415,14 @@ ParsedScene SceneLibrary::parse(const std::filesystem::path& file) {
     out.file = file;
     auto json = std::make_shared<Json>();
     if (readJson(file, *json, out.error)) out.json = json;
+    return out;
+}
+
+ParsedScene SceneLibrary::parseText(const std::string& text, const std::filesystem::path& file) {
+    ParsedScene out;
+    out.file = file;
+    auto json = std::make_shared<Json>();
+    if (parseJson(text, file, *json, out.error)) out.json = json;
     return out;
 }
 
@@ -422,7 +499,7 @@ TemplateRef SceneLibrary::templateNamed(const std::string& name) {
     std::shared_ptr<TemplateData> data = entry(name);
     std::error_code ec;
     if (!data->prototype && !offered_.count(name) && !std::filesystem::is_regular_file(data->file, ec))
-        throw LoadError(data->file.string() + ": cannot be read");
+        throw LoadError(data->file.string() + ": cannot be read: no such file");
     return TemplateRef(data);
 }
 
@@ -434,7 +511,7 @@ const Prototype& SceneLibrary::compile(const TemplateData& tmpl) {
     std::string error;
     bool read;
     if (auto offered = offered_.find(name); offered != offered_.end()) {
-        read = parseJson(tmpl.file, offered->second, file, error);
+        read = parseJson(offered->second, tmpl.file, file, error);
         offered_.erase(offered);   // one compile needs it
     } else {
         read = readJson(tmpl.file, file, error);

@@ -43,11 +43,19 @@ struct ParsedScene {
 
 class SceneLibrary {
 public:
+    // Nesting limits of a file, far above what our scenes hold (18 levels of lists and
+    // objects, 6 of objects) and far below what would exhaust the stack of the loader or of
+    // the object tree: deeper files are refused with the place where the limit is passed.
+    static constexpr int maxJsonDepth = 100;    // lists and objects within each other
+    static constexpr int maxObjectDepth = 32;   // scene objects within each other, template copies included
+
     SceneLibrary(Engine& engine, std::filesystem::path assetDir);
     ~SceneLibrary();
 
     std::filesystem::path scenePath(int index) const;
     static ParsedScene parse(const std::filesystem::path& file);
+    // The same for a file's text already read; `file` names it in messages.
+    static ParsedScene parseText(const std::string& text, const std::filesystem::path& file);
     // The scene parsed and the template files it names (through other templates too) read,
     // for its build to find them ready: the work of a worker thread. Any thread.
     static ParsedScene parseWithTemplates(const std::filesystem::path& file, const std::filesystem::path& templateDir);

@@ -2,7 +2,7 @@
 
 namespace rollway {
 
-std::uint32_t Slots::acquire(Object* object) {
+Slots::Claim Slots::acquire(Object* object) {
     std::uint32_t index;
     if (!freeList_.empty()) {
         index = freeList_.back();
@@ -12,12 +12,13 @@ std::uint32_t Slots::acquire(Object* object) {
         table_.emplace_back();
     }
     table_[index].object = object;
-    return index;
+    return {index, table_[index].generation};
 }
 
 void Slots::release(std::uint32_t index) {
-    table_[index].object = nullptr;
-    ++table_[index].generation;
+    Entry& e = table_[index];
+    e.object = nullptr;
+    ++e.generation;
     freeList_.push_back(index);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The slot table behind ObjectRef: slot index -> (object, generation). A slot's generation
-// goes up each time its object is freed, so old handles stop matching. Main thread only.
+// The slot table behind ObjectRef, one per engine: slot index -> (object, generation). A
+// slot's generation goes up each time its object is freed, so handles to that object stop
+// matching, and a handle to a destroyed object never names the slot's next occupant.
+// Main thread only.
 
 #include <cstdint>
 #include <vector>
@@ -9,24 +11,35 @@ namespace rollway {
 
 class Object;
 
-struct SlotEntry {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
 class Slots {
 public:
-    static std::uint32_t acquire(Object* object);
-    static void release(std::uint32_t index);
-    static std::uint32_t generation(std::uint32_t index) { return table_[index].generation; }
-    static Object* lookup(std::uint32_t index, std::uint32_t generation) {
-        if (index >= table_.size() || table_[index].generation != generation) return nullptr;
-        return table_[index].object;
+    struct Claim {
+        std::uint32_t index;
+        std::uint32_t generation;
+    };
+    Claim acquire(Object* object);
+    void release(std::uint32_t index);
+
+    // The object a handle names, or null once that object is gone.
+    Object* lookup(std::uint32_t index, std::uint32_t generation) const {
+        if (index >= table_.size()) return nullptr;
+        const Entry& e = table_[index];
+        return e.generation == generation ? e.object : nullptr;
     }
+    // Whether `object` is the live holder of that slot and generation.
+    bool owns(std::uint32_t index, std::uint32_t generation, const Object* object) const {
+        return object && lookup(index, generation) == object;
+    }
+    std::size_t liveCount() const { return table_.size() - freeList_.size(); }
+    std::size_t size() const { return table_.size(); }   // slots ever made, live or free
 
 private:
-    static inline std::vector<SlotEntry> table_ = std::vector<SlotEntry>(1);   // slot 0 means "no object"
-    static inline std::vector<std::uint32_t> freeList_;
+    struct Entry {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    std::vector<Entry> table_;
+    std::vector<std::uint32_t> freeList_;
 };
 
 }  // namespace rollway

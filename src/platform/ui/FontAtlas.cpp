@@ -46,8 +46,9 @@ const ImWchar* glyphRanges(bool large) {
     return large ? titles : all;
 }
 
-BakedFonts bake() {
+BakedFonts bake(float scale) {
     BakedFonts out;
+    out.scale = scale;
     out.atlas = std::make_unique<ImFontAtlas>();
     ImFontAtlas& atlas = *out.atlas;
     atlas.Flags |= ImFontAtlasFlags_NoMouseCursors;
@@ -59,16 +60,16 @@ BakedFonts bake() {
             if (data) {
                 ImFontConfig cfg;
                 // Small text gains from sub-pixel placement; large glyphs do not need it.
-                cfg.OversampleH = s == 0 ? 2 : 1;
+                cfg.OversampleH = s == 0 && scale <= 1 ? 2 : 1;
                 cfg.OversampleV = 1;
                 cfg.PixelSnapH = false;
                 cfg.FontDataOwnedByAtlas = s == 0;   // one copy of the file serves every size
-                f = atlas.AddFontFromMemoryTTF(data, size, bakedFontSizes[s], &cfg, glyphRanges(s == 2));
+                f = atlas.AddFontFromMemoryTTF(data, size, bakedFontSizes[s] * scale, &cfg, glyphRanges(s == 2));
             }
             if (!f) {
                 out.fallback = true;
                 ImFontConfig fallback;
-                fallback.SizePixels = bakedFontSizes[s];
+                fallback.SizePixels = bakedFontSizes[s] * scale;
                 f = atlas.AddFontDefault(&fallback);
             }
             out.fonts[std::size_t(bold)][std::size_t(s)] = f;
@@ -92,16 +93,20 @@ BakedFonts& BakedFonts::operator=(BakedFonts&&) noexcept = default;
 
 void bakeFontsAhead() {
     std::lock_guard lock(pendingMutex);
-    if (!pending.valid()) pending = std::async(std::launch::async, bake);
+    if (!pending.valid()) pending = std::async(std::launch::async, [] { return bake(1); });
 }
 
-BakedFonts takeBakedFonts() {
+BakedFonts takeBakedFonts(float scale) {
     std::future<BakedFonts> ahead;
     {
         std::lock_guard lock(pendingMutex);
         ahead = std::move(pending);
     }
-    return ahead.valid() ? ahead.get() : bake();
+    if (ahead.valid()) {
+        BakedFonts baked = ahead.get();
+        if (baked.scale == scale) return baked;
+    }
+    return bake(scale);
 }
 
 }  // namespace rollway

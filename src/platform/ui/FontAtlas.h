@@ -25,15 +25,17 @@ struct BakedFonts {
 
     std::unique_ptr<ImFontAtlas> atlas;                // built; its pixels are one byte each
     std::array<std::array<ImFont*, 3>, 2> fonts{};     // [bold][size]
+    float scale = 1;                                   // the glyphs are bakedFontSizes times this
     bool fallback = false;                             // DejaVu missing: ImGui's own font
 };
 
 inline constexpr float bakedFontSizes[3] = {20, 40, 80};
 
-// Starts baking on a worker thread (once; later calls do nothing until it is taken).
-// Call it before any ImGui context exists: the bake shares ImGui's allocator.
+// Starts baking at scale 1 on a worker thread (once; later calls do nothing until it is
+// taken). Call it before any ImGui context exists: the bake shares ImGui's allocator.
 void bakeFontsAhead();
-// The fonts baked ahead (waiting for them if need be), else baked now.
-BakedFonts takeBakedFonts();
+// The fonts at `scale` times the baked sizes (a high-density screen's): those baked ahead
+// when they are of that scale (waiting for them if need be), else baked now.
+BakedFonts takeBakedFonts(float scale = 1);
 
 }  // namespace rollway

@@ -1,6 +1,7 @@
 #include "platform/ui/Sprites.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -87,15 +88,22 @@ bool SpriteLibrary::drawAllInto(const std::filesystem::path& folder, std::string
     return true;
 }
 
-SpriteBitmap SpriteLibrary::draw(const std::string& name) {
+SpriteBitmap SpriteLibrary::draw(const std::string& name, float density) {
     const ProceduralSprite* p = registered(name);
     if (!p || !p->paint || p->width <= 0 || p->height <= 0) return {};
-    paint::Painter painter(p->width, p->height);
+    float d = density > 0 ? density : 1;
+    paint::Painter painter(std::max(1, int(std::lround(float(p->width) * d))), std::max(1, int(std::lround(float(p->height) * d))));
     p->paint(painter);
     SpriteBitmap b = painter.finish();
     b.sliceFraction = p->sliceFraction;
     b.sliceUnits = p->sliceUnits;
     return b;
+}
+
+void SpriteLibrary::setDensity(float density) {
+    if (!(density > 0) || density == density_) return;
+    density_ = density;
+    cache_.clear();
 }
 
 const SpriteBitmap* SpriteLibrary::find(const std::string& name) {
@@ -117,7 +125,7 @@ const SpriteBitmap* SpriteLibrary::find(const std::string& name) {
             Log::info("sprite: [" + file.string() + "] cannot be read: " + stbi_failure_reason());
         }
     }
-    if (bitmap->width == 0 && plain) {
+    if (bitmap->width == 0 && plain && density_ == 1) {
         if (const ProceduralSprite* p = registered(name); p && !pictureFolder().empty()) {
             // The build's copy, if it is there and the size the code draws.
             SpriteBitmap copy = readPng(pictureFolder() / (name + ".png"));
@@ -128,7 +136,7 @@ const SpriteBitmap* SpriteLibrary::find(const std::string& name) {
             }
         }
     }
-    if (bitmap->width == 0) *bitmap = draw(name);
+    if (bitmap->width == 0) *bitmap = draw(name, density_);
     if (bitmap->width == 0) {
         Log::info("sprite: no picture named '" + name + "'; drawn as a plain rectangle");
         missing_.insert(name);

@@ -57,16 +57,23 @@ public:
     // reads or draws it again.
     void forget(const std::string& name) { cache_.erase(name); }
 
+    // Pictures drawn in code are made `density` times their registered size, so that they
+    // stay sharp on a high-density screen; a change drops every picture made so far (their
+    // pointers with them) and each is made again when next found. PNG files keep their size.
+    void setDensity(float density);
+    float density() const { return density_; }
+
     // Adds pictures drawn in code; a name given again replaces the earlier picture. Called
     // while the program starts (a static registration, like a behaviour class's) or before
     // the first library looks a name up; returns true so that it can initialise a constant.
     static bool addProcedural(std::vector<ProceduralSprite> pictures);
     // Every registered name, in the order first registered.
     static std::vector<std::string> proceduralNames();
-    // Draws a registered picture afresh; an empty bitmap for an unknown name.
-    static SpriteBitmap draw(const std::string& name);
-    // The folder of the build's copies of the pictures drawn in code: $ROLLWAY_PICTURE_DIR
-    // when set, else the folder the build made them in.
+    // Draws a registered picture afresh, `density` times its size; an empty bitmap for an
+    // unknown name.
+    static SpriteBitmap draw(const std::string& name, float density = 1);
+    // The folder of the build's copies of the pictures drawn in code (at density 1):
+    // $ROLLWAY_PICTURE_DIR when set, else the folder the build made them in.
     static std::filesystem::path pictureFolder();
     // Draws every registered picture into `folder` as NAME.png (the build's copies). False,
     // with the reason, when one cannot be written.
@@ -76,6 +83,7 @@ private:
     std::filesystem::path dir_;
     std::map<std::string, std::unique_ptr<SpriteBitmap>> cache_;
     std::set<std::string> missing_;
+    float density_ = 1;
 };
 
 }  // namespace rollway

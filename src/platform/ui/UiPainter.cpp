@@ -82,8 +82,30 @@ struct UiPainter::Impl {
 
     ImFont* font(float pixels, bool bold) const {
         int i = 0;
-        while (i < 2 && bakedFontSizes[i] < pixels * 0.95f) ++i;
+        while (i < 2 && bakedFontSizes[i] * fonts.scale < pixels * 0.95f) ++i;
         return fonts.fonts[bold ? 1 : 0][std::size_t(i)];
+    }
+
+    // The glyphs for `scale` (the GL context current, outside a frame); again only when it
+    // changes: a new atlas, its texture, and ImGui pointed at it.
+    void bakeFonts(float scale) {
+        if (fonts.atlas && fonts.scale == scale) return;
+        const bool first = !fonts.atlas;
+        BakedFonts baked = takeBakedFonts(scale);
+        if (first && baked.fallback)
+            Log::info("ui: [/usr/share/fonts/truetype/dejavu] DejaVu fonts missing (fonts-dejavu-core); using ImGui's own font");
+        ImFontAtlas& atlas = *baked.atlas;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
+        GLuint texture = UiGpu::alphaTexture(pixels, w, h);
+        atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)));
+        atlas.ClearTexData();    // the GL copy is the one drawn from
+        atlas.ClearInputData();  // and the font files are no longer needed
+        if (context) ImGui::GetIO().Fonts = baked.atlas.get();
+        if (fontTexture) UiGpu::deleteTexture(fontTexture);
+        fontTexture = texture;
+        fonts = std::move(baked);
     }
 
     // The named sprite's texture, made the first time (its pixels then let go), or null.
@@ -99,6 +121,11 @@ struct UiPainter::Impl {
                   b->sliceUnits, frame};
         sprites.forget(name);
         return &pictures.emplace(name, p).first->second;
+    }
+
+    void dropPictures() {
+        for (auto& [name, p] : pictures) UiGpu::deleteTexture(p.texture);
+        pictures.clear();
     }
 
     // Textures go when they have not been drawn for a while (a closed panel's, a paged-away
@@ -244,9 +271,7 @@ void UiPainter::bakeFontsAhead() { rollway::bakeFontsAhead(); }
 
 UiPainter::UiPainter(std::filesystem::path spriteDir) : impl_(std::make_unique<Impl>(std::move(spriteDir))) {
     Impl& m = *impl_;
-    m.fonts = takeBakedFonts();
-    if (m.fonts.fallback)
-        Log::info("ui: [/usr/share/fonts/truetype/dejavu] DejaVu fonts missing (fonts-dejavu-core); using ImGui's own font");
+    m.bakeFonts(1);
     IMGUI_CHECKVERSION();
     m.context = ImGui::CreateContext(m.fonts.atlas.get());
     ImGui::SetCurrentContext(m.context);
@@ -256,17 +281,7 @@ UiPainter::UiPainter(std::filesystem::path spriteDir) : impl_(std::make_unique<I
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     io.BackendRendererName = "rollway";
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-
     m.gpu = std::make_unique<UiGpu>();
-    ImFontAtlas& atlas = *m.fonts.atlas;
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
-    m.fontTexture = UiGpu::alphaTexture(pixels, w, h);
-    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(m.fontTexture)));
-    atlas.ClearTexData();   // the GL copy is the one drawn from
-    atlas.ClearInputData();  // and the font files are no longer needed
-
     const unsigned char px[4] = {255, 255, 255, 255};
     m.white = UiGpu::colourTexture(px, 1, 1);
 }
@@ -274,7 +289,7 @@ UiPainter::UiPainter(std::filesystem::path spriteDir) : impl_(std::make_unique<I
 UiPainter::~UiPainter() {
     Impl& m = *impl_;
     ImGui::SetCurrentContext(m.context);
-    for (auto& [name, p] : m.pictures) UiGpu::deleteTexture(p.texture);
+    m.dropPictures();
     UiGpu::deleteTexture(m.white);
     UiGpu::deleteTexture(m.fontTexture);
     m.gpu.reset();
@@ -285,12 +300,26 @@ void UiPainter::sceneChanged() { impl_->changedAt = impl_->frame; }
 
 int UiPainter::textures() const { return int(impl_->pictures.size()); }
 
-int UiPainter::draw(const UiSystem& ui, Vec2 screen, double seconds) {
+float UiPainter::fontBakeScale(float uiScale) {
+    if (!(uiScale > 1)) return 1;
+    return std::min(2.0f, std::ceil(uiScale * 2 - 0.05f) / 2);
+}
+
+int UiPainter::draw(const UiSystem& ui, Vec2 screen, ScreenArea area, Vec2 framebuffer, double seconds) {
     Impl& m = *impl_;
-    if (screen.x <= 0 || screen.y <= 0) return 0;
+    if (screen.x <= 0 || screen.y <= 0 || area.size.x <= 0 || area.size.y <= 0) return 0;
+    ImGui::SetCurrentContext(m.context);
+    // Laid out on `screen`, shown at `area`'s size: the glyphs are made for the size shown.
+    float fit = area.size.x / screen.x;
+    float density = fontBakeScale(ui.scale() * fit);
+    m.bakeFonts(density);
+    if (density != m.sprites.density()) {
+        // The pictures drawn in code are made again at the new size, and uploaded again.
+        m.dropPictures();
+        m.sprites.setDensity(density);
+    }
     ++m.frame;
     m.releaseUnused();
-    ImGui::SetCurrentContext(m.context);
     m.screen = screen;
     m.seconds = seconds;
     ImGuiIO& io = ImGui::GetIO();
@@ -333,7 +362,23 @@ int UiPainter::draw(const UiSystem& ui, Vec2 screen, double seconds) {
     }
 
     ImGui::Render();
-    return m.gpu->draw(*ImGui::GetDrawData(), int(screen.x), int(screen.y));
+    ImDrawData* data = ImGui::GetDrawData();
+    if (area.origin != Vec2{0, 0} || fit != 1 || framebuffer != screen) {
+        // Into the game's area of the framebuffer: ImGui's y runs down from its top.
+        ImVec2 at{area.origin.x, framebuffer.y - area.origin.y - area.size.y};
+        auto place = [&](float x, float y) { return ImVec2{at.x + x * fit, at.y + y * fit}; };
+        for (int i = 0; i < data->CmdListsCount; ++i) {
+            ImDrawList* list = data->CmdLists[i];
+            for (ImDrawVert& v : list->VtxBuffer) v.pos = place(v.pos.x, v.pos.y);
+            for (ImDrawCmd& c : list->CmdBuffer) {
+                ImVec2 a = place(c.ClipRect.x, c.ClipRect.y), b = place(c.ClipRect.z, c.ClipRect.w);
+                c.ClipRect = {a.x, a.y, b.x, b.y};
+            }
+        }
+        data->DisplayPos = {0, 0};
+        data->DisplaySize = {framebuffer.x, framebuffer.y};
+    }
+    return m.gpu->draw(*data, int(framebuffer.x), int(framebuffer.y));
 }
 
 }  // namespace rollway

@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ListLayout.h"
+#include "platform/ui/Shortcut.h"
 #include "platform/ui/UiAnimator.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/WorldText.h"
@@ -26,9 +27,18 @@ UiSystem& UiSystem::of(Engine& engine) {
     return engine.addSystem(std::make_unique<UiSystem>(engine));
 }
 
+void UiSystem::setInsets(float bottom, float top) {
+    insetBottom_ = std::max(0.0f, bottom);
+    insetTop_ = std::max(0.0f, top);
+}
+
 void UiSystem::layout() {
     Vec2 screen = engine_.input().screenSize();
     scale_ = std::min(screen.x / reference.x, screen.y / reference.y);
+    // The rest of the screen once the banners' strips are kept clear, and its own scale.
+    float below = std::min(insetBottom_ * scale_, screen.y * 0.5f), above = std::min(insetTop_ * scale_, screen.y * 0.5f);
+    ScreenRect rest{{0, below}, {screen.x, std::max(below, screen.y - above)}};
+    float restScale = std::min(screen.x / reference.x, rest.size().y / reference.y);
     drawList_.clear();
     fields_.clear();
     canvases_.clear();
@@ -42,7 +52,10 @@ void UiSystem::layout() {
             std::swap(canvases_[j], canvases_[j - 1]);
     int order = 0;
     ScreenRect whole{{0, 0}, screen};
-    for (auto& [canvas, root] : canvases_) layoutObject(*root, whole, order, scale_, 1, true);
+    for (auto& [canvas, root] : canvases_) {
+        if (canvas->fullScreen) layoutObject(*root, whole, order, scale_, 1, true);
+        else layoutObject(*root, rest, order, restScale, 1, true);
+    }
 
     worldTexts_.clear();
     Camera* camera = drawingCamera(engine_);
@@ -145,7 +158,7 @@ std::vector<Button*> UiSystem::clickableButtons(const std::string& hook) const {
     return out;
 }
 
-std::optional<Vec2> UiSystem::clickPoint(const std::string& hook) const {
+std::optional<Vec2> UiSystem::clickPoint(std::string_view hook) const {
     // The buttons clickableButtons would list, without making the list (the bot asks every frame).
     const UiRect* top = nullptr;
     for (Button* b : engine_.each<Button>()) {
@@ -167,7 +180,10 @@ void UiSystem::beginFrame() {
     InputField* fieldUnder = top ? top->widgets().field : nullptr;
     auto usable = [](Button* b) { return b && b->interactable && b->enabled; };
     bool overField = fieldUnder && fieldUnder->interactable && fieldUnder->enabled;
-    in.setPointerOverUi(usable(under) || overField || (in.pointerWentUp() && pressed_.get()));
+    // As on a phone, the pointer is over the interface only while it presses (a finger down,
+    // a mouse button held, or the frame it lets go): a mouse resting on a button is not.
+    bool pressing = in.pointerHeld() || in.pointerWentUp();
+    in.setPointerOverUi(pressing && (usable(under) || overField || (in.pointerWentUp() && pressed_.get())));
     if (in.pointerWentDown()) {
         if (Button* old = pressed_.get()) old->pressed = false;
         pressed_ = usable(under) ? Ref<Button>(under) : Ref<Button>();
@@ -189,6 +205,7 @@ void UiSystem::beginFrame() {
         }
     }
     handleTyping();
+    pressShortcuts(engine_, *this, raisedActions(in));
 }
 
 void UiSystem::handleTyping() {

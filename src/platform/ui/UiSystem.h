@@ -4,11 +4,13 @@
 // another raycast target do not respond.
 //
 // Each frame (beginFrame, step 1): layout, then the pointer (press, release, click), then
-// the focus and typing of input fields. The renderer lays out again before it draws, so
+// the focus and typing of input fields, then the keys and pad buttons that press buttons
+// (Shortcut.h). The renderer lays out again before it draws, so
 // what shows matches the end of the frame. Screen positions are pixels from the bottom left.
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -44,9 +46,15 @@ public:
     // Active, interactable buttons bound to `hook` that a pointer at their centre would click.
     std::vector<Button*> clickableButtons(const std::string& hook) const;
     // Where a player would press to click `hook`: the centre of the topmost such button.
-    std::optional<Vec2> clickPoint(const std::string& hook) const;
-    // Canvas units to screen pixels.
+    std::optional<Vec2> clickPoint(std::string_view hook) const;
+    // Canvas units to screen pixels (of the whole screen).
     float scale() const { return scale_; }
+    // Strips at the bottom and top of the screen, in canvas units, that canvases other than
+    // full-screen ones leave clear: they are laid out, scaled to fit, in the rest. A banner
+    // on show keeps its strip so, and no control lies under it.
+    void setInsets(float bottom, float top);
+    float insetBottom() const { return insetBottom_; }
+    float insetTop() const { return insetTop_; }
     // Widgets in draw order (for the renderer).
     const std::vector<UiRect*>& drawList() const { return drawList_; }
     // World texts to draw this frame (active, in front of the camera).
@@ -60,6 +68,7 @@ private:
 
     Engine& engine_;
     float scale_ = 1;
+    float insetBottom_ = 0, insetTop_ = 0;
     std::vector<UiRect*> drawList_;
     std::vector<InputField*> fields_;   // the laid-out input fields, in draw order
     std::vector<WorldText*> worldTexts_;

@@ -49,7 +49,9 @@ void Text::describe(Describe<Text>& d) {
         .field("wrap", &Text::wrap);
 }
 
-void Canvas::describe(Describe<Canvas>& d) { d.field("sortOrder", &Canvas::sortOrder); }
+void Canvas::describe(Describe<Canvas>& d) {
+    d.field("sortOrder", &Canvas::sortOrder).field("fullScreen", &Canvas::fullScreen);
+}
 
 float Image::fillAmount() const {
     if (!(fillAmount_ >= 0)) return 0;  // NaN too

@@ -2,18 +2,30 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/input/Gamepads.h"
 #include "platform/input/Input.h"
+#include "platform/core/SystemLibraries.h"
 
 namespace rollway {
+
+namespace {
+bool onADisplay(int x, int y, int w, int h);
+}  // namespace
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    Uint32 subsystems = 0;     // SDL subsystems this window started
+    bool letterbox = true;
+    std::unique_ptr<Gamepads> gamepads;
+    WindowPlace windowed;      // the place to come back to from fullscreen
     bool textInput = false;
     // Finger ids of SDL to the small touch ids of the game; -1 = free slot.
     std::array<SDL_FingerID, 10> fingers;
@@ -37,9 +49,18 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // A pad's buttons are read while the window is in the background too, like the keys of
+    // a focused one: the game pauses when it loses focus, and the pad's Start resumes it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_InitSubSystem(subsystems) != 0) {
         error = std::string("window: cannot start video: ") + SDL_GetError();
         return nullptr;
+    }
+    // Without gamepad support the game still plays, by keys, mouse and touch.
+    if (config.gamepads) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems |= SDL_INIT_GAMECONTROLLER;
+        else std::fprintf(stderr, "rollway: gamepads cannot be read: %s\n", SDL_GetError());
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -48,24 +69,34 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* w = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     config.width, config.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (config.place && onADisplay(config.place->x, config.place->y, config.width, config.height)) {
+        x = config.place->x;
+        y = config.place->y;
+    }
+    SDL_Window* w = SDL_CreateWindow(config.title.c_str(), x, y, config.width, config.height, flags);
     if (!w) {
         error = std::string("window: cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_QuitSubSystem(subsystems);
         return nullptr;
     }
     SDL_GLContext gl = SDL_GL_CreateContext(w);
     if (!gl) {
         error = std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(w);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_QuitSubSystem(subsystems);
         return nullptr;
     }
+    keepSystemLibrariesLoaded();
     std::unique_ptr<Window> out(new Window());
     out->impl_ = std::make_unique<Impl>();
     out->impl_->window = w;
     out->impl_->context = gl;
+    out->impl_->subsystems = subsystems;
+    out->impl_->letterbox = config.letterbox;
+    if (subsystems & SDL_INIT_GAMECONTROLLER) out->impl_->gamepads = std::make_unique<Gamepads>();
+    out->impl_->windowed = out->place();
+    if (config.place && config.place->fullscreen) out->setFullscreen(true);
     out->vsync_ = config.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!out->vsync_) SDL_GL_SetSwapInterval(0);
     SDL_StopTextInput();  // SDL starts with text input on; the UI turns it on for a focused field
@@ -74,15 +105,55 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
 
 Window::~Window() {
     if (!impl_) return;
+    impl_->gamepads.reset();
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(impl_->subsystems);
 }
 
 Vec2 Window::drawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(impl_->window, &w, &h);
     return {float(w), float(h)};
+}
+
+ScreenArea Window::gameArea() const {
+    Vec2 drawable = drawableSize();
+    return impl_->letterbox ? fitArea(drawable) : ScreenArea{{0, 0}, drawable};
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) impl_->windowed = place();   // the window to come back to
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "rollway: fullscreen cannot be switched %s: %s\n", on ? "on" : "off", SDL_GetError());
+        return;
+    }
+    if (!on) {
+        // Some desktops forget the size and place a window had before fullscreen.
+        SDL_SetWindowSize(impl_->window, impl_->windowed.width, impl_->windowed.height);
+        SDL_SetWindowPosition(impl_->window, impl_->windowed.x, impl_->windowed.y);
+    }
+}
+
+WindowPlace Window::place() const {
+    if (fullscreen()) {
+        WindowPlace p = impl_->windowed;
+        p.fullscreen = true;
+        return p;
+    }
+    WindowPlace p;
+    SDL_GetWindowPosition(impl_->window, &p.x, &p.y);
+    SDL_GetWindowSize(impl_->window, &p.width, &p.height);
+    return p;
+}
+
+std::vector<std::string> Window::gamepads() const {
+    return impl_->gamepads ? impl_->gamepads->connected() : std::vector<std::string>{};
 }
 
 void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
@@ -95,6 +166,18 @@ void Window::setTextInput(bool on) {
 }
 
 namespace {
+
+// Whether a window there would show at least a good part of itself on a connected display.
+bool onADisplay(int x, int y, int w, int h) {
+    SDL_Rect window{x, y, w, h};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect display, seen;
+        if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_IntersectRect(&window, &display, &seen) &&
+            seen.w >= std::min(w, 100) && seen.h >= std::min(h, 100))
+            return true;
+    }
+    return false;
+}
 
 std::optional<Key> keyOf(SDL_Keycode k) {
     switch (k) {
@@ -121,11 +204,24 @@ std::optional<Key> keyOf(SDL_Keycode k) {
 bool Window::pumpEvents(Input& input) {
     Impl& m = *impl_;
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(m.window, &ww, &wh);
-    Vec2 drawable = drawableSize();
-    float sx = ww > 0 ? drawable.x / float(ww) : 1, sy = wh > 0 ? drawable.y / float(wh) : 1;
-    auto fromWindow = [&](int x, int y) { return Vec2{float(x) * sx, drawable.y - float(y) * sy}; };
-    auto fromTouch = [&](float x, float y) { return Vec2{x * drawable.x, (1 - y) * drawable.y}; };
+    Vec2 drawable;
+    float sx = 1, sy = 1;
+    ScreenArea area;
+    // Measured again after a resize or a switch to or from fullscreen within this pump.
+    auto measure = [&] {
+        SDL_GetWindowSize(m.window, &ww, &wh);
+        drawable = drawableSize();
+        sx = ww > 0 ? drawable.x / float(ww) : 1;
+        sy = wh > 0 ? drawable.y / float(wh) : 1;
+        area = gameArea();
+    };
+    measure();
+    auto fromWindow = [&](int x, int y) {
+        return Vec2{float(x) * sx - area.origin.x, drawable.y - float(y) * sy - area.origin.y};
+    };
+    auto fromTouch = [&](float x, float y) {
+        return Vec2{x * drawable.x - area.origin.x, (1 - y) * drawable.y - area.origin.y};
+    };
     auto flushMove = [&] {
         if (m.movePending) input.push(InputEvent(InputEvent::Kind::PointerMove, m.movePosition));
         m.movePending = false;
@@ -139,6 +235,11 @@ bool Window::pumpEvents(Input& input) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                flushMove();
+                input.push(InputEvent(InputEvent::Kind::FocusLost));
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) measure();
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -173,7 +274,16 @@ bool Window::pumpEvents(Input& input) {
             break;
         }
         case SDL_KEYDOWN: {
-            auto key = keyOf(e.key.keysym.sym);
+            SDL_Keycode sym = e.key.keysym.sym;
+            bool altEnter = (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+            if (sym == SDLK_F11 || altEnter) {
+                if (!e.key.repeat) {
+                    setFullscreen(!fullscreen());
+                    measure();
+                }
+                break;
+            }
+            auto key = keyOf(sym);
             if (!key) break;
             if (e.key.repeat && !(m.textInput && *key == Key::Backspace)) break;
             InputEvent k(InputEvent::Kind::KeyDown);
@@ -189,6 +299,7 @@ bool Window::pumpEvents(Input& input) {
             break;
         }
         default:
+            if (m.gamepads) m.gamepads->handle(e, input);
             break;
         }
     }

@@ -3,8 +3,11 @@
 // of its events into the engine's input events.
 //
 // Input as the game sees it (Input.h): positions are drawable pixels with (0, 0) at the
-// bottom left (SDL's y is flipped, and window points are scaled to drawable pixels on
-// high-density screens); the logical screen is the drawable area.
+// bottom left of the game's area (SDL's y is flipped, and window points are scaled to
+// drawable pixels on high-density screens, so the game draws at the screen's own
+// resolution); the logical screen is the game's area: the whole drawable area, or with
+// `letterbox` its largest centred portrait part (ScreenArea.h), whatever shape the window
+// is resized to.
 //   - A mouse gives pointer events only (left button: PointerDown/PointerUp; motion:
 //     PointerMove, one per pump at the latest position).
 //   - A finger gives touch events (TouchBegan/TouchMoved/TouchEnded, touch ids 0, 1, 2, ...
@@ -14,12 +17,20 @@
 //   - Keys: A, D, W, S, arrows, space, escape (and the Android back key), enter, backspace;
 //     a held key does not repeat, except backspace while text input is on.
 //   - Typed text (UTF-8) arrives as Text events while text input is on (setTextInput).
+//   - Gamepads (Gamepads.h): plugged in and out at any time; their presses become PadDown.
+//   - Losing the player's focus gives a FocusLost event.
+// The window keeps two desktop habits to itself: F11 and Alt+Enter switch fullscreen (the
+// desktop's size, no mode change) on and off; the game never sees those keys.
 // Main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/math/Vec.h"
+#include "platform/window/ScreenArea.h"
+#include "platform/window/WindowPlace.h"
 
 namespace rollway {
 
@@ -31,6 +42,11 @@ struct WindowConfig {
     std::string title = "Rollway";
     bool vsync = true;        // asked for; vsync() says whether the driver gave it
     bool resizable = true;
+    bool letterbox = true;    // the game keeps its portrait shape (false: it fills the window)
+    bool gamepads = true;     // open gamepads and read them
+    // Where the last window was: its corner (when on a connected display) and fullscreen.
+    // The size is width and height above.
+    std::optional<WindowPlace> place = std::nullopt;   // "= ...": configs listed without it stay warning-free
 };
 
 class Window {
@@ -45,13 +61,23 @@ public:
     bool pumpEvents(Input& input);
     bool closed() const { return closed_; }
 
-    // The drawing area in pixels (the logical screen of the UI and of input positions).
+    // The drawing area in pixels.
     Vec2 drawableSize() const;
+    // The game's area within it: the logical screen of the UI and of input positions.
+    ScreenArea gameArea() const;
     // Presents the drawn frame.
     void swap();
     bool vsync() const { return vsync_; }
     // Typed text on or off (an on-screen keyboard on touch devices).
     void setTextInput(bool on);
+
+    // Fullscreen at the desktop's size, or back to the window it was.
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    // Where the window is now, with its windowed size (also while fullscreen).
+    WindowPlace place() const;
+    // The gamepads open now, by name.
+    std::vector<std::string> gamepads() const;
 
 private:
     Window() = default;

@@ -19,7 +19,7 @@ struct AudioSourceTest : ::testing::Test {
         clips.tone("blip", 0.1);
     }
     AudioSource& source(const std::string& clip) {
-        Object* o = world.engine().createObject("Speaker");
+        ObjectRef o = world.engine().createObject("Speaker");
         auto& s = o->add<AudioSource>();
         s.clip = AudioClip::load(clip);
         return s;

@@ -12,19 +12,19 @@ using namespace rollway::test;
 namespace {
 
 // A platform: a root with ground boxes, side walls, a recycle trigger and a pick-up group.
-Object* platform(PhysicsScene& s, float z) {
-    Object* root = s.engine.createObject("platform");
+ObjectRef platform(PhysicsScene& s, float z) {
+    ObjectRef root = s.engine.createObject("platform");
     root->setPosition({0, 0, z});
     for (int i = 0; i < 40; ++i) {
-        Object* piece = s.engine.createObject("piece", root);
+        ObjectRef piece = s.engine.createObject("piece", root);
         piece->setLocalPosition({(i % 2 ? 4.0f : -4.0f), 0.5f, float(i)});
         piece->add<BoxCollider>().setSize({0.5f, 1, 1});
     }
-    Object* ground = s.engine.createObject("ground", root);
+    ObjectRef ground = s.engine.createObject("ground", root);
     ground->setTag("Ground");
     ground->setLocalPosition({0, -0.5f, 20});
     ground->add<BoxCollider>().setSize({8, 1, 40});
-    Object* recycle = s.engine.createObject("recycle", root);
+    ObjectRef recycle = s.engine.createObject("recycle", root);
     recycle->setLocalPosition({0, 1, 30});
     auto& r = recycle->add<BoxCollider>();
     r.setSize({8, 4, 1});
@@ -36,14 +36,14 @@ Object* platform(PhysicsScene& s, float z) {
 
 TEST(ColliderLifecycle, RecyclingPlatformsLeavesNothingBehind) {
     PhysicsScene s;
-    Object* tyre = s.tyre("tyre", {0, 0.5f, 1});
-    std::vector<Object*> chain;
+    ObjectRef tyre = s.tyre("tyre", {0, 0.5f, 1});
+    std::vector<ObjectRef> chain;
     for (int i = 0; i < 3; ++i) chain.push_back(platform(s, i * 40.0f));
     s.steps(1);
     const int perChain = s.world.bulletObjects();
     EXPECT_EQ(perChain, 3 * 42 + 1);
     for (int round = 0; round < 50; ++round) {
-        s.engine.destroy(chain.front()->ref());
+        s.engine.destroy(chain.front());
         chain.erase(chain.begin());
         chain.push_back(platform(s, (round + 3) * 40.0f));
         s.steps(2);
@@ -55,9 +55,9 @@ TEST(ColliderLifecycle, RecyclingPlatformsLeavesNothingBehind) {
 
 TEST(ColliderLifecycle, DeactivatedGroupsLeaveTheWorldAndReturn) {
     PhysicsScene s;
-    Object* group = s.engine.createObject("pickups");
+    ObjectRef group = s.engine.createObject("pickups");
     for (int i = 0; i < 5; ++i) {
-        Object* coin = s.engine.createObject("coin", group);
+        ObjectRef coin = s.engine.createObject("coin", group);
         coin->setLocalPosition({0, 0, float(i)});
         coin->add<SphereCollider>().setTrigger(true);
     }
@@ -75,10 +75,10 @@ TEST(ColliderLifecycle, ABodyGathersTheCollidersOfItsObjectAndChildren) {
     PhysicsScene s;
     s.box("ground", {0, -0.5f, 0}, {20, 1, 20});
     // A dumbbell: two spheres on children of one body, added before the body.
-    Object* root = s.engine.createObject("dumbbell");
+    ObjectRef root = s.engine.createObject("dumbbell");
     root->setPosition({0, 3, 0});
     for (float x : {-1.0f, 1.0f}) {
-        Object* end = s.engine.createObject("end", root);
+        ObjectRef end = s.engine.createObject("end", root);
         end->setLocalPosition({x, 0, 0});
         end->add<SphereCollider>().setRadius(0.5f);
     }
@@ -96,8 +96,8 @@ TEST(ColliderLifecycle, KinematicPropPushesAndStaticMoverIsReported) {
     PhysicsScene s;
     Log::clearHistory();
     s.box("ground", {0, -0.5f, 0}, {40, 1, 40});
-    Object* ball = s.sphereBody("ball", {0, 0.5f, 5}, 0.5f);
-    Object* car = s.engine.createObject("car");
+    ObjectRef ball = s.sphereBody("ball", {0, 0.5f, 5}, 0.5f);
+    ObjectRef car = s.engine.createObject("car");
     car->setPosition({0, 0.5f, 0});
     car->add<BoxCollider>().setSize({2, 1, 2});
     car->add<RigidBody>().setKinematic(true);
@@ -111,7 +111,7 @@ TEST(ColliderLifecycle, KinematicPropPushesAndStaticMoverIsReported) {
     EXPECT_NEAR(car->position().z, 5.0f, 1e-4f);   // nothing pushes a kinematic body back
 
     // A static collider moved by game code is found, re-placed and reported once.
-    Object* wall = s.box("wall", {10, 0.5f, 0}, {1, 1, 1});
+    ObjectRef wall = s.box("wall", {10, 0.5f, 0}, {1, 1, 1});
     s.steps(2);
     wall->setPosition({10, 0.5f, 30});
     s.steps(int(s.world.collidersInWorld()) + 2);
@@ -124,7 +124,7 @@ TEST(ColliderLifecycle, KinematicPropPushesAndStaticMoverIsReported) {
 TEST(ColliderLifecycle, BadShapeValuesAreReportedAndSurvived) {
     PhysicsScene s;
     Log::clearHistory();
-    Object* o = s.engine.createObject("flat");
+    ObjectRef o = s.engine.createObject("flat");
     o->add<BoxCollider>().setSize({1, 0, -2});
     auto& c = o->add<CylinderCollider>();
     c.setRadius(-1);

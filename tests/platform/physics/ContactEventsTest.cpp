@@ -46,8 +46,8 @@ ROLLWAY_REGISTER(PullProbe)
 
 TEST(ContactEvents, BodyFallingOntoABoxBeginsOnceAndLeavingEndsOnce) {
     PhysicsScene s;
-    Object* ground = s.box("ground", {0, 0, 0}, {10, 1, 10}, false, "Ground");
-    Object* crate = s.boxBody("crate", {0, 3, 0}, {1, 1, 1});
+    ObjectRef ground = s.box("ground", {0, 0, 0}, {10, 1, 10}, false, "Ground");
+    ObjectRef crate = s.boxBody("crate", {0, 3, 0}, {1, 1, 1});
     auto& groundLog = s.log(ground);
     auto& crateLog = s.log(crate);
     s.steps(150);   // falls, lands, comes to rest
@@ -72,8 +72,8 @@ TEST(ContactEvents, BodyFallingOntoABoxBeginsOnceAndLeavingEndsOnce) {
 
 TEST(ContactEvents, BodyPassingThroughAVolumeBeginsStaysEveryStepAndEnds) {
     PhysicsScene s;
-    Object* volume = s.box("volume", {0, 0, 10}, {2, 2, 2}, true);
-    Object* ball = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1, false);
+    ObjectRef volume = s.box("volume", {0, 0, 10}, {2, 2, 2}, true);
+    ObjectRef ball = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1, false);
     auto& volumeLog = s.log(volume);
     auto& ballLog = s.log(ball);
     ball->find<RigidBody>()->setVelocity({0, 0, 5});
@@ -91,8 +91,8 @@ TEST(ContactEvents, BodyPassingThroughAVolumeBeginsStaysEveryStepAndEnds) {
 
 TEST(ContactEvents, VolumeDestroyedWhileOverlappedEndsOnceAndSendsNothingAfter) {
     PhysicsScene s;
-    Object* volume = s.box("coin", {0, 0, 0}, {2, 2, 2}, true);
-    Object* ball = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1, false);
+    ObjectRef volume = s.box("coin", {0, 0, 0}, {2, 2, 2}, true);
+    ObjectRef ball = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1, false);
     auto& ballLog = s.log(ball);
     s.steps(5);
     EXPECT_EQ(ballLog.count("triggerBegin"), 1);
@@ -110,7 +110,7 @@ TEST(ContactEvents, VolumeDestroyedByAnEventMidFrameEndsAtTheNextStep) {
     // step already ends the pair, before the object is freed at the end of the frame.
     PhysicsScene s;
     s.box("coin", {0, 0, 0}, {1, 1, 1}, true);
-    Object* ball = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1, false);
+    ObjectRef ball = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1, false);
     ball->add<CoinCollectorProbe>();
     auto& ballLog = s.log(ball);
     s.engine.runFrame(0.04f);   // two steps
@@ -123,8 +123,8 @@ TEST(ContactEvents, VolumeDestroyedByAnEventMidFrameEndsAtTheNextStep) {
 
 TEST(ContactEvents, DeactivatedObjectEndsItsOverlapsAndComesBackWithABegin) {
     PhysicsScene s;
-    Object* volume = s.box("volume", {0, 0, 0}, {2, 2, 2}, true);
-    Object* ball = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1, false);
+    ObjectRef volume = s.box("volume", {0, 0, 0}, {2, 2, 2}, true);
+    ObjectRef ball = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1, false);
     auto& volumeLog = s.log(volume);
     auto& ballLog = s.log(ball);
     s.steps(3);
@@ -145,7 +145,7 @@ TEST(ContactEvents, DeactivatedObjectEndsItsOverlapsAndComesBackWithABegin) {
 TEST(ContactEvents, DisabledBehaviourHearsNothing) {
     PhysicsScene s;
     s.box("volume", {0, 0, 0}, {2, 2, 2}, true);
-    Object* ball = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1, false);
+    ObjectRef ball = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1, false);
     auto& ballLog = s.log(ball);
     ballLog.enabled = false;
     s.steps(3);
@@ -156,9 +156,9 @@ TEST(ContactEvents, ChildColliderEventsReachTheColliderAndTheBodysObject) {
     // The tyre's layout: the body on one object, its collider on a child.
     PhysicsScene s;
     s.box("coin", {0, 0, 3}, {1, 1, 1}, true);
-    Object* body = s.engine.createObject("rolling body");
+    ObjectRef body = s.engine.createObject("rolling body");
     body->add<RigidBody>().setUseGravity(false);
-    Object* shell = s.engine.createObject("shell", body);
+    ObjectRef shell = s.engine.createObject("shell", body);
     shell->add<SphereCollider>().setRadius(0.5f);
     auto& bodyLog = s.log(body);
     auto& shellLog = s.log(shell);
@@ -172,9 +172,9 @@ TEST(ContactEvents, ChildColliderEventsReachTheColliderAndTheBodysObject) {
 
 TEST(ContactEvents, TriggerOnABodyMovesWithItAndNeverHitsItsOwnBody) {
     PhysicsScene s;
-    Object* post = s.box("post", {0, 0, 6}, {1, 1, 1});
-    Object* car = s.sphereBody("car", {0, 0, 0}, 0.5f, 1, false);
-    Object* sensor = s.engine.createObject("sensor", car);
+    ObjectRef post = s.box("post", {0, 0, 6}, {1, 1, 1});
+    ObjectRef car = s.sphereBody("car", {0, 0, 0}, 0.5f, 1, false);
+    ObjectRef sensor = s.engine.createObject("sensor", car);
     auto& zone = sensor->add<BoxCollider>();
     zone.setSize({1, 1, 1});
     zone.setCentre({0, 0, 2});   // 2 units ahead of the car
@@ -195,8 +195,8 @@ TEST(ContactEvents, TriggerOnABodyMovesWithItAndNeverHitsItsOwnBody) {
 TEST(ContactEvents, ResizingABoxTriggerStartsAnOverlap) {
     // The magnet grows a coin's box to 15 × 15 × 15; a tyre 5 units away is then inside.
     PhysicsScene s;
-    Object* coin = s.box("coin", {0, 0, 0}, {1, 1, 1}, true);
-    Object* ball = s.sphereBody("ball", {5, 0, 0}, 0.5f, 1, false);
+    ObjectRef coin = s.box("coin", {0, 0, 0}, {1, 1, 1}, true);
+    ObjectRef ball = s.sphereBody("ball", {5, 0, 0}, 0.5f, 1, false);
     auto& coinLog = s.log(coin);
     auto& ballLog = s.log(ball);
     s.steps(150);   // long enough for the ball to fall asleep
@@ -217,12 +217,12 @@ TEST(ContactEvents, HiddenCollidersTouchNothingAndCountAgainOnceShown) {
     // A ball rolls through a switched-off pick-up group and a disabled wall, then meets a
     // wall switched back on.
     PhysicsScene s;
-    Object* group = s.engine.createObject("pickups");
-    Object* coin = s.box("coin", {0, 0, 3}, {1, 1, 1}, true);
-    coin->setParent(group);
-    Object* ghostWall = s.box("ghost wall", {0, 0, 6}, {3, 3, 0.5f});
-    Object* wall = s.box("wall", {0, 0, 12}, {3, 3, 0.5f});
-    Object* ball = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1, false);
+    ObjectRef group = s.engine.createObject("pickups");
+    ObjectRef coin = s.box("coin", {0, 0, 3}, {1, 1, 1}, true);
+    coin->setParent(group.get());
+    ObjectRef ghostWall = s.box("ghost wall", {0, 0, 6}, {3, 3, 0.5f});
+    ObjectRef wall = s.box("wall", {0, 0, 12}, {3, 3, 0.5f});
+    ObjectRef ball = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1, false);
     auto& ballLog = s.log(ball);
     s.steps(1);
     group->setActive(false);
@@ -243,14 +243,14 @@ TEST(ContactEvents, ACoinPulledAcrossLanesIsCollectedByItsPickupTrigger) {
     // moved by game code) flies over, and its pick-up trigger, a child, must fly with it.
     PhysicsScene s;
     for (int i = 0; i < 400; ++i) s.box("far track", {0, -50, 100.0f + i}, {1, 1, 1});   // a track's worth of colliders
-    Object* coin = s.box("coin", {0, 0, 10}, {6, 6, 6}, true);
+    ObjectRef coin = s.box("coin", {0, 0, 10}, {6, 6, 6}, true);
     coin->add<PullProbe>();
-    Object* pickup = s.engine.createObject("Pickup", coin);
+    ObjectRef pickup = s.engine.createObject("Pickup", coin);
     pickup->setTag("coin");
     auto& p = pickup->add<BoxCollider>();
     p.setSize({0.9f, 0.9f, 0.9f});
     p.setTrigger(true);
-    Object* ball = s.sphereBody("ball", {2.5f, 0, 0}, 0.5f, 1, false);
+    ObjectRef ball = s.sphereBody("ball", {2.5f, 0, 0}, 0.5f, 1, false);
     auto& ballLog = s.log(ball);
     ball->find<RigidBody>()->setVelocity({0, 0, 8});
     s.steps(150);

@@ -27,7 +27,7 @@ ROLLWAY_REGISTER(FrameDriveProbe)
 
 TEST(Force, OneStepChangesVelocityByForceOverMassTimesStep) {
     PhysicsScene s;
-    Object* o = s.sphereBody("ball", {0, 10, 0}, 0.5f, 2.0f, false);
+    ObjectRef o = s.sphereBody("ball", {0, 10, 0}, 0.5f, 2.0f, false);
     auto& rb = *o->find<RigidBody>();
     s.steps(1);
     rb.addForce({10, 0, -4});
@@ -43,7 +43,7 @@ TEST(Force, OneStepChangesVelocityByForceOverMassTimesStep) {
 
 TEST(Force, GravityActsAsAContinuousForce) {
     PhysicsScene s;
-    Object* o = s.sphereBody("ball", {0, 10, 0}, 0.5f, 3.0f);
+    ObjectRef o = s.sphereBody("ball", {0, 10, 0}, 0.5f, 3.0f);
     s.steps(1);
     EXPECT_FLOAT_EQ(o->find<RigidBody>()->velocity().y, -9.81f * 0.02f);
 }
@@ -54,7 +54,7 @@ TEST(Force, AFramesForceActsOnceHoweverManyStepsFollow) {
     const Case cases[] = {{"one step", {0.02f}}, {"two steps", {0.04f}}, {"no step, then one", {0.01f, 0.01f}}};
     for (const Case& c : cases) {
         PhysicsScene s;
-        Object* o = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1.0f, false);
+        ObjectRef o = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1.0f, false);
         auto& rb = *o->find<RigidBody>();
         s.steps(1);
         rb.addForce({0, 0, 50});
@@ -66,7 +66,7 @@ TEST(Force, AFramesForceActsOnceHoweverManyStepsFollow) {
 
 TEST(Force, ForcesOfOneFrameAddUp) {
     PhysicsScene s;
-    Object* o = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1.0f, false);
+    ObjectRef o = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1.0f, false);
     auto& drive = o->add<FrameDriveProbe>();
     drive.force = {0, 0, 25};
     // Frame step 1 adds 25; frame 2 (0.04 s: two steps) acts on it once, then adds 25 more.
@@ -78,7 +78,7 @@ TEST(Force, ForcesOfOneFrameAddUp) {
 
 TEST(Force, MassChangeTakesEffectAtTheNextStep) {
     PhysicsScene s;
-    Object* o = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1.0f, false);
+    ObjectRef o = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1.0f, false);
     auto& rb = *o->find<RigidBody>();
     s.steps(1);
     rb.setMass(4);
@@ -97,8 +97,8 @@ TEST(Force, MassChangeKeepsTheInertiaInProportion) {
     // its old mass, it would accelerate about 30 % faster.)
     PhysicsScene s;
     s.box("ground", {0, -0.5f, 20}, {20, 1, 60}, false, "Ground");
-    Object* steady = s.tyre("steady", {-3, 0.5f, 0});
-    Object* changed = s.tyre("changed", {3, 0.5f, 0});
+    ObjectRef steady = s.tyre("steady", {-3, 0.5f, 0});
+    ObjectRef changed = s.tyre("changed", {3, 0.5f, 0});
     s.steps(20);   // settle on the ground
     changed->find<RigidBody>()->setMass(3);
     for (int i = 0; i < 60; ++i) {
@@ -116,7 +116,7 @@ TEST(Force, MassChangeKeepsTheInertiaInProportion) {
 
 TEST(Force, FrozenAxesDoNotMove) {
     PhysicsScene s;
-    Object* o = s.sphereBody("ball", {0, 5, 0}, 0.5f, 1.0f, true);
+    ObjectRef o = s.sphereBody("ball", {0, 5, 0}, 0.5f, 1.0f, true);
     auto& rb = *o->find<RigidBody>();
     rb.setFreezePosition(false, true, false);
     rb.addForce({10, 10, 0});
@@ -130,7 +130,7 @@ TEST(Force, FrozenAxesDoNotMove) {
 
 TEST(Force, VelocityWrittenByGameCodeIsUsedAndReadBack) {
     PhysicsScene s;
-    Object* o = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1.0f, false);
+    ObjectRef o = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1.0f, false);
     auto& rb = *o->find<RigidBody>();
     rb.setVelocity({0, 0, 10});
     EXPECT_EQ(rb.velocity(), (Vec3{0, 0, 10}));
@@ -144,7 +144,7 @@ TEST(Force, VelocityWrittenByGameCodeIsUsedAndReadBack) {
 
 TEST(Force, DragTakesItsShareOfTheVelocityEachStep) {
     PhysicsScene s;
-    Object* o = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1.0f, false);
+    ObjectRef o = s.sphereBody("ball", {0, 0, 0}, 0.5f, 1.0f, false);
     auto& rb = *o->find<RigidBody>();
     rb.setDrag(2);
     rb.setVelocity({0, 0, 10});
@@ -154,7 +154,7 @@ TEST(Force, DragTakesItsShareOfTheVelocityEachStep) {
 
 TEST(Force, BadValuesAreRefusedAndReported) {
     PhysicsScene s;
-    Object* o = s.sphereBody("ball", {0, 0, 0}, 0.5f, 2.0f, false);
+    ObjectRef o = s.sphereBody("ball", {0, 0, 0}, 0.5f, 2.0f, false);
     auto& rb = *o->find<RigidBody>();
     rb.setMass(0);
     rb.setMass(-1);

@@ -37,8 +37,8 @@ void PhysicsScene::steps(int n) {
     for (int i = 0; i < n; ++i) engine.runFrame(engine.time().fixedDeltaTime);
 }
 
-Object* PhysicsScene::box(std::string name, Vec3 position, Vec3 size, bool trigger, std::string tag) {
-    Object* o = engine.createObject(std::move(name));
+ObjectRef PhysicsScene::box(std::string name, Vec3 position, Vec3 size, bool trigger, std::string tag) {
+    ObjectRef o = engine.createObject(std::move(name));
     o->setPosition(position);
     o->setTag(std::move(tag));
     auto& c = o->add<BoxCollider>();
@@ -47,8 +47,8 @@ Object* PhysicsScene::box(std::string name, Vec3 position, Vec3 size, bool trigg
     return o;
 }
 
-Object* PhysicsScene::sphereBody(std::string name, Vec3 position, float radius, float mass, bool gravity) {
-    Object* o = engine.createObject(std::move(name));
+ObjectRef PhysicsScene::sphereBody(std::string name, Vec3 position, float radius, float mass, bool gravity) {
+    ObjectRef o = engine.createObject(std::move(name));
     o->setPosition(position);
     o->add<SphereCollider>().setRadius(radius);
     auto& rb = o->add<RigidBody>();
@@ -57,16 +57,16 @@ Object* PhysicsScene::sphereBody(std::string name, Vec3 position, float radius, 
     return o;
 }
 
-Object* PhysicsScene::boxBody(std::string name, Vec3 position, Vec3 size, float mass) {
-    Object* o = engine.createObject(std::move(name));
+ObjectRef PhysicsScene::boxBody(std::string name, Vec3 position, Vec3 size, float mass) {
+    ObjectRef o = engine.createObject(std::move(name));
     o->setPosition(position);
     o->add<BoxCollider>().setSize(size);
     o->add<RigidBody>().setMass(mass);
     return o;
 }
 
-Object* PhysicsScene::tyre(std::string name, Vec3 position, float radius, float width, float mass) {
-    Object* o = engine.createObject(std::move(name));
+ObjectRef PhysicsScene::tyre(std::string name, Vec3 position, float radius, float width, float mass) {
+    ObjectRef o = engine.createObject(std::move(name));
     o->setPosition(position);
     o->setTag("Tyre");
     auto& c = o->add<CylinderCollider>();

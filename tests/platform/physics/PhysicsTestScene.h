@@ -53,12 +53,12 @@ struct PhysicsScene {
     // One physics step per frame (frames of exactly the step length).
     void steps(int n);
 
-    Object* box(std::string name, Vec3 position, Vec3 size, bool trigger = false, std::string tag = "Untagged");
-    Object* sphereBody(std::string name, Vec3 position, float radius, float mass = 1, bool gravity = true);
-    Object* boxBody(std::string name, Vec3 position, Vec3 size, float mass = 1);
+    ObjectRef box(std::string name, Vec3 position, Vec3 size, bool trigger = false, std::string tag = "Untagged");
+    ObjectRef sphereBody(std::string name, Vec3 position, float radius, float mass = 1, bool gravity = true);
+    ObjectRef boxBody(std::string name, Vec3 position, Vec3 size, float mass = 1);
     // The tyre: a cylinder along x on a body.
-    Object* tyre(std::string name, Vec3 position, float radius = 0.5f, float width = 0.4f, float mass = 1);
-    PhysicsEventLog& log(Object* o) { return o->add<PhysicsEventLog>(); }
+    ObjectRef tyre(std::string name, Vec3 position, float radius = 0.5f, float width = 0.4f, float mass = 1);
+    PhysicsEventLog& log(ObjectRef o) { return o->add<PhysicsEventLog>(); }
 };
 
 }  // namespace rollway::test

@@ -32,7 +32,7 @@ TEST(Raycast, ReturnsTheNearestSolidHitAndIgnoresTriggers) {
 TEST(Raycast, LengthLayersAndStartingInside) {
     PhysicsScene s;
     s.box("ground", {0, 0, 0}, {10, 1, 10}, false, "Ground");
-    Object* crate = s.box("crate", {0, 1, 0}, {1, 1, 1});
+    ObjectRef crate = s.box("crate", {0, 1, 0}, {1, 1, 1});
     // The probe's 0.9-unit ray: 1.0 above the crate's top misses, 0.8 above hits.
     EXPECT_FALSE(s.world.raycast({0, 2.5f, 0}, {0, -1, 0}, 0.9f));
     ASSERT_TRUE(s.world.raycast({0, 2.3f, 0}, {0, -1, 0}, 0.9f));
@@ -61,19 +61,19 @@ TEST(Raycast, MeetsEveryShapeAtItsTrueSurface) {
         Vec3 normal;
     };
     PhysicsScene s;
-    Object* ball = s.engine.createObject("ball");
+    ObjectRef ball = s.engine.createObject("ball");
     ball->setPosition({0, 0, 0});
     ball->add<SphereCollider>().setRadius(2);
-    Object* drum = s.engine.createObject("drum");   // a cylinder along x, like the tyre
+    ObjectRef drum = s.engine.createObject("drum");   // a cylinder along x, like the tyre
     drum->setPosition({10, 0, 0});
     auto& drumShape = drum->add<CylinderCollider>();
     drumShape.setAxis(0);
     drumShape.setRadius(1);
     drumShape.setHeight(4);
-    Object* ramp = s.engine.createObject("ramp");   // 2 wide, 3 high, 6 long: the slope rises along +z
+    ObjectRef ramp = s.engine.createObject("ramp");   // 2 wide, 3 high, 6 long: the slope rises along +z
     ramp->setPosition({20, 0, 0});
     ramp->add<WedgeCollider>().setSize({2, 3, 6});
-    Object* turned = s.engine.createObject("turned");   // a box turned 90° about y, its centre moved
+    ObjectRef turned = s.engine.createObject("turned");   // a box turned 90° about y, its centre moved
     turned->setPosition({30, 0, 0});
     turned->setRotation(Quat::fromEuler({0, 90, 0}));
     auto& turnedShape = turned->add<BoxCollider>();
@@ -107,7 +107,7 @@ TEST(Raycast, MeetsEveryShapeAtItsTrueSurface) {
 
 TEST(Raycast, SeesBodiesWhereTheyAreNow) {
     PhysicsScene s;
-    Object* ball = s.sphereBody("ball", {0, 5, 0}, 0.5f, 1, true);
+    ObjectRef ball = s.sphereBody("ball", {0, 5, 0}, 0.5f, 1, true);
     s.steps(25);   // falls half a second
     const float y = ball->position().y;
     const auto hit = s.world.raycast({0, 20, 0}, {0, -1, 0});
@@ -139,9 +139,9 @@ TEST(OverlapSphere, ReturnsTheCollidersWithinInTheOrderAdded) {
 
 TEST(OverlapSphere, WedgeAndCylinderSurfaces) {
     PhysicsScene s;
-    Object* ramp = s.engine.createObject("ramp");
+    ObjectRef ramp = s.engine.createObject("ramp");
     ramp->add<WedgeCollider>().setSize({2, 2, 2});
-    Object* drum = s.engine.createObject("drum");
+    ObjectRef drum = s.engine.createObject("drum");
     drum->setPosition({10, 0, 0});
     auto& d = drum->add<CylinderCollider>();
     d.setAxis(2);

@@ -39,7 +39,7 @@ TEST(RollingTyre, KeyDrivenCylinderRollsAlongTheGroundBoxes) {
     Log::clearHistory();
     for (int i = 0; i < 30; ++i) s.box("Ground", {0, -0.5f, i * 10.0f}, {9, 1, 10}, false, "Ground");
     const float radius = 0.5f;
-    Object* tyre = s.tyre("tyre", {0, radius, 0}, radius);
+    ObjectRef tyre = s.tyre("tyre", {0, radius, 0}, radius);
     tyre->add<KeyDrive>();
     auto& rb = *tyre->find<RigidBody>();
     float highest = 0;

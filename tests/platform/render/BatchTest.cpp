@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <functional>
-#include <type_traits>
 
 #include "../ui/UiTestKit.h"
 #include "platform/render/Camera.h"
@@ -17,8 +16,8 @@ using testkit::Stage;
 
 namespace {
 
-MeshRenderer& shape(Stage& s, const std::string& mesh, Vec3 at, Object* parent = nullptr) {
-    Object* o = s.engine->createObject(mesh, parent);
+MeshRenderer& shape(Stage& s, const std::string& mesh, Vec3 at, ObjectRef parent = {}) {
+    ObjectRef o = s.engine->createObject(mesh, parent);
     o->setLocalPosition(at);
     MeshRenderer& r = o->add<MeshRenderer>();
     r.mesh = mesh;
@@ -54,7 +53,7 @@ TEST(Batches, TranslucentParametersInactiveAndUnseenObjectsAreSortedOut) {
     shape(s, "torus", {0, 0, 14}).thickness = 0.5f;     // other parameters: another mesh
     shape(s, "box", {0, 0, -50});                        // behind the camera
     shape(s, "pyramid", {0, 0, 10});                     // unknown: not drawn
-    Object* hidden = s.engine->createObject("Hidden");
+    ObjectRef hidden = s.engine->createObject("Hidden");
     hidden->setActive(false);
     shape(s, "sphere", {0, 0, 10}, hidden);
     shape(s, "box", {0, 0, 10}).enabled = false;
@@ -73,7 +72,7 @@ TEST(Batches, TranslucentParametersInactiveAndUnseenObjectsAreSortedOut) {
 
 TEST(Batches, ChildrenAreDrawnInTheirParentsTransform) {
     Stage s;
-    Object* tyre = s.engine->createObject("Tyre");
+    ObjectRef tyre = s.engine->createObject("Tyre");
     tyre->setLocalPosition({2, 0, 10});
     tyre->setLocalScale({2, 2, 2});
     shape(s, "torus", {0, 1, 0}, tyre);
@@ -89,13 +88,6 @@ TEST(Batches, ChildrenAreDrawnInTheirParentsTransform) {
 
 namespace {
 
-// The object a creation returns, whether a pointer or a handle.
-template <class Made>
-Object* raw(const Made& made) {
-    if constexpr (std::is_pointer_v<Made>) return made;
-    else return made.get();
-}
-
 const InstanceData* onlyInstance(const SceneBatches& b) {
     return b.used() == 1 && b.batches()[0].instances.size() == 1 ? &b.batches()[0].instances[0] : nullptr;
 }
@@ -106,12 +98,12 @@ const InstanceData* onlyInstance(const SceneBatches& b) {
 // parent, or changes parent, is drawn where it is now; nothing else is rebuilt.
 TEST(Batches, KeptPlacementsFollowMovesOfTheObjectItsParentsAndNewParents) {
     Stage s;
-    Object* track = raw(s.engine->createObject("Track"));
-    Object* lane = raw(s.engine->createObject("Lane", track));
+    ObjectRef track = s.engine->createObject("Track");
+    ObjectRef lane = s.engine->createObject("Lane", track);
     lane->setLocalPosition({1, 0, 0});
     MeshRenderer& r = shape(s, "box", {0, 0, 10}, lane);
-    Object* prop = r.object();
-    Object* other = raw(s.engine->createObject("Other"));
+    ObjectRef prop = r.gameObject();
+    ObjectRef other = s.engine->createObject("Other");
     other->setLocalPosition({-1, 0, 20});
 
     SceneBatches b;
@@ -124,7 +116,7 @@ TEST(Batches, KeptPlacementsFollowMovesOfTheObjectItsParentsAndNewParents) {
         {"the object moved", [&] { prop->setLocalPosition({0, 1, 12}); }, 1, 1, 12},
         {"its parent moved", [&] { lane->setLocalPosition({2, 0, 0}); }, 2, 1, 12},
         {"the root moved", [&] { track->setPosition({0, 0, 5}); }, 2, 1, 17},
-        {"it changed parent, keeping its place", [&] { prop->setParent(other, true); }, 2, 1, 17},
+        {"it changed parent, keeping its place", [&] { prop->setParent(other.get(), true); }, 2, 1, 17},
         {"its new parent moved", [&] { other->setLocalPosition({-1, 0, 25}); }, 2, 1, 22},
         {"it was turned a half turn about y", [&] { other->setLocalRotation(Quat::fromEuler({0, 180, 0})); }, -4, 1, 28},
     };
@@ -144,7 +136,7 @@ TEST(Batches, KeptPlacementsFollowMovesOfTheObjectItsParentsAndNewParents) {
 // column: the shader normalises), for uneven scales under a turned parent too.
 TEST(Batches, NormalMatricesAreTheInverseTransposeForUnevenScales) {
     Stage s;
-    Object* turned = raw(s.engine->createObject("Turned"));
+    ObjectRef turned = s.engine->createObject("Turned");
     turned->setLocalRotation(Quat::fromEuler({0, 30, 20}));
     turned->setLocalScale({2, 2, 2});
     MeshRenderer& slab = shape(s, "box", {0, 0, 10}, turned);

@@ -14,7 +14,7 @@ using testkit::Stage;
 namespace {
 
 Camera& camera(Stage& s, const std::string& name, Vec3 at, Vec3 euler = {}, int depth = 0) {
-    Object* o = s.engine->createObject(name);
+    ObjectRef o = s.engine->createObject(name);
     o->setLocalPosition(at);
     o->setLocalRotation(Quat::fromEuler(euler));
     Camera& c = o->add<Camera>();
@@ -72,9 +72,9 @@ TEST(Cameras, AWorldPlacedLabelIsLaidOutAtItsProjectedPoint) {
     Stage s({540, 960});
     Camera& cam = camera(s, "Follow", {0, 4, -8}, {15, 0, 0}, 1);
     camera(s, "Other", {100, 0, 0}, {}, 0);
-    Object* tyre = s.engine->createObject("Probe");
+    ObjectRef tyre = s.engine->createObject("Probe");
     tyre->setLocalPosition({1, 2, 6});
-    Object* label = s.engine->createObject("parkourScore_Text", tyre);
+    ObjectRef label = s.engine->createObject("parkourScore_Text", tyre);
     label->setLocalPosition({0, 1, 0});
     auto& text = label->add<WorldText>();
     text.text = "+ 20";

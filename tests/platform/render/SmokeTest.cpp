@@ -35,6 +35,7 @@ std::optional<StartButton> menuStartButton() {
     testkit::Stage s({540, 960}, assets);
     if (!s.engine->loadSceneNow(1)) return std::nullopt;
     s.frame();
+    s.frame();   // the login's wait indicator goes with its answer
     s.ui().layout();
     Button* best = nullptr;
     float area = 0;
@@ -105,11 +106,12 @@ TEST(GameScreenshots, MenuAndGameScenesRenderToDifferentPictures) {
     }
     EXPECT_GT(pixels::difference(shots[0], shots[1]), 0.2);
 
-    // The start button is where its layout says: its colour, left of its caption.
+    // The start button is where its layout says: its colour near its left edge, clear of an
+    // icon and the caption.
     auto start = menuStartButton();
     ASSERT_TRUE(start) << "the menu has no clickable button";
     if (start->colour) {
-        std::uint32_t at = shots[0].at(int(start->rect.min.x + start->rect.size().x * 0.12f), int(start->rect.centre().y));
+        std::uint32_t at = shots[0].at(int(start->rect.min.x + start->rect.size().x * 0.04f), int(start->rect.centre().y));
         EXPECT_TRUE(pixels::near(at, *start->colour, 12))
             << start->name << ": " << pixels::hex(at) << " where " << pixels::hex(*start->colour) << " was laid out";
     }

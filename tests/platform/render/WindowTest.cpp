@@ -189,9 +189,9 @@ TEST(GameWindow, AMouseClickAndAFingerTapPressTheButtonUnderThem) {
     ROLLWAY_RUN_ON_A_DISPLAY();
     Stage s({540, 960});
     auto& presses = s.engine->createObject("Counter")->add<renderTestPresses>();
-    Object* canvas = s.canvas();
+    ObjectRef canvas = s.canvas();
     // A button in the lower right quarter of the screen.
-    Object* o = s.widget(canvas, "Play", {0.75f, 0.25f}, {0.75f, 0.25f}, {0, 0}, {200, 100});
+    ObjectRef o = s.widget(canvas, "Play", {0.75f, 0.25f}, {0.75f, 0.25f}, {0, 0}, {200, 100});
     Binding b;
     b.call = "renderTestPresses.press";
     o->add<Button>().onClick.push_back(b);

@@ -32,7 +32,10 @@ public:
     void afterFrame() override { journal().push_back(label + ".after"); }
     void destroyed() override { journal().push_back(label + ".destroyed"); }
 
-    void bump() { ++count; }
+    void bump() {
+        ++count;
+        journal().push_back(label + ".bump");
+    }
     void add(std::int32_t n) { count += n; }
 
     static void describe(Describe<Probe>& d) {

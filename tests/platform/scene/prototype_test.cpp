@@ -69,8 +69,8 @@ protected:
 TEST_F(Prototypes, EveryReferenceOfACopyNamesThatCopysOwnObjects) {
     TemplateRef rig = world.engine().loadTemplate("rig");
     ASSERT_TRUE(rig);
-    Object* copies[] = {world.engine().instantiate(rig, {0, 0, 0}, {}), world.engine().instantiate(rig, {0, 0, 9}, {})};
-    for (Object* root : copies) {
+    ObjectRef copies[] = {world.engine().instantiate(rig, {0, 0, 0}, {}), world.engine().instantiate(rig, {0, 0, 9}, {})};
+    for (Object* root : {copies[0].get(), copies[1].get()}) {
         ASSERT_NE(root, nullptr);
         Object* b = root->findChild("B");
         Object* inner = root->findChild("Inner");
@@ -222,9 +222,9 @@ TEST(ShippedTemplates, ACloneOfEachIsTheTreeTheLoaderBuildsFromItsFile) {
         withShippedTemplates(cloned);
         cloned.assets().write("scenes/game.json", "{\"objects\": []}");
         ASSERT_TRUE(cloned.engine().loadSceneNow(2)) << cloned.engine().lastLoadError();
-        Object* clone = cloned.engine().instantiate(cloned.engine().loadTemplate(name), nullptr);
+        ObjectRef clone = cloned.engine().instantiate(cloned.engine().loadTemplate(name), {});
         ASSERT_NE(clone, nullptr) << name;
-        EXPECT_EQ(describeTree(clone), expected) << name;
+        EXPECT_EQ(describeTree(clone.get()), expected) << name;
         EXPECT_EQ(expected.find("outside"), std::string::npos) << name;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Probe.h"
 #include "support/TestWorld.h"
 
@@ -24,7 +26,7 @@ Routine everyFrame(Probe& p) {
 class Routines : public ::testing::Test {
 protected:
     Probe& make() {
-        Object* o = world.engine().createObject("owner");
+        ObjectRef o = world.engine().createObject("owner");
         return o->add<Probe>();
     }
     TestWorld world;
@@ -79,8 +81,11 @@ TEST_F(Routines, DelayedCallsGoByNameThroughTheClassTable) {
 }
 
 TEST_F(Routines, DelayedCallsWaitOutAPauseAndDieWithTheirObject) {
+    journal().clear();
     Probe& p = make();
     Probe& q = make();
+    p.label = "p";
+    q.label = "q";
     p.invoke("bump", 0.1f);
     q.invoke("bump", 0.1f);
     world.engine().time().timeScale = 0;
@@ -89,8 +94,11 @@ TEST_F(Routines, DelayedCallsWaitOutAPauseAndDieWithTheirObject) {
     world.engine().destroy(q.gameObject());
     world.engine().time().timeScale = 1;
     world.frames(10);
+    // q is freed with its object: only the journal can say that its call never came.
+    auto calls = [](const std::string& entry) { return std::count(journal().begin(), journal().end(), entry); };
     EXPECT_EQ(p.count, 1);
-    EXPECT_EQ(q.count, 0);
+    EXPECT_EQ(calls("p.bump"), 1);
+    EXPECT_EQ(calls("q.bump"), 0);
 }
 
 }  // namespace

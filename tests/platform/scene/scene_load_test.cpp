@@ -57,8 +57,8 @@ TEST_F(SceneLoading, BuildsObjectsFieldsAndReferences) {
 TEST_F(SceneLoading, TemplateCopiesAreFreshTreesWithTheirOwnReferences) {
     ASSERT_TRUE(world.engine().loadSceneNow(0));
     Probe* p = world.engine().roots()[0]->find<Probe>();
-    Object* a = world.engine().instantiate(p->copy, {0, 0, 5}, {});
-    Object* b = world.engine().instantiate(p->copy, {0, 0, 9}, {});
+    ObjectRef a = world.engine().instantiate(p->copy, {0, 0, 5}, {});
+    ObjectRef b = world.engine().instantiate(p->copy, {0, 0, 9}, {});
     ASSERT_TRUE(a && b);
     EXPECT_NE(a->find<Probe>(), b->find<Probe>());
     EXPECT_EQ(a->find<Probe>()->other.get(), a->child(0));
@@ -69,17 +69,17 @@ TEST_F(SceneLoading, TemplateCopiesAreFreshTreesWithTheirOwnReferences) {
 
 TEST_F(SceneLoading, LoadReplacesTheSceneButKeepsSurvivors) {
     ASSERT_TRUE(world.engine().loadSceneNow(0));
-    Object* keeper = world.engine().createObject("keeper");
-    Object* child = world.engine().createObject("keeperChild", keeper);
-    world.engine().keepAcrossLoads(child);  // marks its whole tree
+    ObjectRef keeper = world.engine().createObject("keeper");
+    ObjectRef child = world.engine().createObject("keeperChild", keeper);
+    world.engine().keepAcrossLoads(child.get());  // marks its whole tree
     ObjectRef root = world.engine().roots()[0]->ref();
     world.engine().loadScene(1);
     EXPECT_EQ(world.engine().currentScene(), 0);
     world.frames(1);
     EXPECT_EQ(world.engine().currentScene(), 1);
     EXPECT_FALSE(root);
-    EXPECT_TRUE(keeper->ref());
-    EXPECT_TRUE(child->ref());
+    EXPECT_TRUE(keeper);
+    EXPECT_TRUE(child);
     EXPECT_TRUE(world.engine().findByClass("Probe"));
 }
 
@@ -165,7 +165,7 @@ TEST_F(SceneLoading, MalformedTemplateIsRefusedWhenFirstNamed) {
     EXPECT_FALSE(world.engine().loadTemplate("broken"));
     EXPECT_FALSE(world.engine().loadTemplate("loop"));
     EXPECT_TRUE(Log::containsSince("contains itself", 0));
-    EXPECT_EQ(world.engine().instantiate(TemplateRef(), {}, {}), nullptr);
+    EXPECT_FALSE(world.engine().instantiate(TemplateRef(), {}, {}));
 }
 
 // The engine knows no scene by name: the app's configuration lists them, and an index past

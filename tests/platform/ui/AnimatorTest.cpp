@@ -25,9 +25,9 @@ UiTween tween(std::string kind, float duration) {
 
 TEST(UiAnimatorTest, APulseGrowsTheWidgetAndReturns) {
     Stage s;
-    Object* c = s.canvas();
-    Object* counter = s.widget(c, "CoinCounter", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50});
-    Object* label = s.widget(counter, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    ObjectRef c = s.canvas();
+    ObjectRef counter = s.widget(c, "CoinCounter", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50});
+    ObjectRef label = s.widget(counter, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto& anim = counter->add<UiAnimator>();
     UiTween pulse = tween("pulse", 0.2f);
     pulse.amount = 1.5f;
@@ -48,9 +48,9 @@ TEST(UiAnimatorTest, APulseGrowsTheWidgetAndReturns) {
 
 TEST(UiAnimatorTest, MoveAndFadeChangeWhereAndHowAWidgetShowsButNotItsFields) {
     Stage s;
-    Object* c = s.canvas();
-    Object* panel = s.widget(c, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
-    Object* child = s.widget(panel, "Child", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    ObjectRef c = s.canvas();
+    ObjectRef panel = s.widget(c, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    ObjectRef child = s.widget(panel, "Child", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto& anim = panel->add<UiAnimator>();
     UiTween move = tween("move", 0.5f);
     move.offsetFrom = {0, -200, 0};
@@ -78,7 +78,7 @@ TEST(UiAnimatorTest, MoveAndFadeChangeWhereAndHowAWidgetShowsButNotItsFields) {
 
 TEST(UiAnimatorTest, AMoveOnA3dObjectAddsToItsPositionAndGameTimeDrivesIt) {
     Stage s;
-    Object* car = s.engine->createObject("Car");
+    ObjectRef car = s.engine->createObject("Car");
     car->setLocalPosition({2, 0, 10});
     auto& anim = car->add<UiAnimator>();
     UiTween drive = tween("move", 1);
@@ -104,11 +104,11 @@ namespace {
 // A panel that fades out over 0.2 s when hidden, with a button on it.
 struct LeavingPanel {
     Stage s;
-    Object* panel;
-    Object* close;
+    ObjectRef panel;
+    ObjectRef close;
     UiAnimator* anim;
     LeavingPanel() {
-        Object* c = s.canvas();
+        ObjectRef c = s.canvas();
         panel = s.widget(c, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
         close = s.widget(panel, "Close", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
         close->add<Button>();

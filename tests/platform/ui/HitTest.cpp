@@ -23,13 +23,13 @@ namespace {
 
 struct ButtonsStage : Stage {
     renderTestClicks* clicks;
-    Object* canvas;
+    ObjectRef canvas;
     ButtonsStage() {
         clicks = &engine->createObject("Receiver")->add<renderTestClicks>();
         canvas = Stage::canvas();
     }
-    Button& button(Object* parent, const std::string& name, Vec2 position, Vec2 size) {
-        Object* o = widget(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    Button& button(ObjectRef parent, const std::string& name, Vec2 position, Vec2 size) {
+        ObjectRef o = widget(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
         Button& b = o->add<Button>();
         Binding binding;
         binding.call = "renderTestClicks.hit";
@@ -57,7 +57,7 @@ TEST(UiHitTest, TheButtonOnTopWinsOverTheOneBeneath) {
 TEST(UiHitTest, AHiddenPanelsButtonsDoNotRespond) {
     ButtonsStage s;
     Button& beneath = s.button(s.canvas, "Beneath", {0, 0}, {300, 300});
-    Object* panel = s.widget(s.canvas, "Panel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    ObjectRef panel = s.widget(s.canvas, "Panel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     s.button(panel, "OnPanel", {0, 0}, {100, 100});
     panel->setActive(false);
     s.ui().layout();
@@ -84,7 +84,7 @@ TEST(UiHitTest, ANonInteractableButtonSwallowsThePressButDoesNothing) {
 TEST(UiHitTest, AnOpaquePanelCoversTheButtonsBeneathIt) {
     ButtonsStage s;
     s.button(s.canvas, "Beneath", {0, 0}, {300, 300});
-    Object* modal = s.widget(s.canvas, "Modal", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    ObjectRef modal = s.widget(s.canvas, "Modal", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     modal->find<UiRect>()->raycastTarget = true;
     s.ui().layout();
     EXPECT_EQ(s.ui().buttonAt(centre), nullptr);
@@ -105,6 +105,34 @@ TEST(UiHitTest, APressIsAClickOnlyWhenItEndsOnTheSameButton) {
     EXPECT_TRUE(s.clicks->heard.empty());
 }
 
+// As on a phone: the pointer counts as over the interface only while it presses there.
+TEST(UiHitTest, APointerIsOverTheInterfaceOnlyWhilePressingThere) {
+    ButtonsStage s;
+    s.button(s.canvas, "Button", {0, 0}, {100, 100});
+    using K = InputEvent::Kind;
+    struct Step { K kind; Vec2 at; bool over; const char* what; };
+    const Step steps[] = {
+        {K::PointerMove, centre, false, "resting on the button"},
+        {K::PointerDown, centre, true, "pressed on it"},
+        {K::PointerMove, {360, 650}, true, "held, moving on it"},
+        {K::PointerUp, centre, true, "let go on it"},
+        {K::PointerMove, centre, false, "resting again"},
+        {K::PointerDown, {100, 100}, false, "pressed beside it"},
+        {K::PointerMove, centre, true, "held, moved onto it"},
+        {K::PointerUp, centre, true, "let go on it"},
+        {K::PointerDown, centre, true, "pressed on it again"},
+        {K::PointerMove, {100, 100}, false, "held, moved off it"},
+        {K::PointerUp, {100, 100}, true, "let go beside it, after pressing on it"},
+    };
+    for (const Step& step : steps) {
+        s.engine->input().push(InputEvent(step.kind, step.at));
+        s.frame();
+        EXPECT_EQ(s.engine->input().pointerOverUi(), step.over) << step.what;
+    }
+    s.frame();
+    EXPECT_FALSE(s.engine->input().pointerOverUi()) << "a frame later, nothing pressed";
+}
+
 // The engine hosts the UI but does not make it: until the app installs it, a press clicks
 // nothing; installing it twice gives the one system.
 TEST(UiHitTest, NothingIsClickedUntilTheAppInstallsTheUi) {
@@ -112,9 +140,9 @@ TEST(UiHitTest, NothingIsClickedUntilTheAppInstallsTheUi) {
     Engine engine(EngineConfig{});
     EXPECT_EQ(engine.system<UiSystem>(), nullptr);
     auto& clicks = engine.createObject("Receiver")->add<renderTestClicks>();
-    Object* canvas = engine.createObject("Canvas");
+    ObjectRef canvas = engine.createObject("Canvas");
     canvas->add<Canvas>();
-    Object* o = engine.createObject("Play", canvas);
+    ObjectRef o = engine.createObject("Play", canvas);
     UiRect& r = o->add<UiRect>();
     r.anchorMin = r.anchorMax = {0.5f, 0.5f};
     r.size = {200, 100};

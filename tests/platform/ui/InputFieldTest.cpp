@@ -28,8 +28,8 @@ void key(Stage& s, Key k) {
 
 TEST(UiInputField, AnAutoFocusedFieldTakesTypingBackspaceAndTheLimit) {
     Stage s;
-    Object* c = s.canvas();
-    Object* o = s.widget(c, "name_inputField", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 80});
+    ObjectRef c = s.canvas();
+    ObjectRef o = s.widget(c, "name_inputField", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 80});
     auto& field = o->add<InputField>();
     field.autoFocus = true;
     field.characterLimit = 6;
@@ -50,8 +50,8 @@ TEST(UiInputField, AnAutoFocusedFieldTakesTypingBackspaceAndTheLimit) {
 
 TEST(UiInputField, AClickFocusesAndAClickElsewhereBlurs) {
     Stage s;
-    Object* c = s.canvas();
-    Object* o = s.widget(c, "Field", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 80});
+    ObjectRef c = s.canvas();
+    ObjectRef o = s.widget(c, "Field", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 80});
     auto& field = o->add<InputField>();
     type(s, "lost");
     EXPECT_EQ(field.text, "");
@@ -66,9 +66,9 @@ TEST(UiInputField, AClickFocusesAndAClickElsewhereBlurs) {
 
 TEST(UiInputField, AHiddenFieldTakesNothing) {
     Stage s;
-    Object* c = s.canvas();
-    Object* panel = s.widget(c, "inputNamePanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    Object* o = s.widget(panel, "Field", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 80});
+    ObjectRef c = s.canvas();
+    ObjectRef panel = s.widget(c, "inputNamePanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    ObjectRef o = s.widget(panel, "Field", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 80});
     auto& field = o->add<InputField>();
     field.autoFocus = true;
     s.frame();

@@ -23,13 +23,13 @@ TEST(UiLayout, CornerAndStretchedWidgetsHoldInTwoWindowSizes) {
     for (Vec2 screen : {Vec2{720, 1280}, Vec2{540, 960}, Vec2{1280, 720}}) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
         Stage s(screen);
-        Object* c = s.canvas();
+        ObjectRef c = s.canvas();
         // A 200 x 100 pause button 20 units in from the top-right corner.
-        Object* pause = s.widget(c, "Pause", {1, 1}, {1, 1}, {-120, -70}, {200, 100});
+        ObjectRef pause = s.widget(c, "Pause", {1, 1}, {1, 1}, {-120, -70}, {200, 100});
         // A bar across the bottom, 40 units in from each side, 60 tall.
-        Object* bar = s.widget(c, "Bar", {0, 0}, {1, 0}, {0, 50}, {-80, 60});
+        ObjectRef bar = s.widget(c, "Bar", {0, 0}, {1, 0}, {0, 50}, {-80, 60});
         // A child filling its parent less a 10-unit margin.
-        Object* fill = s.widget(bar, "Fill", {0, 0}, {1, 1}, {0, 0}, {-20, -20});
+        ObjectRef fill = s.widget(bar, "Fill", {0, 0}, {1, 1}, {0, 0}, {-20, -20});
         s.ui().layout();
 
         float k = std::min(screen.x / 720, screen.y / 1280);
@@ -43,12 +43,12 @@ TEST(UiLayout, CornerAndStretchedWidgetsHoldInTwoWindowSizes) {
 
 TEST(UiLayout, CanvasesDrawInSortOrderAndHiddenWidgetsAreNotLaidOut) {
     Stage s;
-    Object* top = s.canvas("Top");
+    ObjectRef top = s.canvas("Top");
     top->find<Canvas>()->sortOrder = 5;
-    Object* low = s.canvas("Low");
-    Object* a = s.widget(top, "A", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
-    Object* b = s.widget(low, "B", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
-    Object* hidden = s.widget(low, "Hidden", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    ObjectRef low = s.canvas("Low");
+    ObjectRef a = s.widget(top, "A", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    ObjectRef b = s.widget(low, "B", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    ObjectRef hidden = s.widget(low, "Hidden", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
     hidden->setActive(false);
     s.ui().layout();
     const auto& list = s.ui().drawList();
@@ -59,16 +59,16 @@ TEST(UiLayout, CanvasesDrawInSortOrderAndHiddenWidgetsAreNotLaidOut) {
 
 TEST(UiLayout, ListLayoutStacksRowsFromTheTop) {
     Stage s;
-    Object* c = s.canvas();
-    Object* list = s.widget(c, "Content", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    ObjectRef c = s.canvas();
+    ObjectRef list = s.widget(c, "Content", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto& l = list->add<ListLayout>();
     l.spacing = 10;
     l.padding = 20;
-    Object* r1 = s.widget(list, "Row1", {0, 0.5f}, {1, 0.5f}, {0, 0}, {-40, 100});
-    Object* r2 = s.widget(list, "Row2", {0, 0.5f}, {1, 0.5f}, {0, 0}, {-40, 50});
-    Object* gone = s.widget(list, "Gone", {0, 0.5f}, {1, 0.5f}, {0, 0}, {-40, 500});
+    ObjectRef r1 = s.widget(list, "Row1", {0, 0.5f}, {1, 0.5f}, {0, 0}, {-40, 100});
+    ObjectRef r2 = s.widget(list, "Row2", {0, 0.5f}, {1, 0.5f}, {0, 0}, {-40, 50});
+    ObjectRef gone = s.widget(list, "Gone", {0, 0.5f}, {1, 0.5f}, {0, 0}, {-40, 500});
     gone->setActive(false);
-    Object* r3 = s.widget(list, "Row3", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 80});
+    ObjectRef r3 = s.widget(list, "Row3", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 80});
     s.ui().layout();
     expectRect(r1->find<UiRect>()->screenRect, {20, 1280 - 120}, {700, 1280 - 20});
     expectRect(r2->find<UiRect>()->screenRect, {20, 1280 - 180}, {700, 1280 - 130});

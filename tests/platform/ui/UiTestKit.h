@@ -58,10 +58,10 @@ struct Stage {
         return engine->loadSceneNow(index);
     }
 
-    Object* canvas(const std::string& name = "Canvas");
+    ObjectRef canvas(const std::string& name = "Canvas");
     // A widget under `parent` with a UiRect of these anchors, offset and size.
-    Object* widget(Object* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
-        Object* o = engine->createObject(name, parent);
+    ObjectRef widget(ObjectRef parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
+        ObjectRef o = engine->createObject(name, parent);
         UiRect& r = o->add<UiRect>();
         r.anchorMin = anchorMin;
         r.anchorMax = anchorMax;
@@ -84,8 +84,8 @@ struct Stage {
 
 #include "platform/ui/Canvas.h"
 
-inline rollway::Object* rollway::testkit::Stage::canvas(const std::string& name) {
-    Object* o = engine->createObject(name);
+inline rollway::ObjectRef rollway::testkit::Stage::canvas(const std::string& name) {
+    ObjectRef o = engine->createObject(name);
     o->add<Canvas>();
     return o;
 }

@@ -1,0 +1,54 @@
+#pragma once
+// The HTTP/JSON API of rollway-server (described in docs/server.md): login by custom
+// identifier, account lookup by display name, display-name registration, the best-of
+// "Leaderboard" statistic, the board's top and the rows around the caller, a health check
+// and the public page. Bad input of any kind gets a 4xx with {"error", "message"}; only a
+// failing store gets a 5xx. Handlers run on httplib's worker threads, many at once.
+
+#include <chrono>
+
+#include <httplib.h>
+
+#include "BoardCache.h"
+#include "RateLimiter.h"
+#include "Tickets.h"
+#include "leaderboard/Leaderboard.h"
+
+namespace rollway::server {
+
+struct ApiSettings {
+    int rateLimit = 20;                               // requests per second per address and per account; 0 off
+    std::chrono::seconds ticketLifetime{86400};
+};
+
+class Api {
+public:
+    Api(leaderboard::LeaderboardStore& store, const ApiSettings& settings);
+
+    // Installs the routes, the rate limits and the JSON error bodies on `http`.
+    void install(httplib::Server& http);
+
+private:
+    using Request = httplib::Request;
+    using Response = httplib::Response;
+
+    void login(const Request& req, Response& res);
+    void findAccount(const Request& req, Response& res);
+    void setDisplayName(const Request& req, Response& res);
+    void postStatistics(const Request& req, Response& res);
+    void readTop(const Request& req, Response& res);
+    void readAroundMe(const Request& req, Response& res);
+    void health(const Request& req, Response& res);
+    void page(const Request& req, Response& res);
+
+    // The caller's account from its ticket, within its rate; none after a 401 or 429 is set.
+    std::optional<leaderboard::AccountId> caller(const Request& req, Response& res);
+
+    leaderboard::Leaderboard board_;
+    BoardCache cache_;
+    Tickets tickets_;
+    RateLimiter byAddress_;
+    RateLimiter byAccount_;
+};
+
+}  // namespace rollway::server

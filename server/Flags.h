@@ -1,0 +1,33 @@
+#pragma once
+// rollway-server's command line. A bad flag is reported by name with what it needs; nothing
+// starts.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rollway::server {
+
+struct ServerFlags {
+    std::string db = "rollway-server.db";   // the SQLite file, unless postgres is set
+    std::string postgres;                   // libpq connection string or URL
+    std::string bind = "127.0.0.1";
+    int port = 8080;                        // 0: any free port
+    std::string tlsCert;
+    std::string tlsKey;
+    int rateLimit = 20;                     // per second, per address and per account; 0 off
+    int threads = 128;                      // connections served at once
+    int ticketLifetime = 86400;             // seconds
+};
+
+struct ParsedFlags {
+    std::optional<ServerFlags> flags;   // none: see error, or help
+    std::string error;
+    bool help = false;
+};
+
+ParsedFlags parseFlags(const std::vector<std::string>& args);
+
+extern const char* const serverUsage;
+
+}  // namespace rollway::server

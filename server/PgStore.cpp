@@ -1,0 +1,344 @@
+#include "PgStore.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <initializer_list>
+
+#include <libpq-fe.h>
+
+namespace rollway::server {
+namespace {
+
+using namespace rollway::leaderboard;
+
+constexpr int schemaVersion = 1;
+constexpr long long schemaLock = 0x726f6c6c;   // advisory lock held while one process creates the schema
+
+constexpr const char* schemaSql =
+    "BEGIN;"
+    "CREATE TABLE rollway_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE accounts ("
+    " id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+    " custom_id TEXT NOT NULL UNIQUE,"
+    " display_name TEXT,"
+    " name_key TEXT UNIQUE,"
+    " created_at BIGINT NOT NULL);"
+    "CREATE TABLE sessions ("
+    " ticket_hash TEXT PRIMARY KEY,"
+    " account_id BIGINT NOT NULL REFERENCES accounts(id),"
+    " expires_at BIGINT NOT NULL);"
+    "CREATE INDEX sessions_account ON sessions(account_id, expires_at);"
+    "CREATE SEQUENCE score_seq;"
+    "CREATE TABLE scores ("
+    " account_id BIGINT PRIMARY KEY REFERENCES accounts(id),"
+    " value INTEGER NOT NULL,"
+    " seq BIGINT NOT NULL);"
+    "CREATE INDEX scores_order ON scores(value DESC, seq);"
+    "INSERT INTO rollway_meta VALUES ('schema', '1');"
+    "COMMIT;";
+
+struct Statement {
+    const char* name;
+    const char* sql;
+};
+
+// Every query the store sends, prepared on each connection.
+constexpr Statement statements[] = {
+    {"find_account", "SELECT id, display_name FROM accounts WHERE custom_id = $1"},
+    {"create_account",
+     "INSERT INTO accounts(custom_id, created_at) VALUES($1, $2) ON CONFLICT (custom_id) DO NOTHING"},
+    {"find_name", "SELECT display_name FROM accounts WHERE name_key = $1"},
+    {"claim_name", "UPDATE accounts SET display_name = $2, name_key = $3 WHERE id = $1"},
+    {"record_best",
+     "INSERT INTO scores(account_id, value, seq) VALUES($1, $2, nextval('score_seq'))"
+     " ON CONFLICT (account_id) DO UPDATE SET value = EXCLUDED.value, seq = EXCLUDED.seq"
+     " WHERE scores.value < EXCLUDED.value RETURNING value"},
+    {"read_best", "SELECT value FROM scores WHERE account_id = $1"},
+    {"top",
+     "SELECT a.display_name, s.value FROM scores s JOIN accounts a ON a.id = s.account_id"
+     " ORDER BY s.value DESC, s.seq ASC OFFSET $1 LIMIT $2"},
+    {"position",
+     "SELECT (SELECT COUNT(*) FROM scores WHERE value > s.value)"
+     " + (SELECT COUNT(*) FROM scores WHERE value = s.value AND seq < s.seq)"
+     " FROM scores s WHERE s.account_id = $1"},
+    {"purge_sessions",
+     "DELETE FROM sessions WHERE account_id = $1 AND (expires_at <= $2 OR ticket_hash NOT IN"
+     " (SELECT ticket_hash FROM sessions WHERE account_id = $1 ORDER BY expires_at DESC LIMIT $3))"},
+    {"add_session", "INSERT INTO sessions(ticket_hash, account_id, expires_at) VALUES($1, $2, $3)"},
+    {"find_session", "SELECT account_id, expires_at FROM sessions WHERE ticket_hash = $1"},
+    {"ping", "SELECT 1"},
+};
+
+constexpr const char* uniqueViolation = "23505";
+
+std::int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The connection itself failed (not the statement): the caller resets it and tries again.
+struct Broken : StoreError {
+    using StoreError::StoreError;
+};
+
+}  // namespace
+
+class PgStore::Result {
+public:
+    explicit Result(PGresult* r) : r_(r) {}
+    ~Result() { PQclear(r_); }
+    Result(Result&& other) noexcept : r_(other.r_) { other.r_ = nullptr; }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+
+    bool ok() const {
+        auto status = PQresultStatus(r_);
+        return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+    }
+    std::string sqlState() const { return field(PG_DIAG_SQLSTATE); }
+    // PostgreSQL's one-line reason, without the detail (which may quote the values).
+    std::string reason() const {
+        std::string primary = field(PG_DIAG_MESSAGE_PRIMARY);
+        return primary.empty() ? "no answer" : primary + " (" + sqlState() + ")";
+    }
+    int rows() const { return PQntuples(r_); }
+    int affected() const { return std::atoi(PQcmdTuples(r_)); }
+    std::optional<std::string> text(int row, int col) const {
+        if (PQgetisnull(r_, row, col)) return std::nullopt;
+        return std::string(PQgetvalue(r_, row, col), std::size_t(PQgetlength(r_, row, col)));
+    }
+    std::int64_t integer(int row, int col) const { return std::stoll(PQgetvalue(r_, row, col)); }
+
+private:
+    std::string field(int code) const {
+        const char* v = r_ ? PQresultErrorField(r_, code) : nullptr;
+        return v ? v : "";
+    }
+    PGresult* r_;
+};
+
+class PgStore::Connection {
+public:
+    explicit Connection(const std::string& url) {
+        const char* keys[] = {"dbname", "client_encoding", "application_name", nullptr};
+        const char* values[] = {url.c_str(), "UTF8", "rollway-server", nullptr};
+        conn_ = PQconnectdbParams(keys, values, 1);
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+            std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
+            PQfinish(conn_);
+            while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+            throw StoreError("PostgreSQL: cannot connect: " + why);
+        }
+    }
+    ~Connection() { PQfinish(conn_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void prepareAll() {
+        // A database that stops answering fails the request instead of holding its worker.
+        Result timeout(PQexec(conn_, "SET statement_timeout = 10000"));
+        if (!timeout.ok()) fail(timeout, "setting the statement timeout");
+        for (const auto& s : statements) {
+            Result r(PQprepare(conn_, s.name, s.sql, 0, nullptr));
+            if (!r.ok()) fail(r, std::string("preparing ") + s.name);
+        }
+    }
+
+    // A prepared statement with text parameters (none for SQL NULL).
+    Result run(const char* name, std::initializer_list<std::string> params) {
+        const char* values[8];
+        int n = 0;
+        for (const auto& p : params) values[n++] = p.c_str();
+        Result r(PQexecPrepared(conn_, name, n, values, nullptr, nullptr, 0));
+        if (!r.ok() && broken()) throw Broken("PostgreSQL: the connection broke: " + r.reason());
+        return r;
+    }
+    Result exec(const char* sql) {
+        Result r(PQexec(conn_, sql));
+        if (!r.ok() && broken()) throw Broken("PostgreSQL: the connection broke: " + r.reason());
+        return r;
+    }
+
+    // Throws StoreError (or Broken, when the connection is gone) for a failed result.
+    Result expect(Result r, const std::string& doing) {
+        if (!r.ok()) fail(r, doing);
+        return r;
+    }
+    [[noreturn]] void fail(const Result& r, const std::string& doing) {
+        if (broken()) throw Broken("PostgreSQL: the connection broke while " + doing);
+        throw StoreError("PostgreSQL: " + doing + ": " + r.reason());
+    }
+
+    bool broken() const { return PQstatus(conn_) != CONNECTION_OK; }
+    void reset() {
+        PQreset(conn_);
+        if (broken()) throw StoreError("PostgreSQL: cannot reconnect: " + std::string(PQerrorMessage(conn_)));
+        prepareAll();
+    }
+
+    std::string describe() const {
+        return std::string("database ") + PQdb(conn_) + " on " + PQhost(conn_) + ":" + PQport(conn_);
+    }
+
+private:
+    PGconn* conn_ = nullptr;
+};
+
+namespace {
+
+// Creates the schema unless it is there; one process at a time (the advisory lock).
+void ensureSchema(PgStore::Connection& c) {
+    c.expect(c.exec(("SELECT pg_advisory_lock(" + std::to_string(schemaLock) + ")").c_str()), "locking the schema");
+    struct Unlock {
+        PgStore::Connection& c;
+        ~Unlock() { c.exec(("SELECT pg_advisory_unlock(" + std::to_string(schemaLock) + ")").c_str()); }
+    } unlock{c};
+    auto there = c.expect(c.exec("SELECT to_regclass('rollway_meta') IS NOT NULL, to_regclass('accounts') IS NOT NULL"),
+                          "reading the schema");
+    bool meta = there.text(0, 0) == "t";
+    bool accounts = there.text(0, 1) == "t";
+    if (!meta && !accounts) {
+        c.expect(c.exec(schemaSql), "creating the schema");
+        return;
+    }
+    std::optional<std::string> version;
+    if (meta) {
+        auto v = c.expect(c.exec("SELECT value FROM rollway_meta WHERE key = 'schema'"), "reading the schema version");
+        if (v.rows() == 1) version = v.text(0, 0);
+    }
+    if (version != std::to_string(schemaVersion))
+        throw StoreError("PostgreSQL: the database holds other data, not a leaderboard (schema " +
+                         version.value_or("missing") + ", expected " + std::to_string(schemaVersion) + ")");
+}
+
+}  // namespace
+
+PgStore::PgStore(const std::string& url, int connections) : url_(url) {
+    for (int i = 0; i < std::max(1, connections); ++i) {
+        auto c = std::make_unique<Connection>(url_);
+        if (i == 0) ensureSchema(*c);
+        c->prepareAll();
+        idle_.push_back(std::move(c));
+    }
+}
+
+PgStore::~PgStore() = default;
+
+std::string PgStore::describe() const { return idle_.empty() ? "PostgreSQL" : "PostgreSQL " + idle_.front()->describe(); }
+
+template <class Use> auto PgStore::with(Use&& use) {
+    std::unique_ptr<Connection> c;
+    {
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [&] { return !idle_.empty(); });
+        c = std::move(idle_.back());
+        idle_.pop_back();
+    }
+    struct GiveBack {
+        PgStore& store;
+        std::unique_ptr<Connection>& c;
+        ~GiveBack() {
+            {
+                std::lock_guard lock(store.mutex_);
+                store.idle_.push_back(std::move(c));
+            }
+            store.freed_.notify_one();
+        }
+    } back{*this, c};
+    for (int attempt = 0;; ++attempt) {
+        try {
+            if (c->broken()) c->reset();
+            return use(*c);
+        } catch (const Broken& e) {
+            if (attempt >= 1) throw StoreError(e.what());
+        }
+    }
+}
+
+std::optional<Account> PgStore::account(const std::string& customId, bool create) {
+    return with([&](Connection& c) -> std::optional<Account> {
+        auto find = [&]() -> std::optional<Account> {
+            auto r = c.expect(c.run("find_account", {customId}), "finding an account");
+            if (r.rows() == 0) return std::nullopt;
+            return Account{r.integer(0, 0), r.text(0, 1)};
+        };
+        auto found = find();
+        if (found || !create) return found;
+        c.expect(c.run("create_account", {customId, std::to_string(nowMs())}), "creating an account");
+        found = find();
+        if (!found) throw StoreError("PostgreSQL: a new account was not kept");
+        return found;
+    });
+}
+
+std::optional<std::string> PgStore::displayNameByKey(const std::string& key) {
+    return with([&](Connection& c) -> std::optional<std::string> {
+        auto r = c.expect(c.run("find_name", {key}), "finding a display name");
+        if (r.rows() == 0) return std::nullopt;
+        return r.text(0, 0);
+    });
+}
+
+Claim PgStore::claimDisplayName(AccountId account, const std::string& name, const std::string& key) {
+    return with([&](Connection& c) {
+        auto r = c.run("claim_name", {std::to_string(account), name, key});
+        if (!r.ok() && r.sqlState() == uniqueViolation) return Claim::taken;
+        auto done = c.expect(std::move(r), "claiming a display name");
+        if (done.affected() == 0) throw StoreError("PostgreSQL: no account " + std::to_string(account));
+        return Claim::claimed;
+    });
+}
+
+Best PgStore::recordBest(AccountId account, std::int32_t value) {
+    return with([&](Connection& c) {
+        auto r = c.expect(c.run("record_best", {std::to_string(account), std::to_string(value)}), "posting a score");
+        if (r.rows() == 1) return Best{std::int32_t(r.integer(0, 0)), true};
+        auto kept = c.expect(c.run("read_best", {std::to_string(account)}), "reading a best score");
+        if (kept.rows() == 0) throw StoreError("PostgreSQL: no score kept for account " + std::to_string(account));
+        return Best{std::int32_t(kept.integer(0, 0)), false};
+    });
+}
+
+std::vector<Entry> PgStore::top(std::int64_t start, int count) {
+    return with([&](Connection& c) {
+        auto r = c.expect(c.run("top", {std::to_string(start), std::to_string(count)}), "reading the board");
+        std::vector<Entry> rows;
+        rows.reserve(std::size_t(r.rows()));
+        for (int i = 0; i < r.rows(); ++i) rows.push_back(Entry{start + i, r.text(i, 0), std::int32_t(r.integer(i, 1))});
+        return rows;
+    });
+}
+
+std::optional<std::int64_t> PgStore::position(AccountId account) {
+    return with([&](Connection& c) -> std::optional<std::int64_t> {
+        auto r = c.expect(c.run("position", {std::to_string(account)}), "reading a position");
+        if (r.rows() == 0) return std::nullopt;
+        return r.integer(0, 0);
+    });
+}
+
+void PgStore::addSession(const std::string& ticketHash, AccountId account, std::int64_t expiresAtMs) {
+    with([&](Connection& c) {
+        c.expect(c.run("purge_sessions",
+                       {std::to_string(account), std::to_string(nowMs()), std::to_string(sessionsPerAccount - 1)}),
+                 "forgetting ended sessions");
+        auto r = c.run("add_session", {ticketHash, std::to_string(account), std::to_string(expiresAtMs)});
+        // Already there: a first try that reached the database before its connection broke.
+        if (!r.ok() && r.sqlState() == uniqueViolation) return;
+        c.expect(std::move(r), "keeping a session");
+    });
+}
+
+std::optional<Session> PgStore::session(const std::string& ticketHash) {
+    return with([&](Connection& c) -> std::optional<Session> {
+        auto r = c.expect(c.run("find_session", {ticketHash}), "finding a session");
+        if (r.rows() == 0) return std::nullopt;
+        return Session{r.integer(0, 0), r.integer(0, 1)};
+    });
+}
+
+void PgStore::ping() {
+    with([&](Connection& c) { c.expect(c.run("ping", {}), "answering"); });
+}
+
+}  // namespace rollway::server

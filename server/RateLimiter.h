@@ -1,0 +1,37 @@
+#pragma once
+// Requests per second allowed to one caller (an address, or a ticket's account): a bucket
+// of one second's worth of requests, refilled at the allowed rate, so a short burst passes
+// and a steady flood is held to the rate. Any thread.
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace rollway::server {
+
+class RateLimiter {
+public:
+    // `perSecond` 0 turns the limit off.
+    explicit RateLimiter(int perSecond);
+
+    // 0 when the request may go; otherwise the whole seconds to wait (for Retry-After).
+    int admit(const std::string& caller);
+
+    bool enabled() const { return perSecond_ > 0; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Bucket {
+        double tokens;
+        Clock::time_point filled;
+    };
+    void forgetIdle(Clock::time_point now);
+
+    int perSecond_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Bucket> buckets_;
+};
+
+}  // namespace rollway::server

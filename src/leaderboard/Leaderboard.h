@@ -1,0 +1,72 @@
+#pragma once
+// The leaderboard's rules over a store, the same for rollway-server and the game's embedded
+// backend: who may log in, which display names may be registered and when two are the same,
+// the best-of "Leaderboard" statistic, and the windows of the board a player may read (the
+// top, and the rows around the player's own). Thread-safe as its store is.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "leaderboard/DisplayName.h"
+#include "leaderboard/LeaderboardStore.h"
+
+namespace rollway::leaderboard {
+
+// The one statistic the game posts and reads.
+inline constexpr std::string_view statisticName = "Leaderboard";
+// The most rows one read may ask for.
+inline constexpr int maxRows = 100;
+// The longest custom identifier a device may log in with, in bytes.
+inline constexpr std::size_t maxCustomIdBytes = 128;
+
+enum class Rename { renamed, invalid, taken };
+
+struct RenameResult {
+    Rename outcome = Rename::renamed;
+    NameFault fault = NameFault::none;   // why, when invalid
+};
+
+// The caller's position (none before a first post) and the rows around it.
+struct AroundMe {
+    std::optional<std::int64_t> position;
+    std::vector<Entry> entries;
+};
+
+class Leaderboard {
+public:
+    explicit Leaderboard(LeaderboardStore& store) : store_(store) {}
+
+    // Whether a device may log in with this identifier (plain text, 1 to 128 bytes).
+    static bool validCustomId(std::string_view customId);
+
+    // The device's account, created when absent and `create` is set; none for an unknown
+    // device without `create`, or an identifier validCustomId refuses.
+    std::optional<Account> login(std::string_view customId, bool create);
+
+    // The registered display name equal to `name` without regard to case.
+    std::optional<std::string> find(std::string_view name);
+
+    // Registers `name` for the account: refused when the rules refuse it, taken when another
+    // account holds it in any case. The account's own name in another case is a rename.
+    RenameResult rename(AccountId account, std::string_view name);
+
+    // Posts a "Leaderboard" value: the account keeps the best it ever posted.
+    Best post(AccountId account, std::int32_t value);
+
+    // Rows from `start`; `count` is held to 1..maxRows.
+    std::vector<Entry> top(std::int64_t start, int count);
+
+    // `count` rows (1..maxRows) around the account's own: as many above as below where the
+    // board allows, shifted to stay within it at the top and the bottom.
+    AroundMe around(AccountId account, int count);
+
+    LeaderboardStore& store() { return store_; }
+
+private:
+    LeaderboardStore& store_;
+};
+
+}  // namespace rollway::leaderboard

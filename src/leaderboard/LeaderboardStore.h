@@ -1,0 +1,95 @@
+#pragma once
+// Where the leaderboard lives: accounts found by the device's custom identifier, their
+// unique display names, each account's best "Leaderboard" value, and the session tickets a
+// server hands out (kept only as hashes). One interface, two stores: SQLite (one machine,
+// and the game's embedded backend) and PostgreSQL (several rollway-server processes on one
+// database). The rules of names and positions sit above it, in Leaderboard.
+//
+// Contract for every store:
+// - Any thread may call at any time, many at once.
+// - A write returns only after it is committed: a process killed right after it returns
+//   loses nothing it wrote.
+// - Uniqueness of name keys and the best-of rule hold under concurrent calls from any
+//   number of processes on one store (the database enforces them, not the caller).
+// - Failure of the store itself (the disk, the database, the network to it) throws
+//   StoreError; bad input never reaches a store.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rollway::leaderboard {
+
+using AccountId = std::int64_t;
+
+struct Account {
+    AccountId id = 0;
+    std::optional<std::string> displayName;   // none until the player registers one
+};
+
+// One row of the board. `position` counts from 0 (the best).
+struct Entry {
+    std::int64_t position = 0;
+    std::optional<std::string> displayName;
+    std::int32_t value = 0;
+};
+
+// The value an account keeps after a post, and whether the post raised it.
+struct Best {
+    std::int32_t value = 0;
+    bool improved = false;
+};
+
+struct Session {
+    AccountId account = 0;
+    std::int64_t expiresAtMs = 0;   // Unix time in milliseconds
+};
+
+enum class Claim { claimed, taken };
+
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class LeaderboardStore {
+public:
+    virtual ~LeaderboardStore() = default;
+
+    // The account of `customId`; when there is none, a new one without a display name if
+    // `create` is set (two first logins of one device at once make one account).
+    virtual std::optional<Account> account(const std::string& customId, bool create) = 0;
+
+    // The display name, as registered, of the account whose name key is `key`.
+    virtual std::optional<std::string> displayNameByKey(const std::string& key) = 0;
+
+    // Gives `account` the name `name` (key `key`) unless another account holds that key;
+    // of two claims of one key at the same moment exactly one is `claimed`.
+    virtual Claim claimDisplayName(AccountId account, const std::string& name, const std::string& key) = 0;
+
+    // Keeps `value` as the account's best when it is higher than the best kept. An equal
+    // value changes nothing, so the account keeps the place it reached first.
+    virtual Best recordBest(AccountId account, std::int32_t value) = 0;
+
+    // The board from `start` (0 = the best), at most `count` rows: higher values first,
+    // equal values in the order they were reached.
+    virtual std::vector<Entry> top(std::int64_t start, int count) = 0;
+
+    // The account's position on the board; none before its first post.
+    virtual std::optional<std::int64_t> position(AccountId account) = 0;
+
+    // Remembers a ticket's hash for `account` until `expiresAtMs`. Also forgets that
+    // account's ended sessions and keeps at most a few live ones (the newest).
+    virtual void addSession(const std::string& ticketHash, AccountId account, std::int64_t expiresAtMs) = 0;
+    virtual std::optional<Session> session(const std::string& ticketHash) = 0;
+
+    // Returns when the store answers; throws StoreError when it does not (health checks).
+    virtual void ping() = 0;
+};
+
+// Live sessions an account keeps: a new login beyond this drops the oldest.
+inline constexpr int sessionsPerAccount = 8;
+
+}  // namespace rollway::leaderboard

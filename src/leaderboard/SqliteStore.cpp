@@ -1,0 +1,399 @@
+#include "leaderboard/SqliteStore.h"
+
+#include <chrono>
+#include <future>
+#include <unordered_map>
+
+#include <sqlite3.h>
+
+namespace rollway::leaderboard {
+namespace {
+
+constexpr int schemaVersion = 1;
+constexpr int busyWaitMs = 5000;
+
+constexpr const char* schemaSql =
+    "CREATE TABLE rollway_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE accounts ("
+    " id INTEGER PRIMARY KEY,"
+    " custom_id TEXT NOT NULL UNIQUE,"
+    " display_name TEXT,"
+    " name_key TEXT UNIQUE,"
+    " created_at INTEGER NOT NULL);"
+    "CREATE TABLE sessions ("
+    " ticket_hash TEXT PRIMARY KEY,"
+    " account_id INTEGER NOT NULL REFERENCES accounts(id),"
+    " expires_at INTEGER NOT NULL);"
+    "CREATE INDEX sessions_account ON sessions(account_id, expires_at);"
+    "CREATE TABLE scores ("
+    " account_id INTEGER PRIMARY KEY REFERENCES accounts(id),"
+    " value INTEGER NOT NULL,"
+    " seq INTEGER NOT NULL);"
+    "CREATE INDEX scores_order ON scores(value DESC, seq);"
+    "CREATE INDEX scores_seq ON scores(seq);";
+
+constexpr const char* findAccountSql = "SELECT id, display_name FROM accounts WHERE custom_id = ?1";
+constexpr const char* createAccountSql =
+    "INSERT INTO accounts(custom_id, created_at) VALUES(?1, ?2) ON CONFLICT(custom_id) DO NOTHING";
+constexpr const char* findNameSql = "SELECT display_name FROM accounts WHERE name_key = ?1";
+constexpr const char* claimNameSql = "UPDATE accounts SET display_name = ?2, name_key = ?3 WHERE id = ?1";
+// The sequence number orders equal values by when they were reached.
+constexpr const char* recordBestSql =
+    "INSERT INTO scores(account_id, value, seq) VALUES(?1, ?2, (SELECT COALESCE(MAX(seq), 0) + 1 FROM scores))"
+    " ON CONFLICT(account_id) DO UPDATE SET value = excluded.value, seq = excluded.seq"
+    " WHERE excluded.value > scores.value";
+constexpr const char* readBestSql = "SELECT value FROM scores WHERE account_id = ?1";
+constexpr const char* topSql =
+    "SELECT a.display_name, s.value FROM scores s JOIN accounts a ON a.id = s.account_id"
+    " ORDER BY s.value DESC, s.seq ASC LIMIT ?2 OFFSET ?1";
+constexpr const char* positionSql =
+    "SELECT (SELECT COUNT(*) FROM scores WHERE value > s.value)"
+    " + (SELECT COUNT(*) FROM scores WHERE value = s.value AND seq < s.seq)"
+    " FROM scores s WHERE s.account_id = ?1";
+constexpr const char* purgeSessionsSql =
+    "DELETE FROM sessions WHERE account_id = ?1 AND (expires_at <= ?2 OR ticket_hash NOT IN"
+    " (SELECT ticket_hash FROM sessions WHERE account_id = ?1 ORDER BY expires_at DESC LIMIT ?3))";
+constexpr const char* addSessionSql = "INSERT INTO sessions(ticket_hash, account_id, expires_at) VALUES(?1, ?2, ?3)";
+constexpr const char* findSessionSql = "SELECT account_id, expires_at FROM sessions WHERE ticket_hash = ?1";
+
+std::int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+class SqliteStore::Connection {
+public:
+    Connection(const std::filesystem::path& file, bool writer) : file_(file) {
+        try {
+            int rc = sqlite3_open_v2(file.c_str(), &db_,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+            if (rc != SQLITE_OK) fail("cannot be opened");
+            sqlite3_busy_timeout(db_, busyWaitMs);
+            sqlite3_extended_result_codes(db_, 1);
+            if (writer) {
+                // The first read of the file: one that is not a database fails here.
+                Query mode(*this, "PRAGMA journal_mode = WAL");
+                if (!mode.step() || mode.text(0).value_or("") != "wal") fail("cannot keep a write-ahead log");
+                exec("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
+            } else {
+                // One reader per busy worker: each keeps a small page cache.
+                exec("PRAGMA query_only = ON; PRAGMA cache_size = -1024");
+            }
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+    ~Connection() { close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(sql);
+    }
+
+    [[noreturn]] void fail(const std::string& doing) {
+        throw StoreError("leaderboard store " + file_.string() + ": " + doing + ": " +
+                         (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+    }
+
+    // One SQL statement, prepared once per connection; reset when the query ends.
+    class Query {
+    public:
+        Query(Connection& c, const char* sql) : c_(c), st_(c.statement(sql)) {}
+        ~Query() {
+            sqlite3_reset(st_);
+            sqlite3_clear_bindings(st_);
+        }
+        Query(const Query&) = delete;
+        Query& operator=(const Query&) = delete;
+
+        Query& bind(int i, std::int64_t v) {
+            sqlite3_bind_int64(st_, i, v);
+            return *this;
+        }
+        Query& bind(int i, const std::string& v) {
+            sqlite3_bind_text(st_, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+            return *this;
+        }
+        // True for a row, false at the end; throws for an error.
+        bool step() {
+            int rc = stepCode();
+            if (rc == SQLITE_ROW) return true;
+            if (rc == SQLITE_DONE) return false;
+            c_.fail(sqlite3_sql(st_));
+        }
+        int stepCode() { return sqlite3_step(st_); }
+        std::int64_t integer(int col) { return sqlite3_column_int64(st_, col); }
+        std::optional<std::string> text(int col) {
+            if (sqlite3_column_type(st_, col) == SQLITE_NULL) return std::nullopt;
+            auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+            return std::string(p, std::size_t(sqlite3_column_bytes(st_, col)));
+        }
+
+    private:
+        Connection& c_;
+        sqlite3_stmt* st_;
+    };
+
+    int changes() { return sqlite3_changes(db_); }
+
+private:
+    void close() {
+        for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+        statements_.clear();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+    sqlite3_stmt* statement(const char* sql) {
+        auto found = statements_.find(sql);
+        if (found != statements_.end()) return found->second;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) fail(sql);
+        statements_.emplace(sql, st);
+        return st;
+    }
+
+    const std::filesystem::path& file_;
+    sqlite3* db_ = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> statements_;   // keyed by the SQL text's address
+};
+
+using Query = SqliteStore::Connection::Query;
+
+struct SqliteStore::Write {
+    std::function<void(Connection&)> work;
+    std::promise<void> answer;
+};
+
+SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
+    writer_ = std::make_unique<Connection>(file_, true);
+    std::int64_t tables = 0;
+    {
+        Query count(*writer_, "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table'");
+        if (count.step()) tables = count.integer(0);
+    }
+    if (tables == 0) {
+        writer_->exec("BEGIN IMMEDIATE");
+        try {
+            writer_->exec(schemaSql);
+            writer_->exec(("INSERT INTO rollway_meta VALUES('schema', '" + std::to_string(schemaVersion) + "')").c_str());
+            writer_->exec("COMMIT");
+        } catch (...) {
+            try {
+                writer_->exec("ROLLBACK");
+            } catch (const StoreError&) {
+            }
+            throw;
+        }
+    } else {
+        std::optional<std::string> version;
+        try {
+            Query meta(*writer_, "SELECT value FROM rollway_meta WHERE key = 'schema'");
+            if (meta.step()) version = meta.text(0);
+        } catch (const StoreError&) {
+        }
+        if (version != std::to_string(schemaVersion))
+            throw StoreError("leaderboard store " + file_.string() + ": holds other data, not a leaderboard (schema " +
+                             version.value_or("missing") + ", expected " + std::to_string(schemaVersion) + ")");
+    }
+    writerThread_ = std::thread([this] { writerLoop(); });
+}
+
+SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queued_.notify_all();
+    if (writerThread_.joinable()) writerThread_.join();
+}
+
+void SqliteStore::write(std::function<void(Connection&)> work) {
+    Write job{std::move(work), {}};
+    auto answered = job.answer.get_future();
+    {
+        std::lock_guard lock(queueMutex_);
+        if (stopping_) throw StoreError("leaderboard store " + file_.string() + ": closing");
+        queue_.push_back(&job);
+    }
+    queued_.notify_one();
+    answered.get();
+}
+
+void SqliteStore::writerLoop() {
+    std::vector<Write*> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queued_.wait(lock, [&] { return !queue_.empty() || stopping_; });
+            if (queue_.empty()) return;
+            batch.swap(queue_);
+        }
+        commit(batch);
+        batch.clear();
+    }
+}
+
+void SqliteStore::commit(std::vector<Write*>& batch) {
+    std::vector<std::exception_ptr> errors(batch.size());
+    try {
+        writer_->exec("BEGIN IMMEDIATE");
+    } catch (...) {
+        for (Write* w : batch) w->answer.set_exception(std::current_exception());
+        return;
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        try {
+            writer_->exec("SAVEPOINT one_write");
+            batch[i]->work(*writer_);
+            writer_->exec("RELEASE one_write");
+        } catch (...) {
+            errors[i] = std::current_exception();
+            try {
+                writer_->exec("ROLLBACK TO one_write");
+                writer_->exec("RELEASE one_write");
+            } catch (...) {
+                // The transaction is gone; the commit below fails the rest.
+            }
+        }
+    }
+    try {
+        writer_->exec("COMMIT");
+    } catch (...) {
+        auto failed = std::current_exception();
+        try {
+            writer_->exec("ROLLBACK");
+        } catch (...) {
+        }
+        for (auto& e : errors)
+            if (!e) e = failed;
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (errors[i]) batch[i]->answer.set_exception(errors[i]);
+        else batch[i]->answer.set_value();
+    }
+}
+
+std::unique_ptr<SqliteStore::Connection> SqliteStore::borrow() {
+    {
+        std::lock_guard lock(readersMutex_);
+        if (!readers_.empty()) {
+            auto c = std::move(readers_.back());
+            readers_.pop_back();
+            return c;
+        }
+    }
+    return std::make_unique<Connection>(file_, false);
+}
+
+void SqliteStore::giveBack(std::unique_ptr<Connection> connection) {
+    std::lock_guard lock(readersMutex_);
+    readers_.push_back(std::move(connection));
+}
+
+template <class Read> auto SqliteStore::read(Read&& read) {
+    auto c = borrow();
+    struct GiveBack {
+        SqliteStore& store;
+        std::unique_ptr<Connection>& c;
+        ~GiveBack() { store.giveBack(std::move(c)); }
+    } back{*this, c};
+    return read(*c);
+}
+
+std::optional<Account> SqliteStore::account(const std::string& customId, bool create) {
+    auto find = [&](Connection& c) -> std::optional<Account> {
+        Query q(c, findAccountSql);
+        q.bind(1, customId);
+        if (!q.step()) return std::nullopt;
+        return Account{q.integer(0), q.text(1)};
+    };
+    auto found = read(find);
+    if (found || !create) return found;
+    write([&](Connection& c) {
+        Query(c, createAccountSql).bind(1, customId).bind(2, nowMs()).step();
+        found = find(c);
+    });
+    if (!found) throw StoreError("leaderboard store " + file_.string() + ": a new account was not kept");
+    return found;
+}
+
+std::optional<std::string> SqliteStore::displayNameByKey(const std::string& key) {
+    return read([&](Connection& c) -> std::optional<std::string> {
+        Query q(c, findNameSql);
+        q.bind(1, key);
+        if (!q.step()) return std::nullopt;
+        return q.text(0);
+    });
+}
+
+Claim SqliteStore::claimDisplayName(AccountId account, const std::string& name, const std::string& key) {
+    Claim claim = Claim::claimed;
+    write([&](Connection& c) {
+        Query q(c, claimNameSql);
+        q.bind(1, account).bind(2, name).bind(3, key);
+        int rc = q.stepCode();
+        if (rc == SQLITE_CONSTRAINT_UNIQUE) claim = Claim::taken;
+        else if (rc != SQLITE_DONE) c.fail("claiming a display name");
+        else if (c.changes() == 0) c.fail("no account " + std::to_string(account));
+    });
+    return claim;
+}
+
+Best SqliteStore::recordBest(AccountId account, std::int32_t value) {
+    Best best;
+    write([&](Connection& c) {
+        Query(c, recordBestSql).bind(1, account).bind(2, value).step();
+        best.improved = c.changes() > 0;
+        Query q(c, readBestSql);
+        q.bind(1, account);
+        if (!q.step()) c.fail("no score kept for account " + std::to_string(account));
+        best.value = std::int32_t(q.integer(0));
+    });
+    return best;
+}
+
+std::vector<Entry> SqliteStore::top(std::int64_t start, int count) {
+    return read([&](Connection& c) {
+        std::vector<Entry> rows;
+        Query q(c, topSql);
+        q.bind(1, start).bind(2, std::int64_t(count));
+        while (q.step()) rows.push_back(Entry{start + std::int64_t(rows.size()), q.text(0), std::int32_t(q.integer(1))});
+        return rows;
+    });
+}
+
+std::optional<std::int64_t> SqliteStore::position(AccountId account) {
+    return read([&](Connection& c) -> std::optional<std::int64_t> {
+        Query q(c, positionSql);
+        q.bind(1, account);
+        if (!q.step()) return std::nullopt;
+        return q.integer(0);
+    });
+}
+
+void SqliteStore::addSession(const std::string& ticketHash, AccountId account, std::int64_t expiresAtMs) {
+    write([&](Connection& c) {
+        Query(c, purgeSessionsSql).bind(1, account).bind(2, nowMs()).bind(3, std::int64_t(sessionsPerAccount - 1)).step();
+        Query(c, addSessionSql).bind(1, ticketHash).bind(2, account).bind(3, expiresAtMs).step();
+    });
+}
+
+std::optional<Session> SqliteStore::session(const std::string& ticketHash) {
+    return read([&](Connection& c) -> std::optional<Session> {
+        Query q(c, findSessionSql);
+        q.bind(1, ticketHash);
+        if (!q.step()) return std::nullopt;
+        return Session{q.integer(0), q.integer(1)};
+    });
+}
+
+void SqliteStore::ping() {
+    read([&](Connection& c) { Query(c, "SELECT 1").step(); });
+}
+
+}  // namespace rollway::leaderboard

@@ -1,0 +1,73 @@
+#pragma once
+// The leaderboard in one SQLite file, for one machine: rollway-server's default store and
+// the game's embedded backend. WAL mode with full syncs, so a committed write survives the
+// process being killed at any moment (and the machine losing power).
+//
+// Reads run on a pool of read-only connections, in parallel with the writer. Writes are
+// queued to one writer thread, which commits every write waiting at that moment in one
+// transaction (each in its own savepoint, so one failing write fails alone) and then
+// answers them all: many players posting at once share one disk sync. Every call blocks
+// until its answer; any thread.
+
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "leaderboard/LeaderboardStore.h"
+
+namespace rollway::leaderboard {
+
+class SqliteStore final : public LeaderboardStore {
+public:
+    // Opens the store at `file`, creating it (and its schema) when absent. Throws
+    // StoreError naming the file and the fault when the file is not a database, holds
+    // something other than a leaderboard, or cannot be opened for writing.
+    explicit SqliteStore(const std::filesystem::path& file);
+    ~SqliteStore() override;   // answers the writes already queued, then closes
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    std::optional<Account> account(const std::string& customId, bool create) override;
+    std::optional<std::string> displayNameByKey(const std::string& key) override;
+    Claim claimDisplayName(AccountId account, const std::string& name, const std::string& key) override;
+    Best recordBest(AccountId account, std::int32_t value) override;
+    std::vector<Entry> top(std::int64_t start, int count) override;
+    std::optional<std::int64_t> position(AccountId account) override;
+    void addSession(const std::string& ticketHash, AccountId account, std::int64_t expiresAtMs) override;
+    std::optional<Session> session(const std::string& ticketHash) override;
+    void ping() override;
+
+    class Connection;   // one SQLite handle and its prepared statements
+
+private:
+    struct Write;
+
+    // Runs `work` in the writer's next transaction and returns once that is committed;
+    // rethrows what `work` threw, or StoreError when the commit failed.
+    void write(std::function<void(Connection&)> work);
+    void writerLoop();
+    void commit(std::vector<Write*>& batch);
+
+    // A read-only connection for the length of one read.
+    std::unique_ptr<Connection> borrow();
+    void giveBack(std::unique_ptr<Connection> connection);
+    template <class Read> auto read(Read&& read);
+
+    std::filesystem::path file_;
+    std::unique_ptr<Connection> writer_;
+
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<Connection>> readers_;
+
+    std::mutex queueMutex_;
+    std::condition_variable queued_;
+    std::vector<Write*> queue_;
+    bool stopping_ = false;
+    std::thread writerThread_;
+};
+
+}  // namespace rollway::leaderboard

@@ -1,0 +1,105 @@
+// The display-name rules every backend shares: which names may be registered, why the
+// others are refused, and when two names are the same name.
+
+#include <gtest/gtest.h>
+
+#include "leaderboard/DisplayName.h"
+#include "leaderboard/Leaderboard.h"
+
+namespace rollway::leaderboard {
+namespace {
+
+std::string times(const std::string& piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += piece;
+    return out;
+}
+
+TEST(DisplayName, TheRulesAcceptAndRefuseAsAPlayerWouldExpect) {
+    struct Case {
+        const char* what;
+        std::string name;
+        NameFault fault;
+    } cases[] = {
+        {"three letters", "Rol", NameFault::none},
+        {"twenty-four letters", times("a", 24), NameFault::none},
+        {"inner spaces", "Tyre Rider 7", NameFault::none},
+        {"accents count as characters, not bytes", "Zoë", NameFault::none},
+        {"24 two-byte letters", times("é", 24), NameFault::none},
+        {"emoji", "🛞🛞🛞", NameFault::none},
+        {"SQL metacharacters are only text", "'; DROP TABLE x;--", NameFault::none},
+        {"markup is only text", "<b>x</b>", NameFault::none},
+        {"empty", "", NameFault::tooShort},
+        {"two letters", "ab", NameFault::tooShort},
+        {"two letters of four bytes", "ëë", NameFault::tooShort},
+        {"twenty-five letters", times("a", 25), NameFault::tooLong},
+        {"25 two-byte letters", times("é", 25), NameFault::tooLong},
+        {"spaces only", "   ", NameFault::blank},
+        {"no-break and ideographic spaces", "\u00a0\u3000 ", NameFault::blank},
+        {"Hangul fillers", "\u3164\u3164\u3164", NameFault::blank},
+        {"a tab", "a\tbc", NameFault::controlCharacter},
+        {"a newline", "abc\n", NameFault::controlCharacter},
+        {"a NUL byte", std::string("ab\0c", 4), NameFault::controlCharacter},
+        {"DEL", "abc\x7f", NameFault::controlCharacter},
+        {"a C1 control", "ab\u0085c", NameFault::controlCharacter},
+        {"a zero-width space", "ab\u200bc", NameFault::controlCharacter},
+        {"a right-to-left override", "\u202eabc", NameFault::controlCharacter},
+        {"a byte-order mark", "\ufeffabc", NameFault::controlCharacter},
+        {"bytes that are not UTF-8", "\xff\xfe\xfd", NameFault::notUtf8},
+        {"a stray continuation byte", "ab\x80" "c", NameFault::notUtf8},
+        {"an overlong slash", "\xc0\xaf" "abc", NameFault::notUtf8},
+        {"an encoded surrogate", "\xed\xa0\x80" "abc", NameFault::notUtf8},
+        {"past U+10FFFF", "\xf4\x90\x80\x80" "abc", NameFault::notUtf8},
+        {"a sequence cut short", "abc\xe2\x82", NameFault::notUtf8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(checkDisplayName(c.name), c.fault);
+        EXPECT_EQ(describe(c.fault).empty(), c.fault == NameFault::none);
+    }
+}
+
+TEST(DisplayName, NamesThatDifferOnlyInCaseShareOneKey) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"Rolly", "ROLLY", true},
+        {"rolly", "rOLLy", true},
+        {"Ärger", "äRGER", true},
+        {"ΟΔΟΣ", "οδος", true},          // capital sigma and final sigma
+        {"ΟΔΟΣ", "οδοσ", true},
+        {"\u212aat", "Kat", true},       // the Kelvin sign is a capital K
+        {"Straße", "STRAßE", true},
+        {"Rolly", "Rolly2", false},
+        {"Rolly", "Rolly ", false},
+        {"Zoë", "Zoe", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(nameKey(c.a) == nameKey(c.b), c.same);
+    }
+}
+
+TEST(DisplayName, ACustomIdIsPlainTextOfAtMost128Bytes) {
+    struct Case {
+        std::string id;
+        bool valid;
+    } cases[] = {
+        {"5f0c7a36-2f7e-4c53-9a50-6e7a1f0b9c11", true},
+        {"x", true},
+        {times("a", 128), true},
+        {"", false},
+        {times("a", 129), false},
+        {"dev\nice", false},
+        {"\xff\xfe", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(Leaderboard::validCustomId(c.id), c.valid);
+    }
+}
+
+}  // namespace
+}  // namespace rollway::leaderboard

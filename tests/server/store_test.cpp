@@ -1,0 +1,230 @@
+// Both stores behind one interface keep one contract: the same cases run on SQLite and on a
+// PostgreSQL server of the test's own. Then each store's own faults: files and databases
+// that cannot be used are refused with a clear reason.
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "PgStore.h"
+#include "leaderboard/DisplayName.h"
+#include "leaderboard/SqliteStore.h"
+#include "server/support/TempPostgres.h"
+
+namespace rollway::test {
+namespace {
+
+using namespace rollway::leaderboard;
+
+enum class Kind { sqlite, postgres };
+
+class Store : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Kind::sqlite) {
+            store_ = std::make_unique<SqliteStore>(dir_.file("store.db"));
+            return;
+        }
+        pg_ = std::make_unique<TempPostgres>();
+        if (!pg_->installed()) GTEST_SKIP() << pg_->why();
+        ASSERT_TRUE(pg_->ready()) << pg_->why();
+        store_ = std::make_unique<server::PgStore>(pg_->url(), 4);
+    }
+    // The same store opened again, as a restarted server would.
+    std::unique_ptr<LeaderboardStore> reopen() {
+        store_.reset();
+        if (GetParam() == Kind::sqlite) return std::make_unique<SqliteStore>(dir_.file("store.db"));
+        return std::make_unique<server::PgStore>(pg_->url(), 4);
+    }
+    AccountId account(const std::string& device) { return store_->account(device, true)->id; }
+
+    TempDir dir_;
+    std::unique_ptr<TempPostgres> pg_;
+    std::unique_ptr<LeaderboardStore> store_;
+};
+
+TEST_P(Store, AccountsAreFoundByDeviceAndMadeOnce) {
+    EXPECT_FALSE(store_->account("dev-a", false));
+    auto made = store_->account("dev-a", true);
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(made->displayName);
+    EXPECT_EQ(store_->account("dev-a", false)->id, made->id);
+    EXPECT_EQ(store_->account("dev-a", true)->id, made->id);
+    EXPECT_NE(account("dev-b"), made->id);
+
+    // Eight first logins of one new device at the same moment make one account.
+    std::vector<AccountId> seen(8);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { seen[std::size_t(i)] = account("dev-c"); });
+    for (auto& t : threads) t.join();
+    for (AccountId id : seen) EXPECT_EQ(id, seen.front());
+}
+
+TEST_P(Store, ANameKeyBelongsToOneAccountEvenWhenClaimedAtOnce) {
+    AccountId ann = account("ann"), bob = account("bob");
+    EXPECT_EQ(store_->claimDisplayName(ann, "Rolly", nameKey("Rolly")), Claim::claimed);
+    EXPECT_EQ(store_->displayNameByKey(nameKey("ROLLY")), "Rolly");
+    EXPECT_EQ(store_->claimDisplayName(bob, "rOLLY", nameKey("rOLLY")), Claim::taken);
+    EXPECT_EQ(store_->claimDisplayName(ann, "ROLLY", nameKey("ROLLY")), Claim::claimed);
+    EXPECT_EQ(store_->account("ann", false)->displayName, "ROLLY");
+    EXPECT_FALSE(store_->displayNameByKey(nameKey("Nobody")));
+
+    for (int round = 0; round < 10; ++round) {
+        std::vector<AccountId> ids;
+        for (int i = 0; i < 6; ++i) ids.push_back(account("r" + std::to_string(round) + "-" + std::to_string(i)));
+        std::string name = "Race" + std::to_string(round);
+        std::atomic<int> claimed{0};
+        std::atomic<bool> go{false};
+        std::vector<std::thread> threads;
+        for (AccountId id : ids)
+            threads.emplace_back([&, id] {
+                while (!go) std::this_thread::yield();
+                if (store_->claimDisplayName(id, name, nameKey(name)) == Claim::claimed) ++claimed;
+            });
+        go = true;
+        for (auto& t : threads) t.join();
+        EXPECT_EQ(claimed, 1) << "round " << round;
+    }
+}
+
+TEST_P(Store, TheBestValueStaysAndEqualValuesKeepTheOrderTheyWereReached) {
+    AccountId ann = account("ann"), bob = account("bob"), cat = account("cat");
+    EXPECT_FALSE(store_->position(ann));
+    EXPECT_TRUE(store_->recordBest(ann, 10).improved);
+    EXPECT_TRUE(store_->recordBest(bob, 20).improved);
+    EXPECT_TRUE(store_->recordBest(cat, 10).improved);
+    Best lower = store_->recordBest(bob, 5);
+    EXPECT_EQ(lower.value, 20);
+    EXPECT_FALSE(lower.improved);
+    EXPECT_FALSE(store_->recordBest(ann, 10).improved) << "an equal value changes nothing";
+
+    auto order = [&] {
+        std::vector<std::pair<std::int64_t, std::int32_t>> out;
+        for (const auto& e : store_->top(0, 10)) out.emplace_back(e.position, e.value);
+        return out;
+    };
+    using Rows = std::vector<std::pair<std::int64_t, std::int32_t>>;
+    EXPECT_EQ(order(), (Rows{{0, 20}, {1, 10}, {2, 10}}));
+    EXPECT_EQ(store_->position(ann), 1) << "ann reached 10 before cat";
+    EXPECT_EQ(store_->position(cat), 2);
+    EXPECT_TRUE(store_->recordBest(cat, 20).improved);
+    EXPECT_EQ(store_->position(bob), 0) << "bob reached 20 first";
+    EXPECT_EQ(store_->position(cat), 1);
+    EXPECT_EQ(store_->position(ann), 2);
+    auto second = store_->top(1, 1);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].position, 1);
+    EXPECT_EQ(second[0].value, 20);
+    EXPECT_TRUE(store_->top(3, 10).empty());
+}
+
+TEST_P(Store, ConcurrentPostsKeepTheHighest) {
+    AccountId ann = account("ann");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int v = t; v < 400; v += 8) store_->recordBest(ann, v);
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(store_->recordBest(ann, 0).value, 399);
+}
+
+TEST_P(Store, SessionsAreKeptByHashAndOnlyTheNewestFewLive) {
+    AccountId ann = account("ann");
+    EXPECT_FALSE(store_->session("unknown"));
+    std::int64_t far = 4'000'000'000'000;
+    store_->addSession("h-past", ann, 1);   // already ended
+    for (int i = 0; i < sessionsPerAccount + 2; ++i) store_->addSession("h" + std::to_string(i), ann, far + i);
+    auto newest = store_->session("h" + std::to_string(sessionsPerAccount + 1));
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->account, ann);
+    EXPECT_EQ(newest->expiresAtMs, far + sessionsPerAccount + 1);
+    EXPECT_FALSE(store_->session("h-past")) << "an ended session is forgotten at the next login";
+    EXPECT_FALSE(store_->session("h0")) << "the oldest live ones give way";
+    EXPECT_FALSE(store_->session("h1"));
+    EXPECT_TRUE(store_->session("h2"));
+}
+
+TEST_P(Store, WhatWasWrittenIsThereWhenTheStoreOpensAgain) {
+    AccountId ann = account("ann");
+    store_->claimDisplayName(ann, "Annie", nameKey("Annie"));
+    store_->recordBest(ann, 1234);
+    store_->addSession("hash", ann, 4'000'000'000'000);
+    auto again = reopen();
+    EXPECT_EQ(again->account("ann", false)->displayName, "Annie");
+    auto top = again->top(0, 10);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].value, 1234);
+    EXPECT_EQ(top[0].displayName, "Annie");
+    EXPECT_EQ(again->session("hash")->account, ann);
+    EXPECT_NO_THROW(again->ping());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, Store, ::testing::Values(Kind::sqlite, Kind::postgres),
+                         [](const auto& info) { return info.param == Kind::sqlite ? "SQLite" : "PostgreSQL"; });
+
+// Writes `sql` into a new SQLite file (a database some other program made).
+void makeForeignDb(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+TEST(SqliteStoreFile, AFileThatIsNoLeaderboardIsRefusedWithItsNameAndWhy) {
+    TempDir dir;
+    {
+        std::ofstream garbage(dir.file("garbage.db"), std::ios::binary);
+        garbage << std::string(8192, '\x5a');
+    }
+    makeForeignDb(dir.file("foreign.db"), "CREATE TABLE notes(text TEXT)");
+    makeForeignDb(dir.file("newer.db"), "CREATE TABLE rollway_meta(key TEXT PRIMARY KEY, value TEXT);"
+                                        "INSERT INTO rollway_meta VALUES('schema', '99')");
+    struct Case {
+        std::string file;
+        std::string says;
+    } cases[] = {
+        {dir.file("garbage.db"), "not a database"},
+        {dir.file("foreign.db"), "holds other data"},
+        {dir.file("newer.db"), "schema 99"},
+        {dir.file("no-such-folder/store.db"), "cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            SqliteStore store(c.file);
+            ADD_FAILURE() << "opened";
+        } catch (const StoreError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(c.file), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(PgStoreDatabase, AnUnreachableOrForeignDatabaseIsRefusedWithWhy) {
+    TempPostgres pg;
+    if (!pg.installed()) GTEST_SKIP() << pg.why();
+    ASSERT_TRUE(pg.ready()) << pg.why();
+    try {
+        server::PgStore store("postgresql://rollway@127.0.0.1:" + std::to_string(freePort()) + "/postgres", 1);
+        ADD_FAILURE() << "connected to a port nothing listens on";
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot connect"), std::string::npos) << e.what();
+    }
+    // A database that another program uses: a table named like ours, without our schema mark.
+    auto made = runCommand({pg.tool("psql"), "-q", "-d", pg.url(), "-c", "CREATE TABLE accounts(x int)"});
+    ASSERT_EQ(made.status, 0) << made.output;
+    try {
+        server::PgStore store(pg.url(), 1);
+        ADD_FAILURE() << "took a foreign database";
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("holds other data"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace rollway::test
