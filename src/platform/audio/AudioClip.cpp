@@ -26,12 +26,12 @@ ClipCache& cache() {
     return c;
 }
 
-// The clip read from its file, or null with the reason.
-std::shared_ptr<const ClipData> read(const std::string& name, std::string& error) {
+// The clip read from its file in `folder`, or null with the reason. Any thread.
+std::shared_ptr<const ClipData> read(const std::string& name, const std::filesystem::path& folder, std::string& error) {
     auto data = std::make_shared<ClipData>();
     data->name = name;
     bool ok = name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
-              readWav(AudioClip::folder() / (name + ".wav"), data->sound, error);
+              readWav(folder / (name + ".wav"), data->sound, error);
     data->length = data->sound.seconds();
     return ok ? std::shared_ptr<const ClipData>(std::move(data)) : nullptr;
 }
@@ -53,7 +53,7 @@ AudioClip AudioClip::load(const std::string& name) {
         if (it != c.clips.end()) return AudioClip(it->second);
     }
     std::string error;
-    std::shared_ptr<const ClipData> entry = read(name, error);
+    std::shared_ptr<const ClipData> entry = read(name, folder(), error);
     {
         std::lock_guard lock(c.mutex);
         auto [it, inserted] = c.clips.emplace(name, entry);
@@ -77,7 +77,7 @@ void AudioClip::loadAllAhead() {
                 if (cache().clips.count(name)) continue;
             }
             std::string error;   // no log from this thread: load() reports a bad clip
-            if (auto data = read(name, error)) {
+            if (auto data = read(name, dir, error)) {
                 std::lock_guard held(cache().mutex);
                 cache().clips.emplace(name, std::move(data));
             }
