@@ -1,7 +1,7 @@
 # The web build (scripts/web): the same layers compiled by emscripten into a static folder
 # ROLLWAY_WEB_OUT (default build-web/play): index.html (web/index.html), game.js, game.wasm
-# and game.data, the package of the scenes, templates, sprites, fonts, audio clips and
-# scripts. The third-party libraries are our own emscripten builds of Debian's sources
+# and game.data, the package of the scenes, templates, sprites, fonts, audio clips, the
+# pictures drawn at build time and the scripts. The third-party libraries are our own emscripten builds of Debian's sources
 # (ROLLWAY_WEB_DEPS, made by scripts/web); nothing is downloaded here.
 #
 # Web-only sources live in src/platform/web/ and src/app/web/; the desktop's entry point and
@@ -10,6 +10,7 @@
 
 set(ROLLWAY_WEB_DEPS "" CACHE PATH "Prefix of the web build's libraries (scripts/web makes it)")
 set(ROLLWAY_WEB_AUDIO "" CACHE PATH "The generated audio clips (the desktop build's build/assets/audio)")
+set(ROLLWAY_WEB_PICTURES "" CACHE PATH "The pictures drawn in code at build time (the desktop build's build/assets/pictures)")
 set(ROLLWAY_WEB_OUT "${CMAKE_BINARY_DIR}/play" CACHE PATH "Where the page is written")
 if(NOT EXISTS "${ROLLWAY_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "ROLLWAY_WEB_DEPS must name the web libraries' prefix: build with scripts/web")
@@ -17,15 +18,21 @@ endif()
 if(NOT EXISTS "${ROLLWAY_WEB_AUDIO}/MainMenu.wav")
   message(FATAL_ERROR "ROLLWAY_WEB_AUDIO must hold the generated clips (build the desktop's rollway_audio first)")
 endif()
+if(NOT EXISTS "${ROLLWAY_WEB_PICTURES}/made")
+  message(FATAL_ERROR "ROLLWAY_WEB_PICTURES must hold the drawn pictures (build the desktop's rollway_pictures first)")
+endif()
 set(deps ${ROLLWAY_WEB_DEPS})
 
 # The game reads its files from the data package, at the same places on every page.
 set(web_assets /assets)
 set(web_audio /audio)
+set(web_pictures /pictures)
 set(web_fonts /usr/share/fonts/truetype/dejavu)
 set(web_flags -fwasm-exceptions)
 
 file(GLOB_RECURSE web_platform_sources CONFIGURE_DEPENDS src/platform/*.cpp)
+# rollway-server's API goes through the browser's fetch here (src/platform/web/), not cpp-httplib.
+list(FILTER web_platform_sources EXCLUDE REGEX ".*/src/platform/backend/HttpBackend\\.cpp$")
 add_library(rollway_platform OBJECT ${web_platform_sources})
 target_include_directories(rollway_platform PUBLIC src)
 # libc++ 13 has no <coroutine> yet; ours sits first on the path.
@@ -33,9 +40,17 @@ target_include_directories(rollway_platform SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_
 target_include_directories(rollway_platform SYSTEM PRIVATE
   ${deps}/include ${deps}/include/SDL2 ${deps}/include/bullet ${deps}/include/imgui ${deps}/include/stb)
 target_compile_definitions(rollway_platform
-  PUBLIC ROLLWAY_ASSET_DIR="${web_assets}" ROLLWAY_AUDIO_DIR="${web_audio}"
+  PUBLIC ROLLWAY_ASSET_DIR="${web_assets}" ROLLWAY_AUDIO_DIR="${web_audio}" ROLLWAY_PICTURE_DIR="${web_pictures}"
   PRIVATE GLM_ENABLE_EXPERIMENTAL)
 target_compile_options(rollway_platform PUBLIC ${web_flags})
+
+# The leaderboard's rules and SQLite store: the embedded backend.
+file(GLOB web_leaderboard_sources CONFIGURE_DEPENDS src/leaderboard/*.cpp)
+add_library(rollway_leaderboard OBJECT ${web_leaderboard_sources})
+target_include_directories(rollway_leaderboard PUBLIC src)
+target_include_directories(rollway_leaderboard SYSTEM BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/cmake/web/compat)
+target_include_directories(rollway_leaderboard SYSTEM PRIVATE ${deps}/include)
+target_compile_options(rollway_leaderboard PRIVATE ${web_flags})
 
 file(GLOB_RECURSE web_game_sources CONFIGURE_DEPENDS
   src/flow/*.cpp src/tyre/*.cpp src/world/*.cpp src/economy/*.cpp src/menu/*.cpp src/audio/*.cpp
@@ -59,6 +74,7 @@ set(web_package
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/templates@${web_assets}/templates"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/sprites@${web_assets}/sprites"
   "SHELL:--preload-file ${ROLLWAY_WEB_AUDIO}@${web_audio}"
+  "SHELL:--preload-file ${ROLLWAY_WEB_PICTURES}@${web_pictures}"
   "SHELL:--preload-file ${web_fonts}/DejaVuSans.ttf@${web_fonts}/DejaVuSans.ttf"
   "SHELL:--preload-file ${web_fonts}/DejaVuSans-Bold.ttf@${web_fonts}/DejaVuSans-Bold.ttf"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/scenario/scripts@/scripts"
@@ -66,7 +82,7 @@ set(web_package
 
 file(MAKE_DIRECTORY ${ROLLWAY_WEB_OUT})
 add_executable(rollway_web $<TARGET_OBJECTS:rollway_web_stb>)
-target_link_libraries(rollway_web PRIVATE rollway_app rollway_game rollway_platform
+target_link_libraries(rollway_web PRIVATE rollway_app rollway_game rollway_platform rollway_leaderboard
   ${deps}/lib/libSDL2.a ${deps}/lib/libimgui.a ${deps}/lib/libBulletDynamics.a
   ${deps}/lib/libBulletCollision.a ${deps}/lib/libLinearMath.a ${deps}/lib/libsqlite3.a)
 set_target_properties(rollway_web PROPERTIES OUTPUT_NAME game SUFFIX .js
@@ -75,12 +91,12 @@ target_link_options(rollway_web PRIVATE ${web_flags}
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,addRunDependency,removeRunDependency
-  -sEXPORTED_FUNCTIONS=_main,_rollway_play,_rollway_flush,_rollway_stats,_rollway_type,_rollway_key
+  -sEXPORTED_FUNCTIONS=_main,_rollway_play,_rollway_flush,_rollway_stats,_rollway_type,_rollway_key,_rollway_api_arrived
   ${web_package})
 # The package's files are not sources: list them so that a changed scene repacks.
 file(GLOB_RECURSE web_package_files CONFIGURE_DEPENDS
   assets/scenes/* assets/templates/* assets/sprites/* tests/scenario/scripts/* tests/web/scripts/*)
-set_property(TARGET rollway_web APPEND PROPERTY LINK_DEPENDS ${web_package_files})
+set_property(TARGET rollway_web APPEND PROPERTY LINK_DEPENDS ${web_package_files} ${ROLLWAY_WEB_PICTURES}/made)
 
 # The page itself.
 add_custom_command(OUTPUT ${ROLLWAY_WEB_OUT}/index.html

@@ -9,7 +9,7 @@ caught with that ramp or pit in view, whatever the pace or the layouts of the da
     docs/shots/run_frames.py ENV [ROLLWAY]      (default build/rollway)
 
 It knows two things of the level: platforms are laid after the starting stretch in the
-order of their list from the second on (1, 2, 3, 0, 1, ...), at the positions the
+order of their list from the second on (1, 2, ..., n - 1, 0, 1, ...), at the positions the
 generator logs; and a platform's ramps, pits and coin lines before its rows are its objects
 named Ramp*, Pit* and Reward*."""
 
@@ -59,8 +59,9 @@ def main():
     laid = [tuple(float(v) for v in m.groups())
             for m in re.finditer(r"platform position : \(([-\d.]+), ([-\d.]+), ([-\d.]+)\)", run.stdout)]
     ahead = []
+    count = len(list((ROOT / "assets" / "templates").glob(f"platform_{env}_[0-9]*.json")))
     for k, at in enumerate(laid):
-        ahead += features(env, (1 + k) % 4, at)
+        ahead += features(env, (1 + k) % count, at)
     looked = []
     frame = 1
     for line in run.stdout.splitlines():

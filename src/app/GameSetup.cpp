@@ -35,7 +35,12 @@ void applyStartOptions(Engine& engine, const Options& options) {
         for (int i = 0; i < 5; ++i)
             if (options.env == order[i]) engine.prefs().setInt("selected_item_index", i);
     }
-    if (options.autoplay) Autoplay::install(engine, options.autoplayRevive).letGoAtScore(options.autoplayUntil);
+    if (options.autoplay) {
+        Autoplay& bot = Autoplay::install(engine, options.autoplayRevive);
+        bot.letGoAtScore(options.autoplayUntil);
+        bot.makeMistakes(options.autoplayMistakes, options.seed.value_or(0));
+        bot.varyAnswers(options.autoplayVary);
+    }
 }
 
 }  // namespace rollway

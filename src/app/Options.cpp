@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/backend/HttpBackend.h"
+
 namespace rollway {
 namespace {
 
@@ -31,9 +33,9 @@ std::filesystem::path defaultDataDir() {
 std::string usage() {
     return "usage: rollway [--headless] [--data-dir DIR] [--seed N] [--frame-time S] [--frames N]\n"
            "               [--script FILE] [--scene 0|1|2] [--screenshot FILE] [--window WxH]\n"
-           "               [--env city|desert|snow|jungle|train] [--autoplay [revive]] [--offline]\n"
-           "               [--assets DIR] [--autoplay-until SCORE] [--no-ui]\n"
-           "               [--record FILE] [--replay FILE] [--version]\n";
+           "               [--env city|desert|snow|jungle|train] [--autoplay [revive|vary]] [--offline]\n"
+           "               [--assets DIR] [--autoplay-until SCORE] [--autoplay-mistakes RATE] [--no-ui]\n"
+           "               [--server URL] [--dump-frames DIR] [--record FILE] [--replay FILE] [--version]\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -60,6 +62,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (i + 1 < args.size() && args[i + 1] == "revive") {
                 o.autoplayRevive = true;
                 ++i;
+            } else if (i + 1 < args.size() && args[i + 1] == "vary") {
+                o.autoplayVary = true;
+                ++i;
             }
         } else if (a == "--autoplay-until") {
             if (!value(v)) return std::nullopt;
@@ -68,6 +73,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.autoplay = true;
+        } else if (a == "--autoplay-mistakes") {
+            if (!value(v)) return std::nullopt;
+            if (!floatNumber(v, o.autoplayMistakes) || !(o.autoplayMistakes >= 0 && o.autoplayMistakes <= 10)) {
+                error = "--autoplay-mistakes needs lapses per second between 0 and 10, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.autoplay = true;
+        } else if (a == "--dump-frames") {
+            if (!value(v)) return std::nullopt;
+            o.dumpFrames = v;
         } else if (a == "--no-ui") {
             o.screenshotWithoutUi = true;
         } else if (a == "--data-dir") {
@@ -84,8 +99,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.seed = s;
         } else if (a == "--frame-time") {
             if (!value(v)) return std::nullopt;
-            if (!floatNumber(v, o.frameTime) || !(o.frameTime > 0 && o.frameTime <= 1)) {
-                error = "--frame-time needs seconds between 0 and 1, not '" + v + "'";
+            if (!floatNumber(v, o.frameTime) || !(o.frameTime >= 0.001f && o.frameTime <= 1)) {
+                error = "--frame-time needs seconds from 0.001 to 1, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--frames") {
@@ -116,6 +131,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.windowGiven = true;
+        } else if (a == "--server") {
+            if (!value(v)) return std::nullopt;
+            std::string why;
+            if (!HttpBackend::validUrl(v, why)) {
+                error = "--server: " + why;
+                return std::nullopt;
+            }
+            o.server = v;
         } else if (a == "--env") {
             if (!value(v)) return std::nullopt;
             if (v != "city" && v != "desert" && v != "snow" && v != "jungle" && v != "train") {
@@ -135,6 +158,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
+    if (o.headless && !o.dumpFrames.empty()) {
+        error = "--dump-frames draws in a window; leave out --headless";
+        return std::nullopt;
+    }
     if (!o.replay.empty()) {
         // A replay plays what was recorded: what would change the run is not for it to say.
         std::string clash;
@@ -143,7 +170,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 if (x == flag) return true;
             return false;
         };
-        for (const char* flag : {"--record", "--script", "--seed", "--scene", "--env", "--autoplay", "--autoplay-until",
+        for (const char* flag : {"--record", "--script", "--seed", "--scene", "--env", "--autoplay", "--autoplay-until", "--autoplay-mistakes",
                                  "--offline", "--frame-time", "--frames", "--screenshot", "--no-ui", "--data-dir"})
             if (given(flag)) clash += std::string(clash.empty() ? "" : ", ") + flag;
         if (!clash.empty()) {

@@ -26,8 +26,12 @@ struct Options {
     bool autoplay = false;
     bool autoplayRevive = false;
     int autoplayUntil = -1;                // the bot lets go from this run score on; -1 = never
+    bool autoplayVary = false;             // --autoplay vary: the bot varies its answers (soak runs)
+    float autoplayMistakes = 0;            // lapses of the bot per second of play, 0 = none
     bool screenshotWithoutUi = false;      // the screenshot shows the 3D scene alone
+    std::string dumpFrames;                // a folder: every drawn frame as a PNG there
     bool offline = false;
+    std::string server;                    // rollway-server's address; empty: the build's default
     std::filesystem::path record;          // --record: the run is recorded there
     std::filesystem::path replay;          // --replay: a recorded run is played back
     bool assetsGiven = false;

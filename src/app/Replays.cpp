@@ -1,6 +1,7 @@
 #include "app/Replays.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "app/Options.h"
 #include "app/Version.h"
@@ -16,8 +17,16 @@ Replay recordingStart(const Options& options, std::uint32_t seed) {
     r.version = buildVersion();
     r.seed = seed;
     r.options.emplace_back("scene", std::to_string(options.startScene));
-    r.options.emplace_back("autoplay", !options.autoplay ? "off" : options.autoplayRevive ? "revive" : "plain");
+    r.options.emplace_back("autoplay", !options.autoplay        ? "off"
+                                       : options.autoplayRevive ? "revive"
+                                       : options.autoplayVary   ? "vary"
+                                                                : "plain");
     if (options.autoplayUntil >= 0) r.options.emplace_back("autoplay-until", std::to_string(options.autoplayUntil));
+    if (options.autoplayMistakes > 0) {
+        char rate[32];
+        std::snprintf(rate, sizeof rate, "%.9g", double(options.autoplayMistakes));
+        r.options.emplace_back("autoplay-mistakes", rate);
+    }
     r.options.emplace_back("assets", options.assetDir.string());
     return r;
 }
@@ -38,12 +47,20 @@ bool replayOptions(const Replay& replay, Options& options, std::string& error) {
         return false;
     }
     if (const std::string* bot = replay.option("autoplay")) {
-        if (*bot != "off" && *bot != "plain" && *bot != "revive") {
-            error = "its autoplay setting '" + *bot + "' is not off, plain or revive";
+        if (*bot != "off" && *bot != "plain" && *bot != "revive" && *bot != "vary") {
+            error = "its autoplay setting '" + *bot + "' is not off, plain, revive or vary";
             return false;
         }
         options.autoplay = *bot != "off";
         options.autoplayRevive = *bot == "revive";
+        options.autoplayVary = *bot == "vary";
+    }
+    if (const std::string* rate = replay.option("autoplay-mistakes")) {
+        auto [p, ec] = std::from_chars(rate->data(), rate->data() + rate->size(), options.autoplayMistakes);
+        if (ec != std::errc() || p != rate->data() + rate->size() || !(options.autoplayMistakes >= 0 && options.autoplayMistakes <= 10)) {
+            error = "its autoplay-mistakes is not a rate from 0 to 10";
+            return false;
+        }
     }
     if (!whole(replay.option("autoplay-until"), options.autoplayUntil)) {
         error = "its autoplay-until is not a run score";

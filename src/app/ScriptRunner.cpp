@@ -1,9 +1,12 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "app/AdScript.h"
 #include "app/AudioInspect.h"
@@ -12,6 +15,7 @@
 #include "platform/device/Device.h"
 #include "platform/scene/FieldText.h"
 #include "platform/input/Input.h"
+#include "platform/render/SceneLighting.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
@@ -22,11 +26,11 @@
 namespace rollway {
 namespace {
 
+// A printed value or an expected one, compared as a number when it reads as a finite one.
 std::optional<double> asNumber(const std::string& s) {
-    if (s.empty()) return std::nullopt;
-    char* end = nullptr;
-    double d = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size()) return std::nullopt;
+    double d;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(d)) return std::nullopt;
     return d;
 }
 
@@ -72,6 +76,17 @@ std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::
     if (isAudioExpression(expr)) return evaluateAudio(expr, why);
     if (isAdExpression(expr)) return evaluateAd(engine_, expr, why);
     if (expr.rfind("count:", 0) == 0) return std::to_string(countNamed(engine_, expr.substr(6)));
+    if (expr.rfind("lighting:", 0) == 0) {
+        // The light, sky and fog that draw: the first active lighting, else the defaults.
+        static const SceneLighting defaults;
+        const SceneLighting* drawn = activeLighting(engine_);
+        const FieldInfo* f = SceneLighting::classTable().field(expr.substr(9));
+        if (!f) {
+            why = "SceneLighting has no field '" + expr.substr(9) + "'";
+            return std::nullopt;
+        }
+        return f->print(drawn ? drawn : &defaults);
+    }
 
     std::string kind;
     std::string path = expr;
@@ -162,9 +177,10 @@ std::optional<ScriptRunner::InputFrames> ScriptRunner::inputOf(const ScriptComma
                                                                 bool& isInput) const {
     const std::string& v = c.verb;
     using Kind = InputEvent::Kind;
-    auto xy = [&] { return Vec2{float(std::atof(c.args[0].c_str())), float(std::atof(c.args[1].c_str()))}; };
+    // The parser checked every number against its range (Script.h).
+    auto xy = [&] { return Vec2{float(c.numbers[0]), float(c.numbers[1])}; };
     isInput = true;
-    if (v == "press") {
+    if (v == "press" || v == "hover") {
         UiSystem* ui = engine_.system<UiSystem>();
         if (!ui) {
             why = "the game has no UI installed";
@@ -176,6 +192,8 @@ std::optional<ScriptRunner::InputFrames> ScriptRunner::inputOf(const ScriptComma
             why = "no active, interactable button bound to it is on screen";
             return std::nullopt;
         }
+        // Hovering: the pointer comes to rest on the button, nothing pressed (a parked mouse).
+        if (v == "hover") return InputFrames{{{Kind::PointerMove, *point}}};
         return InputFrames{{{Kind::PointerDown, *point}}, {{Kind::PointerUp, *point}}};
     }
     if (v == "key") {
@@ -198,7 +216,7 @@ std::optional<ScriptRunner::InputFrames> ScriptRunner::inputOf(const ScriptComma
     }
     if (v == "swipe" || v == "touch-swipe") {
         // A drag across the middle of the screen over a few frames, as a thumb would.
-        float length = c.args.size() > 1 ? float(std::atof(c.args[1].c_str())) : 200.0f;
+        float length = c.numbers.empty() ? 200.0f : float(c.numbers[0]);
         float dir = c.args[0] == "right" ? 1.0f : -1.0f;
         Vec2 mid = engine_.input().screenSize() * 0.5f;
         Vec2 from{mid.x - dir * length * 0.5f, mid.y};
@@ -233,7 +251,7 @@ bool ScriptRunner::instant(const ScriptCommand& c, std::string& failure) {
         return false;
     };
     if (v == "expect-log") {
-        if (!Log::containsSince(c.rest, logStart_)) return fail("no such log line was written");
+        if (!Log::containsSince(c.text, logStart_)) return fail("no such log line was written");
     } else if (v == "print") {
         std::string why;
         auto value = evaluate(c.args[0], why);
@@ -272,7 +290,11 @@ bool ScriptRunner::instant(const ScriptCommand& c, std::string& failure) {
 }
 
 ScriptPlay ScriptRunner::play(const Script& script) {
+    // What the script looks for is watched from its start, so a look costs nothing however
+    // long the run, and a line from long ago still counts.
     logStart_ = Log::history().size();
+    for (const auto& c : script.commands)
+        if (c.verb == "until-log" || c.verb == "expect-log") Log::watch(c.text);
     Input& in = engine_.input();
     for (const auto& c : script.commands) {
         if (quitSignal()) break;   // the system asked to quit: the rest of the script is not played
@@ -281,19 +303,14 @@ ScriptPlay ScriptRunner::play(const Script& script) {
             return ScriptResult{1, "line " + std::to_string(c.line) + ": " + v + " " + c.rest + ": " + why};
         };
         if (v == "frames" || v == "seconds") {
-            long n = v == "frames" ? std::atol(c.args[0].c_str())
-                                   : long(std::ceil(std::atof(c.args[0].c_str()) / frameTime_ - 1e-6));
+            // The parser checked every number against its range (Script.h).
+            long n = v == "frames" ? long(c.numbers[0]) : long(std::ceil(c.numbers[0] / double(frameTime_) - 1e-6));
             for (long i = 0; i < n && mayRunFrame(); ++i) co_await std::suspend_always{};
             continue;
         }
         if (v == "until-log") {
-            std::string text = c.rest;
-            long limit = 600;
-            if (c.args.size() > 1 && c.args.back().find_first_not_of("0123456789") == std::string::npos) {
-                limit = std::atol(c.args.back().c_str());
-                text = text.substr(0, text.rfind(c.args.back()));
-                text.erase(text.find_last_not_of(" \t") + 1);
-            }
+            const std::string& text = c.text;
+            long limit = c.numbers.empty() ? 600 : long(c.numbers[0]);
             for (long i = 0; !Log::containsSince(text, logStart_); ++i) {
                 if (i >= limit) co_return failed("not written within " + std::to_string(limit) + " frames");
                 if (!mayRunFrame()) {
@@ -302,6 +319,45 @@ ScriptPlay ScriptRunner::play(const Script& script) {
                 }
                 co_await std::suspend_always{};
             }
+            continue;
+        }
+        if (v == "until") {
+            if (c.limit < 0) {
+                // Waits for something outside the game (a server going away): frames a
+                // millisecond apart until the check holds, for at most 30 s of real time.
+                auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                std::string failure;
+                while (!compare(c, failure)) {
+                    if (std::chrono::steady_clock::now() > end) co_return failed("did not hold within 30 s: " + failure);
+#ifndef __EMSCRIPTEN__
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));   // a page's frames come apart anyway
+#endif
+                    if (!mayRunFrame()) {
+                        if (quitSignal()) break;
+                        co_return failed("the game quit first");
+                    }
+                    co_await std::suspend_always{};
+                }
+            } else {
+                // Frames until the check holds, the frame that makes it hold included.
+                for (long i = 0;; ++i) {
+                    std::string notYet;
+                    if (compare(c, notYet)) break;
+                    if (notYet.find(" failed: saw ") == std::string::npos)
+                        co_return ScriptResult{1, notYet};   // it cannot be evaluated: no point waiting
+                    if (i >= c.limit) {
+                        const std::string saw = " failed: saw ";
+                        co_return failed("did not hold within " + std::to_string(c.limit) + " frames: saw " +
+                                         notYet.substr(notYet.find(saw) + saw.size()));
+                    }
+                    if (!mayRunFrame()) {
+                        if (quitSignal()) break;
+                        co_return failed("the game quit first");
+                    }
+                    co_await std::suspend_always{};
+                }
+            }
+            engine_.input().outsideAction(v + " " + c.rest);
             continue;
         }
         std::string why;
@@ -314,6 +370,7 @@ ScriptPlay ScriptRunner::play(const Script& script) {
                 if (!mayRunFrame()) break;
                 co_await std::suspend_always{};
             }
+            if (outsideOfInput(v)) engine_.input().outsideAction(c.rest.empty() ? v : v + " " + c.rest);   // hover
             continue;
         }
         std::string failure;

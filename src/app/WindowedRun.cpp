@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "platform/replay/ReplayPlayer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiPainter.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlace.h"
 
@@ -26,8 +28,9 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     config.height = options.height;
     // ROLLWAY_VSYNC=0 switches vsync off (to watch the frame pacing).
     const char* vsync = std::getenv("ROLLWAY_VSYNC");
-    config.vsync = !(vsync && std::string(vsync) == "0") && options.screenshot.empty();
-    const bool playing = options.screenshot.empty();
+    const bool fixedFrames = !options.screenshot.empty() || !options.dumpFrames.empty();
+    config.vsync = !(vsync && std::string(vsync) == "0") && !fixedFrames;
+    const bool playing = !fixedFrames;
     const bool keepPlace = playing && !options.replay;
     // The 3D pictures without the interface fill their window; the game keeps its shape.
     config.letterbox = !options.withoutUi;
@@ -41,6 +44,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
         }
     }
     std::string error;
+    UiPainter::bakeFontsAhead();   // on a worker thread while the window opens
     auto window = Window::open(config, error);
     if (!window) {
         std::cerr << "rollway: " << error << "\n";
@@ -50,8 +54,13 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     Renderer& renderer = engine.addSystem(std::make_unique<Renderer>(engine, std::move(window)));
     Input& input = engine.input();
 
-    if (!options.screenshot.empty()) {
+    if (fixedFrames) {
         int frames = std::max(1, options.frames);
+        std::error_code made;
+        if (!options.dumpFrames.empty() && (std::filesystem::create_directories(options.dumpFrames, made), made)) {
+            std::cerr << "rollway: the folder " << options.dumpFrames << " cannot be made: " << made.message() << "\n";
+            return 1;
+        }
         if (options.script) {
             // The script drives the frames up to the picture, in window pixels.
             w.pumpEvents(input);
@@ -62,18 +71,26 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
                 std::cerr << "rollway: " << failure << "\n";
                 return 1;
             }
-            frames = 1;
+            if (options.dumpFrames.empty()) frames = 1;
         }
         for (int i = 0; i < frames; ++i) {
             if (!w.pumpEvents(input) || quitSignal()) return 0;
             input.setScreenSize(w.gameArea().size);
-            if (i == frames - 1) {
+            if (!options.dumpFrames.empty()) {
+                char name[32];
+                std::snprintf(name, sizeof name, "frame-%04d.png", i + 1);
+                renderer.captureNextFrame((std::filesystem::path(options.dumpFrames) / name).string());
+            } else if (i == frames - 1) {
                 renderer.captureNextFrame(options.screenshot);
-                if (options.withoutUi)
-                    for (Canvas* canvas : engine.each<Canvas>()) canvas->gameObject().setActive(false);
             }
+            if (options.withoutUi && (i == frames - 1 || !options.dumpFrames.empty()))
+                for (Canvas* canvas : engine.each<Canvas>()) canvas->gameObject().setActive(false);
             engine.runFrame(1.0f / 60.0f);
             if (engine.quitRequested()) break;
+            if (!options.dumpFrames.empty() && !renderer.captureWritten()) {
+                std::cerr << "rollway: frame " << i + 1 << " was not written into " << options.dumpFrames << "\n";
+                return 1;
+            }
         }
         if (!renderer.captureWritten()) {
             std::cerr << "rollway: the screenshot " << options.screenshot << " was not written\n";

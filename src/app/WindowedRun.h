@@ -16,7 +16,8 @@ struct WindowOptions {
     int height = 960;
     std::string screenshot;   // PNG path; empty = play
     int frames = 120;         // frames to draw before the screenshot
-    bool withoutUi = false;   // the screenshot leaves the interface out (environment previews)
+    bool withoutUi = false;   // the screenshot (or every dumped frame) leaves the interface out
+    std::string dumpFrames = {};   // a folder: like a screenshot run, but every frame is written there
     const Script* script = nullptr;   // screenshot: played in the window first (presses, frames)
     bool sizeGiven = false;           // play: this size rather than the one kept from last time
     ReplayPlayer* replay = nullptr;   // play a recording instead of the player's input
@@ -31,8 +32,10 @@ struct WindowOptions {
 // drawable size, then engine.runFrame(dt) runs and the renderer draws and presents in its
 // endFrame. dt is the real time since the previous frame (at most 0.1 s); in screenshot mode
 // every frame is 1/60 s so the picture repeats. With a script, the screenshot is the frame
-// after the script's end instead (the script's checks apply; a failed one is exit status 1). Without vsync, frames are paced to
-// engine.time().targetFrameRate (60 when it is -1 or 0).
+// after the script's end instead (the script's checks apply; a failed one is exit status 1).
+// With dumpFrames, the `frames` frames of 1/60 s (after the script, if any) are each written
+// as frame-NNNN.png in that folder (made if missing): what a player sees, frame by frame.
+// Without vsync, frames are paced to engine.time().targetFrameRate (60 when it is -1 or 0).
 //
 // Playing, the window opens where the last one was left (WindowPlace.h, in the engine's
 // data folder; `sizeGiven` keeps the asked size), and its place is kept again when the run

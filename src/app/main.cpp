@@ -22,6 +22,9 @@
 #include "app/ScriptRunner.h"
 #include "app/Version.h"
 #include "app/WindowedRun.h"
+#include "flow/gameManager.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/HttpBackend.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/replay/ReplayPlayer.h"
 #include "platform/replay/ReplayRecorder.h"
@@ -98,6 +101,14 @@ int main(int argc, char** argv) {
     }
     installGameSystems(engine);
     applyStartOptions(engine, *options);
+    if (!options->server.empty()) {
+        HttpBackend::Settings server;
+        server.baseUrl = options->server;
+        Backend::install(engine, std::make_unique<HttpBackend>(server));
+    }
+    // The build's default when no --server. A recorded run's answers come in the frame after
+    // their requests, as headless, so that its replay is the same run.
+    Backend::of(engine).setSettleEachFrame(options->headless || replay || !options->record.empty());
 
     std::unique_ptr<ReplayPlayer> player;
     std::unique_ptr<ReplayRecorder> recorder;
@@ -125,6 +136,10 @@ int main(int argc, char** argv) {
         std::cerr << "rollway: " << engine.lastLoadError() << "\n";
         return 1;
     }
+    // Straight into a run, the best score is loaded as the menu would have loaded it, so
+    // that the run only raises it.
+    if (options->startScene == 2)
+        if (gameManager* game = gameManager::Instance.get()) game->getPrefs_HighScore();
     int status;
     if (player && options->headless) {
         status = runHeadlessReplay(engine, *player);
@@ -147,6 +162,7 @@ int main(int argc, char** argv) {
         window.screenshot = options->screenshot;
         window.frames = options->screenshotFrames;
         window.withoutUi = options->screenshotWithoutUi;
+        window.dumpFrames = options->dumpFrames;
         window.sizeGiven = options->windowGiven;
         window.replay = player.get();
         if (replay && !options->windowGiven) {

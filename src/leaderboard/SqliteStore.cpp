@@ -200,7 +200,9 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
             throw StoreError("leaderboard store " + file_.string() + ": holds other data, not a leaderboard (schema " +
                              version.value_or("missing") + ", expected " + std::to_string(schemaVersion) + ")");
     }
+#ifndef __EMSCRIPTEN__
     writerThread_ = std::thread([this] { writerLoop(); });
+#endif
 }
 
 SqliteStore::~SqliteStore() {
@@ -215,6 +217,13 @@ SqliteStore::~SqliteStore() {
 void SqliteStore::write(std::function<void(Connection&)> work) {
     Write job{std::move(work), {}};
     auto answered = job.answer.get_future();
+#ifdef __EMSCRIPTEN__
+    // A page has one thread and one player: each write is its own transaction, on the spot.
+    std::vector<Write*> alone{&job};
+    commit(alone);
+    answered.get();
+    return;
+#endif
     {
         std::lock_guard lock(queueMutex_);
         if (stopping_) throw StoreError("leaderboard store " + file_.string() + ": closing");

@@ -7,7 +7,7 @@
 // queued to one writer thread, which commits every write waiting at that moment in one
 // transaction (each in its own savepoint, so one failing write fails alone) and then
 // answers them all: many players posting at once share one disk sync. Every call blocks
-// until its answer; any thread.
+// until its answer; any thread. In a page (no threads) each write commits on the spot.
 
 #include <condition_variable>
 #include <filesystem>

@@ -84,9 +84,10 @@ void Tyre3::movement() {
 
     // Needle, keys and lanes, whatever the drive did.
     if (!input.pointerHeld() && needle && ui) needle->sprite = ui->whiteNeedle_sprite;
-    // A gamepad's d-pad or stick: one lane per push, as a key press.
-    if (input.keyPressed(Key::A) || input.padPressed(PadButton::Left)) leftSwipe = true;
-    if (input.keyPressed(Key::D) || input.padPressed(PadButton::Right)) rightSwipe = true;
+    // The arrow keys steer as A and D do, and so does a gamepad's d-pad or stick: one lane per
+    // push, as a key press.
+    if (input.keyPressed(Key::A) || input.keyPressed(Key::Left) || input.padPressed(PadButton::Left)) leftSwipe = true;
+    if (input.keyPressed(Key::D) || input.keyPressed(Key::Right) || input.padPressed(PadButton::Right)) rightSwipe = true;
 
     // With both requests pending in the middle lane, left goes first and the left-lane step
     // below takes the right one back: the tyre stays flagged in exactly one lane.

@@ -10,12 +10,14 @@
 #include "flow/uiManager.h"
 #include "platform/math/Interpolate.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
 #include "tyre/Tyre3.h"
 #include "tyre/followTyre.h"
 #include "tyre/playerFollowTyre.h"
 #include "tyre/raycastDetection.h"
+#include "world/reviveGrace.h"
 
 namespace rollway {
 
@@ -144,6 +146,8 @@ void AbilityManager::reviveTyre(bool revive_usingAd) {
     ui->deactive_AllPanelsExceptsControls();
     engine().destroy(blast, 2.0f);
     newTyre->freezeRotation_AfterRevive();
+    // A fair revive: the new tyre rolls through the barrier that stopped the old one.
+    if (reviveGrace* grace = fresh->find<reviveGrace>()) grace->begin();
     if (Object* cam = fresh->child(2))
         if (playerFollowTyre* p = cam->find<playerFollowTyre>()) p->assignedAfterwards = true;
     // The crash stopped the music; it comes back only with music on.
@@ -196,11 +200,17 @@ Routine attractCoinTowardsTyre::resetCollider() {
 }
 
 namespace {
+// Each physics step the pick-up keeps pace with the tyre (it moves on as far as the tyre did
+// in that step) and closes the share t of the gap that is left. A plain pull toward a tyre
+// at speed would leave the pick-up trailing a few units behind it, never reaching it.
 void pullToward(Engine& engine, Object& self, const Collision& c, float speed) {
     Object* other = c.other.get();
     if (!other) return;
-    float t = clamp01(speed * engine.time().fixedDeltaTime);
-    self.setPosition(lerp(self.position(), other->position(), t));
+    float dt = engine.time().fixedDeltaTime;
+    float t = clamp01(speed * dt);
+    const RigidBody* body = other->findInParents<RigidBody>();
+    Vec3 carried = self.position() + (body ? body->velocity() * dt : Vec3::zero());
+    self.setPosition(lerp(carried, other->position(), t));
 }
 }  // namespace
 

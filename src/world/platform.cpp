@@ -49,6 +49,9 @@ void platform::created() {
     currrentPlatforms = this->*env.list;
     // A generator that removes itself lays nothing, not even the start.
     if (serving && i < startingPlatforms.size()) engine().instantiate(startingPlatforms[i], parent);
+    // The lighting belongs to the environment, not to a platform: it outlives the recycling.
+    if (serving)
+        for (std::size_t k = 0; k < environmentLighting.size(); ++k) environmentLighting[k].setActive(k == i);
     xValue = env.x;
     yValue = 0;
     offsetZ = lengthOf(currrentPlatforms);
@@ -100,6 +103,7 @@ void platform::describe(Describe<platform>& d) {
         .field("junglePlatforms", &platform::junglePlatforms)
         .field("trainPlatforms", &platform::trainPlatforms)
         .field("currrentPlatforms", &platform::currrentPlatforms)
+        .field("environmentLighting", &platform::environmentLighting)
         .field("offsetZ", &platform::offsetZ)
         .field("parent", &platform::parent)
         .field("nextPlatform", &platform::nextPlatform);

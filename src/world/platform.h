@@ -22,6 +22,9 @@ public:
     std::vector<TemplateRef> startingPlatforms; // city, desert, snow, jungle, train; laid under `parent`
     std::vector<TemplateRef> cityPlatforms, desertPlatforms, snowPlatforms, junglePlatforms, trainPlatforms;
     std::vector<TemplateRef> currrentPlatforms;
+    // The sky, fog and light of each environment (scene objects, in the order of
+    // startingPlatforms): the chosen one is switched on, the others off, for the whole run.
+    std::vector<ObjectRef> environmentLighting;
     float offsetZ = 0;                          // one platform's length, read from its template
     ObjectRef parent;                           // every platform laid goes under it
     std::int32_t nextPlatform = 0;

@@ -9,9 +9,9 @@
 
 namespace rollway::test {
 
-GameRun runGame(const std::string& args) {
+GameRun runGame(const std::string& args, const std::string& launcher) {
     GameRun run;
-    std::string command = std::string("'") + ROLLWAY_BINARY + "' " + args + " 2>&1";
+    std::string command = launcher + (launcher.empty() ? "" : " ") + "'" + ROLLWAY_BINARY + "' " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buf;

@@ -14,8 +14,8 @@ struct GameRun {
 };
 
 // `args` is appended to the binary's path as one shell-quoted list built by the caller
-// from fixed test values.
-GameRun runGame(const std::string& args);
+// from fixed test values; `launcher`, when given, is the command that starts the binary.
+GameRun runGame(const std::string& args, const std::string& launcher = {});
 std::string scenarioScript(const std::string& name);
 
 // The game binary running alongside the test (no shell between), its output read as it

@@ -57,6 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"UnknownClass", "print Nobody.field\n", 1, "no class 'Nobody'"},
         ScriptCase{"LogNeverWritten", "until-log never-said 3\n", 1, "not written within 3 frames"},
         ScriptCase{"PrintAndTextCompare", "print scene\nexpect prefs:selected_env == <absent>\n", 0, "scene = 0"},
+        ScriptCase{"NothingToHover", "hover gameManager.tapToStart\n", 1, "line 1: hover gameManager.tapToStart: no active, interactable button"},
+        ScriptCase{"HoverNeedsAHook", "hover PauseButton\n", 2, "line 1: hover Class.method"},
+        ScriptCase{"UntilHolds", "until 400 scene == 1\nexpect scene == 1\n", 0, ""},
+        ScriptCase{"UntilTimesOut", "until 5 scene == 2\n", 1, "line 1: until scene == 2: did not hold within 5 frames: saw 0"},
+        ScriptCase{"UntilNeedsACheckAfterItsFrames", "frames 1\nuntil 5 scene ==\n", 2,
+                   "line 2: until N EXPR OP VALUE needs a check after its number of frames"},
+        ScriptCase{"UntilCannotWaitForTheImpossible", "until 100 Nobody.field == 1\n", 1, "no class 'Nobody'"},
+        ScriptCase{"TheDrawnSky", "print lighting:skyColour\nexpect lighting:nothing == 1\n", 1,
+                   "SceneLighting has no field 'nothing'"},
         ScriptCase{"SetAFieldThenReadIt", "frames 1\nset gameManager.score 9999990\nprint gameManager.score\n", 0,
                    "gameManager.score = 9999990"},
         ScriptCase{"SetAValueThatDoesNotFit", "frames 1\nset gameManager.score lots\n", 1,
@@ -68,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlowScenario, BadFlagsAreNamed) {
-    for (const char* args : {"--frames -3", "--seed x", "--window 12", "--scene 7", "--warp"}) {
+    for (const char* args : {"--frames -3", "--seed x", "--window 12", "--scene 7", "--warp", "--autoplay-mistakes 11",
+                             "--autoplay-mistakes often", "--autoplay-mistakes -1", "--frame-time 0.0001",
+                             "--dump-frames /tmp/frames"}) {
         GameRun run = runGame(std::string("--headless ") + args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("rollway: "), std::string::npos) << run.output;

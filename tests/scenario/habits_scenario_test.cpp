@@ -103,6 +103,8 @@ const Recorded recordings[] = {
     {"KeysPadAndFocusInARun", "--scene 2 --env city", "game_keys.rws", nullptr},
     {"AFirstStartsMenuDailyRewardAndCatalogue", "", "menu_keys.rws", nullptr},
     {"TheBotAndAScriptTogether", "--seed 3 --autoplay-until 1600", "unlock.rws", nullptr},
+    // Its wrong swipes are drawn again from the recorded rate and seed.
+    {"ABotThatMakesMistakes", "--scene 2 --env snow --seed 4 --autoplay-mistakes 0.5 --frames 3000", nullptr, nullptr},
     // The script moves the clock a day on: an action besides the input, taken again.
     {"TheDailyRewardsADayLater", "", "rewards_menu.rws", nullptr},
     // The second launch starts from the store the first left: coins, a best score, the tutorial.

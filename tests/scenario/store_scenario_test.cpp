@@ -67,7 +67,7 @@ class SignalledGame : public ::testing::TestWithParam<QuitSignal> {};
 TEST_P(SignalledGame, FlushesWhatTheLastFlushDidNotCoverAndExitsCleanly) {
     Log::setEcho(false);
     TempDir dir;
-    dir.write("play.rws", "frames 1\npress uiManager.tutorialDone\nprint prefs:tutorialDone\nframes 100000000\n");
+    dir.write("play.rws", "frames 1\npress uiManager.tutorialDone\nprint prefs:tutorialDone\nframes 10000000\n");
     auto data = dir.path() / "data";
     GameProcess game({"--headless", "--scene", "2", "--env", "snow", "--data-dir", data.string(), "--script",
                       (dir.path() / "play.rws").string()});

@@ -121,6 +121,20 @@ TEST_F(Tyre, KeysAreReadOnlyInsideMovementAndTheBodyGlidesToTheLane) {
     EXPECT_NEAR(body->position().x, 2, 0.05);
 }
 
+TEST_F(Tyre, TheArrowKeysSteerAsAAndDDo) {
+    startRun();
+    frames(1);
+    struct Case { Key key; float laneX; };
+    for (Case c : {Case{Key::Right, 2}, Case{Key::Left, 0}, Case{Key::Left, -2}, Case{Key::Left, -2}, Case{Key::Right, 0},
+                   Case{Key::Up, 0}, Case{Key::D, 2}, Case{Key::A, 0}}) {
+        InputEvent e(InputEvent::Kind::KeyDown);
+        e.key = c.key;
+        world.engine().input().push(e);
+        frames(1);
+        EXPECT_FLOAT_EQ(tyre->leftRight_mover.get()->position().x, c.laneX) << "after key " << int(c.key);
+    }
+}
+
 TEST_F(Tyre, SidePushesTakeFifteenOnlyAboveFifteen) {
     struct Case { float force, after; };
     for (Case c : {Case{15, 15}, Case{10, 10}, Case{15.5f, 0.5f}, Case{200, 185}}) {

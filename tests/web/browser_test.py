@@ -15,6 +15,8 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
     browser_test.py PLAY_DIR --measure SECONDS      the figures of a bot's run, tapped to start
     ... --server BINARY                             the page served by rollway-server --web PLAY_DIR
                                                     at /play/ instead of our own file server
+    ... --server BINARY --board NAME                online: the page registers NAME and posts a best,
+                                                    which the server's leaderboard page then lists
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe), so nothing listens on a
 port but our own file server. Exit status: 0 passed, 1 failed, 77 no web build or no browser.
@@ -26,12 +28,14 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import urllib.request
 
 MIME = {".wasm": "application/wasm", ".data": "application/octet-stream", ".js": "text/javascript",
         ".html": "text/html; charset=utf-8"}
@@ -226,6 +230,8 @@ def run_script(browser, base, args):
     if args.links and not opened:
         print("browser_test: the terms did not open in a new tab beside the game")
         return 1
+    if args.board and not on_the_board(base, args.board, output):
+        return 1
     times = seen.get("times") or {}
     first = times.get("firstFrame", {})
     print("browser_test: %s passed in Chromium: %s" % (args.script, ended["text"]))
@@ -233,6 +239,22 @@ def run_script(browser, base, args):
         print("browser_test: page load to the first menu frame %.0f ms (first frame %.0f ms, game ready %.0f ms)"
               % (first["1"], first.get("0", 0), times.get("ready", 0)))
     return 0
+
+
+def on_the_board(base, name, output):
+    """Whether the server's own leaderboard page lists NAME with the best the script printed."""
+    best = re.search(r"^prefs:HighScore = (\d+)$", output, re.M)
+    if not best:
+        print("browser_test: the script printed no best (prefs:HighScore)\n" + output)
+        return False
+    origin = base[:base.index("/play/")]
+    page = urllib.request.urlopen(origin + "/", timeout=10).read().decode()
+    row = '<td class="name">%s</td><td class="score">%s</td>' % (name, best.group(1))
+    if row not in page:
+        print("browser_test: the server's leaderboard page has no row for %s with %s:\n%s" % (name, best.group(1), page))
+        return False
+    print("browser_test: the server's leaderboard lists %s with %s" % (name, best.group(1)))
+    return True
 
 
 def wait_for(browser, done, timeout):
@@ -315,7 +337,7 @@ def two_tabs(browser, base):
 
 
 BAD_ADDRESSES = [
-    ("?script=nope.rws", "script /scripts/nope.rws cannot be read"),
+    ("?script=nope.rws", "script /scripts/nope.rws cannot be read: it does not exist"),
     ("?script=../etc/passwd", "script=../etc/passwd: a script is named by its file in the game's scripts"),
     ("?script=web_menu.rws&seed=abc", "--seed needs a whole number from 0 to 4294967295, not 'abc'"),
     ("?script=web_menu.rws&scene=7", "--scene needs 0 (splash), 1 (menu) or 2 (game), not '7'"),
@@ -409,6 +431,7 @@ def main():
     parser.add_argument("--bad-addresses", action="store_true")
     parser.add_argument("--keyboard", action="store_true")
     parser.add_argument("--links", action="store_true")
+    parser.add_argument("--board", metavar="NAME", help="with --server: the online script, then NAME and its best on the server's page")
     parser.add_argument("--scene", type=int, help="the scene the script starts in (default the splash)")
     args = parser.parse_args()
     if args.touch:
@@ -417,6 +440,10 @@ def main():
         args.script = "web_name.rws"
     if args.links:
         args.script = "web_links.rws"
+    if args.board:
+        if not args.server:
+            parser.error("--board needs --server")
+        args.script = "web_online.rws"
 
     if not os.path.isfile(os.path.join(args.play, "game.wasm")):
         print("browser_test: skipped: no web build in %s (make one with scripts/web)" % args.play)

@@ -13,6 +13,7 @@
 #include "platform/store/PrefsStore.h"
 #include "world/AbilityManager.h"
 #include "world/collisionsManager.h"
+#include "world/reviveGrace.h"
 
 namespace rollway::test {
 namespace {
@@ -287,6 +288,55 @@ TEST_F(RunEvents, TheRevivedTyreStandsTwoBehindInTheMiddleAndTheBlastGoes) {
     EXPECT_TRUE(fresh->canMove);
 }
 
+// An obstacle as the level builder makes one: a crash box tagged "gameOver" with its two
+// side walls, in the middle lane with its front face at `front`.
+ObjectRef barrier(Engine& e, float front) {
+    ObjectRef root = e.createObject("Barrier");
+    root->setTag("gameOver");
+    root->setPosition({0, 0.7f, front + 0.6f});
+    root->add<BoxCollider>().setSize({1.7f, 1.4f, 1.2f});
+    for (float side : {-1.0f, 1.0f}) {
+        ObjectRef wall = e.createObject("Side", root);
+        wall->setTag(side < 0 ? "onMovingRight_sideCollision" : "onMovingLeft_sideCollision");
+        wall->setLocalPosition({side * 0.91f, 0, 0.25f});
+        wall->add<BoxCollider>().setSize({0.12f, 1.26f, 0.7f});
+    }
+    return root;
+}
+
+TEST_F(RunEvents, ARevivedTyreRollsThroughTheBarrierAheadBlinkingThenObstaclesCountAgain) {
+    Engine& e = world.engine();
+    ObjectRef first = barrier(e, 122);
+    hit(first);
+    frames(130);
+    ui->instantiatePositionY = 0.5f;
+    ui->instantiatePositionZ = 121.5f;   // where the crash stopped the run
+    abilities->reviveTyre(true);
+    Tyre3* fresh = Tyre3::instance.get();
+    auto* grace = fresh->object()->find<reviveGrace>();
+    ASSERT_NE(grace, nullptr);
+    EXPECT_TRUE(grace->active());
+    Object* newBody = fresh->object()->child(1);
+    int hidden = 0;
+    for (int f = 0; f < 150; ++f) {   // 2.5 s
+        frames(1);
+        hidden += !grace->looks.activeSelf();
+    }
+    EXPECT_GT(newBody->position().z, 126) << "the new tyre got past the barrier";
+    EXPECT_TRUE(fresh->canMove);
+    EXPECT_FALSE(game->gameOver_reasonCollision);
+    EXPECT_GT(hidden, 40) << "it blinked";
+    EXPECT_TRUE(grace->looks.activeSelf());
+    EXPECT_FALSE(grace->active());
+    auto* box = first->find<BoxCollider>();
+    EXPECT_TRUE(box->enabled && box->inWorld()) << "the barrier is solid again once the tyre is clear of it";
+    // The grace is over: the next barrier in its way stops it as any would.
+    barrier(e, newBody->position().z + 8);
+    for (int f = 0; f < 120 && !game->gameOver_reasonCollision; ++f) frames(1);
+    EXPECT_TRUE(game->gameOver_reasonCollision);
+    EXPECT_FALSE(fresh->canMove);
+}
+
 // --- what the run sounds like --------------------------------------------------------------------
 
 struct PickUpSound { const char* tag; const char* sound; bool cutsTheCoin; };
@@ -351,6 +401,40 @@ TEST_F(RunEvents, AReviveBringsTheMusicBackOnlyWithMusicOn) {
         tyre = Tyre3::instance.get();
         handler = tyre->object()->child(1)->find<collisionsManager>();
         tyre->canMove = true;
+    }
+}
+
+}  // namespace
+}  // namespace rollway::test
+
+namespace rollway::test {
+namespace {
+
+// While the magnet runs, coins in the other lanes are drawn in and collected as the tyre
+// passes them, at a crawl and at full speed; without it they stay where they lie.
+TEST_F(RunEvents, AnAttractedCoinReachesTheTyreAndIsCollectedAtAnySpeed) {
+    Engine& e = world.engine();
+    frames(30);
+    struct Case { float speed; bool magnet; int collected; };
+    for (Case c : {Case{45, false, 0}, Case{5, true, 6}, Case{45, true, 6}, Case{58, true, 6}}) {
+        abilities->magnetRunAbility = c.magnet;
+        rb().setVelocity({0, 0, c.speed});
+        frames(2);
+        const int before = wallet->levelCoins;
+        std::vector<ObjectRef> coins;
+        const float ahead = c.speed * 0.6f;
+        for (float side : {-2.0f, 2.0f})
+            for (float along : {0.0f, 3.0f, 6.0f})
+                coins.push_back(e.instantiate(e.loadTemplate("coin"), body->position() + Vec3{side, 0.4f, ahead + along},
+                                              Quat::identity())->ref());
+        for (int f = 0; f < 72; ++f) {   // 1.2 s: the tyre passes them all
+            if (rb().speed() < c.speed) rb().addForce({0, 0, 40});
+            frames(1);
+        }
+        EXPECT_EQ(wallet->levelCoins - before, c.collected)
+            << "at speed " << c.speed << (c.magnet ? " with" : " without") << " the magnet";
+        for (ObjectRef& coin : coins) world.engine().destroy(coin);
+        frames(1);
     }
 }
 

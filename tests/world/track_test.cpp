@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "economy/prefsManager.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/UiAnimator.h"
 #include "platform/store/PrefsStore.h"
 #include "support/TestWorld.h"
 #include "world/LevelManager.h"
@@ -197,6 +202,92 @@ TEST(ShippedPlatforms, EachRecycleTriggerHangsFromThePlatformsRootAndAnEnvironme
             ++checked;
         }
     EXPECT_EQ(checked, 25);
+}
+
+// Fairness on the shipped track, as the generator lays it in every environment (the start,
+// then round the whole list of platforms): a player who follows a line of coins, or goes
+// for a pick-up, still has room to change lane before the next obstacle in that lane.
+// Every variant a patch or the level manager may show is checked, drawn or not.
+class FairTrack {
+public:
+    static constexpr float react = 40;   // from a coin to the next obstacle in its lane, at least
+
+    struct Span { int lane; float from, to; std::string what; };
+    struct Lure { int lane; float z; std::string what; };
+
+    void collect(Object& o) {
+        const Vec3 p = o.position();
+        const int lane = int(std::lround(p.x / 2));
+        const std::string& tag = o.tag();
+        if (tag == "gameOver" || tag == "respawner") {
+            if (auto* box = o.find<BoxCollider>()) {
+                float half = box->size().z * o.lossyScale().z / 2;
+                float from = p.z - half, to = p.z + half;
+                // A car drives toward the tyre once it comes near: its lane is closed all the way.
+                if (auto* drive = o.find<UiAnimator>())
+                    for (const UiClip& clip : drive->clips)
+                        for (const UiTween& t : clip.tweens)
+                            if (t.kind == "move") from = std::min(from, p.z + t.offsetTo.z - half);
+                spans.push_back({lane, from, to, o.name()});
+            }
+        } else if (tag == "coin" || tag == "battery" || tag == "magnet" || tag == "coin2x") {
+            Object* whole = o.parent();
+            lures.push_back({lane, whole ? whole->position().z : p.z, (whole ? whole->name() : o.name()) + " (" + tag + ")"});
+        }
+        for (Object* c : o.children()) collect(*c);
+    }
+
+    // The lures that lead into an obstacle, one line each (the first 20, and how many).
+    std::string faults() const {
+        std::string out;
+        int n = 0;
+        for (const Lure& l : lures)
+            for (const Span& s : spans)
+                if (s.lane == l.lane && s.to >= l.z - 1 && s.from <= l.z + react && ++n <= 20) {
+                    char line[200];
+                    std::snprintf(line, sizeof line, "  %s at z %.1f in lane %+d: %s from z %.1f\n", l.what.c_str(), l.z,
+                                  l.lane, s.what.c_str(), s.from);
+                    out += line;
+                }
+        if (n > 20) out += "  and " + std::to_string(n - 20) + " more\n";
+        return out;
+    }
+
+    std::vector<Span> spans;
+    std::vector<Lure> lures;
+};
+
+TEST(ShippedPlatforms, NoCoinOrPickUpLeadsIntoAnObstacleWithoutRoomToChangeLane) {
+    for (const char* env : {"city", "desert", "snow", "jungle", "train"}) {
+        TestWorld world({}, ROLLWAY_ASSET_DIR);
+        PhysicsWorld::of(world.engine());
+        world.engine().prefs().setString("selected_env", env);
+        ASSERT_TRUE(world.engine().loadSceneNow(2)) << world.engine().lastLoadError();
+        world.frames(1);
+        platform* track = platform::instance.get();
+        ASSERT_NE(track, nullptr);
+        // The start, the three platforms laid with it, then each recycle lays the next: a
+        // chain of every pair of neighbours, round the list and back to its first.
+        FairTrack fair;
+        for (Object* root : world.engine().roots())
+            if (root->name() == "Levels") fair.collect(*root);
+        Object* laid = track->parent.get();
+        ASSERT_NE(laid, nullptr);
+        std::set<std::uint64_t> seen;
+        auto gather = [&] {
+            for (Object* piece : laid->children())
+                if (seen.insert(piece->serial()).second) fair.collect(*piece);
+        };
+        gather();
+        for (std::size_t i = 0; i <= track->currrentPlatforms.size(); ++i) {
+            track->DestroyPlatform(laid->children().front()->ref());
+            world.frames(1);
+            gather();
+        }
+        EXPECT_GT(fair.lures.size(), 100u) << env;
+        EXPECT_GT(fair.spans.size(), 20u) << env;
+        EXPECT_EQ(fair.faults(), "") << env;
+    }
 }
 
 TEST(LevelManagerDraw, EqualDrawsPickAnotherGroup) {

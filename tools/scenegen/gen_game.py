@@ -10,23 +10,22 @@ import hud
 import pieces
 import platforms
 from build import beh, copy, obj, ref, tmpl, write
-from environments import ENVIRONMENTS
+from environments import ENVIRONMENTS, lighting
 
 
 def level_groups():
-    """Level 1: five alternative coin and power-up groups on the starting stretch; the level
-    manager shows two of them."""
+    """Level 1: five alternative coin and power-up groups on the starting stretch, before its
+    first barrier; the level manager shows two of them."""
     rng = random.Random(7)
+    z0, z1 = platforms.GROUPS_Z
     groups = []
     for g in range(5):
         kids = []
         for j in range(3):
             lane = rng.choice(platforms.LANES)
-            kids.append(platforms.coin_line(f"Line{j}", lane, 30 + 45 * j + 10 * g, 6))
-        extra = ["magnet", "coin2x", "battery", "magnet", "coin2x"][g]
-        kids.append(copy(extra, "Power", pos=(platforms.lane_x(rng.choice(platforms.LANES)), 1.0, 170 + 5 * g)))
-        if extra != "battery":
-            kids.append(copy("battery", "Battery", pos=(platforms.lane_x(rng.choice(platforms.LANES)), 1.0, 120 + 7 * g)))
+            kids.append(platforms.coin_line(f"Line{j}", lane, z0 + 22 * j + 4 * g, 6))
+        extra = ["coin2x", "battery", "coin2x", "battery", "coin2x"][g]
+        kids.append(copy(extra, "Power", pos=(platforms.lane_x(rng.choice(platforms.LANES)), 1.0, z1 - 6 + g)))
         groups.append(obj(f"Group{g}", active=False, children=kids))
     return obj("Levels", beh("LevelManager", levels=[{
         "Level_Number": ref("Levels/Level1"),
@@ -38,10 +37,15 @@ def level_groups():
 
 def game_scene(lists):
     # The generator lays the chosen environment's starting platform, then its platforms.
+    # Each environment's sky, fog and light is a scene object of its own: the generator
+    # switches on the chosen one, and no recycled platform takes it away.
     generator = obj("Generator", beh("platform",
                                      startingPlatforms=[tmpl(lists[env][0]) for env in ENVIRONMENTS],
                                      **{f"{env}Platforms": [tmpl(t) for t in lists[env][1]] for env in ENVIRONMENTS},
+                                     environmentLighting=[ref(f"Environments/Lighting_{env}") for env in ENVIRONMENTS],
                                      parent=ref("Track")))
+    environments = obj("Environments", children=[obj(f"Lighting_{env}", lighting(env), active=False)
+                                                 for env in ENVIRONMENTS])
     probe = obj("Probe", beh("raycastDetection"),
                 beh("followTyre", tyrePosition=ref("Tyre/Body"), difference=[0, 0.2, 0], tyre=ref("Tyre"), _camera=False),
                 beh("yPositionParkour"),
@@ -60,6 +64,7 @@ def game_scene(lists):
         copy("AudioManager"), copy("bgMusicManager"), copy("adsManager"),
         obj("HUD", beh("uiManager", **ui_fields)),
         obj("Abilities", beh("AbilityManager", tyre=ref("Tyre"), **hud.ability_fields())),
+        environments,
         generator,
         obj("Track"),
         level_groups(),

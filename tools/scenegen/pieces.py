@@ -41,7 +41,8 @@ def tyre(probe=None):
     rolling body, 2 the tyre's own camera. A copy made by a revive brings its own lane
     target; the scene's first tyre is written inline with its probe set."""
     body = obj("Body",
-               beh("RigidBody", mass=0.55, drag=0.18, angularDrag=0.05, freezeRotationY=True, freezeRotationZ=True),
+               beh("RigidBody", mass=0.55, drag=0.18, angularDrag=0.05, freezeRotationY=True, freezeRotationZ=True,
+                   interpolate=True),
                beh("CylinderCollider", radius=TYRE_RADIUS, height=TYRE_WIDTH, axis="x", friction=0.0),
                beh("collisionsManager", tyre=ref("Tyre")),
                beh("leftright_follower", leftRightMover=ref("Tyre/LaneTarget")),
@@ -53,12 +54,13 @@ def tyre(probe=None):
                  beh("playerFollowTyre", tyrePosition=ref("Tyre/Body"), difference_start=[0, 2.2, -5.5],
                      difference_Afterwards=[0, 3.2, -6.5], tyre=ref("Tyre")),
                  pos=(0, 2.7, -5.5), rot=(14, 0, 0))
-    fields = dict(startForce=120.0, xValue=LANE, leftRight_mover=ref("Tyre/LaneTarget"))
+    fields = dict(startForce=400.0, xValue=LANE, leftRight_mover=ref("Tyre/LaneTarget"))
     if probe:
         fields["rayCast"] = ref(probe)
     return obj("Tyre",
                beh("Tyre3", **fields),
                beh("swipeLanes_LeftRight"),
+               beh("reviveGrace", graceSeconds=2.0, blinkInterval=0.1, looks=ref("Tyre/Body/Wheel")),
                children=[obj("LaneTarget", pos=(0, TYRE_RADIUS, 0)), body, camera])
 
 

@@ -1,5 +1,11 @@
 """Platform templates: one platform length of road each, with obstacle rows that always
-leave a lane free, coin lines, ramps, holes with kill zones and randomised patches."""
+leave a lane free, coin lines, ramps, holes with kill zones and randomised patches.
+
+Pace: an environment's platforms are laid in a fixed order (entry 1, 2, ... and entry 0
+last, then round again), and they get harder along it: rows closer together, more rows
+that block two lanes, more holes and traffic, fewer batteries. The starting platform is
+the gentlest of all: a launch strip, coins, a magnet and a few single blocks. Every coin
+line is placed fairly (fair.py)."""
 
 import math
 import random
@@ -7,12 +13,16 @@ import zlib
 
 from build import beh, box, copy, mesh, obj, ref, scaled, solid_box, visual_box, write
 from environments import (ENVIRONMENTS, PALETTES, obstacle, obstacle_looks, obstacle_size, props, road_trim)
-from pieces import LANE, shadow
+from fair import Lanes
+from pieces import LANE, TYRE_RADIUS, shadow
 
 ROAD_HALF = 3.6
 LANES = (-1, 0, 1)
-ROW_GAP = 48.0       # at least this far between obstacle rows: a lane change at full speed
+ROW_GAP = 50.0       # between obstacle rows on the easiest platform: a lane change at full speed
+ROW_GAP_HARDEST = 34.0
 COIN_STEP = 3.2
+JUMP_FLIGHT = 90.0   # how far a jumper throws the tyre at full speed: its lane's road is out of reach
+PLATFORMS = 6        # generated templates per environment
 
 
 def lane_x(lane):
@@ -147,57 +157,85 @@ def ramp(name, z, length=14.0, height=2.2):
     ])
 
 
-def plan_rows(rng, start, end):
+def plan_rows(rng, start, end, hardness=0.0):
     """Obstacle rows from start to end: (z, blocked lanes, a free lane). Each row leaves a
     lane free that is at most one lane change away from every lane the row before left
-    free, so a player in any open lane can always make it in time."""
+    free, so a player in any open lane can always make it in time. `hardness` (0 to 1)
+    brings the rows closer and makes more of them block two lanes."""
     rows = []
     z = start
     open_lanes = set(LANES)
+    gap = ROW_GAP + (ROW_GAP_HARDEST - ROW_GAP) * hardness
+    single = 0.5 - 0.45 * hardness
     while z < end:
         reachable = [l for l in LANES if all(abs(l - f) <= 1 for f in open_lanes)]
         free = rng.choice(reachable)
         blocked = [l for l in LANES if l != free]
         # The first row of a platform knows nothing of the last row before it: leave two lanes.
-        if rng.random() < 0.35 or not rows:
+        if rng.random() < single or not rows:
             blocked = [rng.choice(blocked)]  # a single block: two lanes free
         rows.append((z, blocked, free))
         open_lanes = {l for l in LANES if l not in blocked}
-        z += rng.uniform(ROW_GAP, ROW_GAP * 1.5)
+        z += rng.uniform(gap, gap * 1.45)
     return rows
 
 
-def patch(env, name, z, rng):
+def patch(env, name, z, rng, lanes, hardness=0.0):
     """A stretch with one variant per category switched on at random (the last of each list
-    is never drawn, so it is the designer's "nothing here" slot)."""
+    is never drawn, so it is the designer's "nothing here" slot). Coin lines go only into
+    lanes that `lanes` finds fair; a variant with no fair lane is left empty. A jumper's
+    flight is marked in `lanes`, so no pick-up lies under it. From half way along an
+    environment's platforms, a battery variant is drawn only every other time."""
     def variants(kind, makers):
         return [m(f"{kind}{i}") for i, m in enumerate(makers)]
 
-    lanes = list(LANES)
-    rng.shuffle(lanes)
+    lanes_order = list(LANES)
+    rng.shuffle(lanes_order)
+
+    def fair_lane(prefer, z0, z1):
+        """`prefer` if a line there from z0 to z1 (patch units) is fair, else the next lane that is."""
+        for lane in [prefer] + [l for l in lanes_order if l != prefer]:
+            if lanes.free(lane, z + z0, z + z1):
+                return lane
+        return None
+
+    def line(n, name_, prefer, z0, count):
+        lane = fair_lane(prefer, z0, z0 + (count - 1) * COIN_STEP)
+        return [] if lane is None else [coin_line(name_, lane, z0, count)]
+
+    def pickup(n, template, prefer, z0):
+        # A pick-up lures the player into its lane as a coin line does.
+        lane = fair_lane(prefer, z0, z0)
+        return obj(n, active=False) if lane is None else copy(template, n, pos=(lane_x(lane), 1.0, z0), active=False)
+
+    # The jumpers first: nothing to pick up is laid under their flight.
+    arc_lane = fair_lane(lanes_order[1], 4, 4 + 6 * COIN_STEP)
+    pad_lane = lanes_order[2]
+    for lane in {arc_lane, pad_lane} - {None}:
+        lanes.block(lane, z + 2, z + 2 + JUMP_FLIGHT)
+    jumpers = variants("Jumper", [
+        lambda n: obj(n, active=False, children=[] if arc_lane is None else [
+            copy("jumper", "Pad", pos=(lane_x(arc_lane), 0, 2)), coin_arc("Arc", arc_lane, 4, 7, 1.8)]),
+        lambda n: obj(n, active=False, children=[copy("jumper", "Pad", pos=(lane_x(pad_lane), 0, 2))]),
+        lambda n: obj(n, active=False)])
     abilities = variants("Ability", [
-        lambda n: copy("magnet", n, pos=(lane_x(lanes[0]), 1.0, 6), active=False),
-        lambda n: copy("coin2x", n, pos=(lane_x(lanes[1]), 1.0, 10), active=False),
+        lambda n: pickup(n, "magnet", lanes_order[0], 6),
+        lambda n: pickup(n, "coin2x", lanes_order[1], 10),
         lambda n: obj(n, active=False)])
     coins = variants("Coins", [
-        lambda n: obj(n, active=False, children=[coin_line("Line", lanes[0], 0, 8)]),
-        lambda n: obj(n, active=False, children=[coin_line("Line", lanes[1], 0, 8)]),
-        lambda n: obj(n, active=False, children=[coin_line("A", lanes[2], 0, 4), coin_line("B", lanes[0], 16, 4)]),
+        lambda n: obj(n, active=False, children=line(n, "Line", lanes_order[0], 0, 8)),
+        lambda n: obj(n, active=False, children=line(n, "Line", lanes_order[1], 0, 8)),
+        lambda n: obj(n, active=False, children=line(n, "A", lanes_order[2], 0, 4) + line(n, "B", lanes_order[0], 16, 4)),
         lambda n: obj(n, active=False)])
+    sparse = hardness >= 0.5
     fuel = variants("Fuel", [
-        lambda n: copy("battery", n, pos=(lane_x(lanes[2]), 1.0, 14), active=False),
-        lambda n: copy("battery", n, pos=(lane_x(lanes[0]), 1.0, 18), active=False),
-        lambda n: obj(n, active=False)])
-    jumpers = variants("Jumper", [
-        lambda n: obj(n, active=False, children=[copy("jumper", "Pad", pos=(lane_x(lanes[1]), 0, 2)),
-                                                 coin_arc("Arc", lanes[1], 4, 7, 1.8)]),
-        lambda n: obj(n, active=False, children=[copy("jumper", "Pad", pos=(lane_x(lanes[2]), 0, 2))]),
+        lambda n: pickup(n, "battery", lanes_order[2], 14),
+        (lambda n: obj(n, active=False)) if sparse else (lambda n: pickup(n, "battery", lanes_order[0], 18)),
         lambda n: obj(n, active=False)])
     extra = variants("Extra", [
-        lambda n: obj(n, active=False, children=[coin_line("Line", lanes[2], 22, 5)]),
-        lambda n: obj(n, active=False, children=[copy("coin", "Single", pos=(lane_x(lanes[1]), 0.9, 24))]),
+        lambda n: obj(n, active=False, children=line(n, "Line", lanes_order[2], 22, 5)),
+        lambda n: obj(n, active=False, children=line(n, "Single", lanes_order[1], 24, 1)),
         lambda n: obj(n, active=False)])
-    path = lambda group, i: f"{name}/{group}{i}"
     root_path = name
     fields = dict(
         Abilities_inPatch=[ref(f"PLATFORM/{root_path}/Ability{i}") for i in range(len(abilities))],
@@ -205,9 +243,10 @@ def patch(env, name, z, rng):
         fuel_inPatch=[ref(f"PLATFORM/{root_path}/Fuel{i}") for i in range(len(fuel))],
         jumper_inPatch=[ref(f"PLATFORM/{root_path}/Jumper{i}") for i in range(len(jumpers))],
         EXTRA_inPatch=[ref(f"PLATFORM/{root_path}/Extra{i}") for i in range(len(extra))])
-    del path
+    # Variants 0 and 1 are drawn, each half the time.
+    batteries = sum(0.5 for v in fuel[:2] if v.get("template") == "battery")
     return obj(name, beh("RandomizePatch", **fields), pos=(0, 0, z),
-               children=abilities + coins + fuel + jumpers + extra)
+               children=abilities + coins + fuel + jumpers + extra), batteries
 
 
 def moving_car(name, lane, z, rng):
@@ -227,46 +266,83 @@ def moving_car(name, lane, z, rng):
     return obj(name, pos=(lane_x(lane), 0, z), children=[car, trigger])
 
 
+def lay_position(k):
+    """Where entry k of an environment's list comes in the laying order: 1, 2, ..., 0."""
+    return (k - 1) % PLATFORMS
+
+
+def hardness_of(k):
+    """0 for the first platform laid after the start, 1 for the last one of the round."""
+    return lay_position(k) / (PLATFORMS - 1)
+
+
 def platform_template(env, k, seed):
     length, x_offset = ENVIRONMENTS[env]
     rng = random.Random(seed)
     name = f"platform_{env}_{k}"
+    hard = hardness_of(k)
     kids = []
     holes = []
-    feature = ["ramp", "holes", "rows", "ramp"][k % 4]
-    rows = plan_rows(rng, 50.0, length - 30.0)
+    lanes = Lanes()
+    # Two ramps open a round (a breather after the hardest platform), then rows and holes.
+    feature = ["ramp", "ramp", "rows", "holes", "rows", "holes"][lay_position(k)]
+    rows = plan_rows(rng, 50.0, length - 30.0, hard)
     ramp_z = None
     if feature == "ramp":
         # Clear a stretch of rows for the ramp, its flight and landing.
         ramp_z = rng.uniform(length * 0.35, length * 0.5)
         rows = [r for r in rows if not (ramp_z - 30 < r[0] < ramp_z + 140)]
         kids.append(ramp("Ramp", ramp_z))
-        kids.append(coin_arc("RampCoins", rng.choice(LANES), ramp_z + 16, 11, 5.0))
+    rewards = []
     for i, (z, blocked, free) in enumerate(rows):
+        next_free = rows[i + 1][2] if i + 1 < len(rows) else None
         for lane in blocked:
-            if feature == "holes" and rng.random() < 0.4:
+            if feature == "holes" and rng.random() < 0.4 + 0.3 * hard:
                 holes.append((lane, z - 3, 7.0))
+                lanes.block(lane, z - 3, z + 4)
                 continue
-            if env == "city" and rng.random() < 0.2 and lane != 0:
-                # It starts 36 ahead and drives back to the row: it only ever blocks this
-                # row's lane between this row and the next.
+            # A car starts 36 ahead and drives back to the row, so it blocks its lane from
+            # the row to 36 beyond: never where the next row leaves its way through.
+            if env == "city" and lane != 0 and lane != next_free and rng.random() < 0.2 + 0.2 * hard:
                 kids.append(moving_car(f"Traffic{i}{lane:+d}", lane, z + 36, rng))
+                lanes.block(lane, z - 1.8, z + 36 + 1.8)
                 continue
             size = obstacle_size(env, rng)
             kids.append(obstacle(f"Block{i}{lane:+d}", lane_x(lane), lane, z, size, obstacle_looks(env, rng, size)))
+            lanes.block(lane, z - size[2] / 2, z + size[2] / 2)
         # Coins reward the free lane just before a row.
         if rng.random() < 0.6:
-            kids.append(coin_line(f"Reward{i}", free, z - 22, 6))
-    # Batteries in the free lanes of two rows keep a careful run going: about one per
-    # 200 units of track, where a battery lasts about 900.
-    picks = sorted({len(rows) // 4, (3 * len(rows)) // 4}) if rows else []
-    for b, i in enumerate(picks):
-        z, blocked, free = rows[i]
-        kids.append(copy("battery", f"Battery{b}", pos=(lane_x(free), 1.0, z)))
+            rewards.append((f"Reward{i}", free, z - 22))
+    for name_, lane, z0 in rewards:
+        if lanes.free(lane, z0, z0 + 5 * COIN_STEP):
+            kids.append(coin_line(name_, lane, z0, 6))
+    if ramp_z is not None:
+        arc_lane = rng.choice(LANES)
+        if lanes.free(arc_lane, ramp_z + 16, ramp_z + 16 + 10 * COIN_STEP):
+            kids.append(coin_arc("RampCoins", arc_lane, ramp_z + 16, 11, 5.0))
     # Patches sit between rows, where every lane is open.
     gaps = [(a[0], b[0]) for a, b in zip(rows, rows[1:]) if b[0] - a[0] > 40]
+    expected = 0.0   # batteries a run meets on this platform, on average
     for j, (a, b) in enumerate(gaps[:2]):
-        kids.append(patch(env, f"Patch{j}", a + 4, rng))
+        piece, batteries = patch(env, f"Patch{j}", a + 4, rng, lanes, hard)
+        kids.append(piece)
+        expected += batteries
+    # Batteries keep a careful run going: about one per 90 units of track on the first
+    # platforms, one per 180 on the last (a battery lasts about 900, a refill half that).
+    # First in the free lanes of rows, then wherever the road is open and fair.
+    target = length / 90 * (1 - 0.5 * hard)
+    spots = [(z, [free]) for z, blocked, free in rows[len(rows) // 4::max(1, len(rows) // 2)]]
+    spots += [(z, sorted(LANES, key=lambda l: rng.random())) for z in range(25, int(length) - 20, 30)]
+    placed = []
+    for z, lanes_here in spots:
+        if expected + len(placed) + 0.5 > target:
+            break
+        if any(abs(z - other) < 60 for other in placed):
+            continue
+        lane = next((l for l in lanes_here if lanes.free(l, z, z)), None)
+        if lane is not None:
+            kids.append(copy("battery", f"Battery{len(placed)}", pos=(lane_x(lane), 1.0, float(z))))
+            placed.append(z)
     kids.extend(road(env, length, holes))
     kids.extend(road_trim(env, length, holes=holes))
     kids.extend(props(env, length, rng))
@@ -297,45 +373,100 @@ def fix_paths(node, old, new):
             fix_paths(v, old, new)
 
 
+# The starting platform, in world z (its template's root stands at START_AT). The same in
+# every environment up to the first barrier, so a run started straight down the middle
+# meets the same things in each: the launch strip, a coin line, the level manager's groups
+# (gen_game.py), a magnet in the middle lane with a line of coins in each lane beside it,
+# a line that leads around the first barrier, and the barrier in the middle lane.
+START_AT = -40.0
+LAUNCH_Z, LAUNCH_LENGTH = TYRE_RADIUS + 0.15, 3.0   # just ahead of the resting tyre, not under it
+FIRST_COINS_Z = 14.0
+GROUPS_Z = (36.0, 104.0)       # where the level manager's coin and power-up groups lie
+MAGNET_Z = 112.0
+# "SideCoinL0".. and "SideCoinR0..": beside the magnet, from a little behind it to ahead of
+# it, in the lanes either side; only the magnet brings them in.
+SIDE_COINS_Z = MAGNET_Z - 6.0
+GUIDE_Z = 140.0                # a line in the left lane, around the barrier
+FIRST_BARRIER_Z = 172.0
+ROW_STEP = 100.0
+
+
+def start_rows(length):
+    """The starting platform's rows: (z, lane), each a single block; the first in the middle."""
+    rows = [(FIRST_BARRIER_Z, 0)]
+    z = FIRST_BARRIER_Z + ROW_STEP
+    rng = random.Random(int(length * 1000))
+    while z < length - 35:
+        rows.append((z, rng.choice((-1, 1)) if len(rows) == 1 else rng.choice(LANES)))
+        z += ROW_STEP
+    return rows
+
+
+def start_lanes(length):
+    lanes = Lanes()
+    for z, lane in start_rows(length):
+        lanes.block(lane, z - 5, z + 5)   # as deep as the deepest obstacle (a wagon of 9)
+    return lanes
+
+
+def launch_strip():
+    """A speed volume on the start line: the tyre leaves it rolling (the ramps' lightening
+    and push, Tyre_decreasemass), painted with arrows."""
+    z0 = LAUNCH_Z - START_AT
+    arrows = [visual_box(f"Arrow{i}", (0, 0.012, z0 + 0.5 + i * 1.0), (2 * ROAD_HALF - 0.6, 0.02, 0.25), "#ffffff", 0.6)
+              for i in range(3)]
+    return obj("Launch", box((2 * ROAD_HALF, 2.0, LAUNCH_LENGTH), trigger=True),
+               pos=(0, 1.0, z0 + LAUNCH_LENGTH / 2), tag="triggerRampSpeed",
+               children=[obj("Paint", pos=(0, -1.0, -z0 - LAUNCH_LENGTH / 2), children=arrows)])
+
+
 def starting_platform(env):
     """The hand-built start of an environment, a template the generator lays under the
-    track: open road up to the first generated platform, its own light and props, and its
-    recycle trigger."""
+    track: open road up to the first generated platform, its props, its recycle trigger
+    (the environment's light is the game scene's, gen_game.py) and a gentle first stretch."""
     length, _ = ENVIRONMENTS[env]
     rng = random.Random(zlib.crc32(env.encode()))  # str hash() changes from run to run
-    start = -40.0
-    span = length - start
+    span = length - START_AT
+    local = lambda z: z - START_AT
+    lanes = start_lanes(length)
     kids = []
     for c in road(env, span, []):
         kids.append(c)
     kids.extend(road_trim(env, span))
     kids.extend(props(env, span, rng))
-    # A coin line straight ahead of the start, then a few gentle rows, each with two lanes
-    # free; the first blocks the middle lane, so a tyre that never steers meets it.
-    kids.append(coin_line("FirstCoins", 0, 70, 6))
-    z = 200.0
-    i = 0
-    while z < span - 40:
-        lane = 0 if i == 0 else rng.choice(LANES)
+    kids.append(launch_strip())
+    kids.append(coin_line("FirstCoins", 0, local(FIRST_COINS_Z), 6))
+    kids.append(copy("magnet", "Magnet", pos=(0, 1.0, local(MAGNET_Z))))
+    for side, lane in (("L", -1), ("R", 1)):
+        kids.append(obj(f"SideCoins{side}", pos=(lane_x(lane), 0, local(SIDE_COINS_Z)),
+                        children=[copy("coin", f"SideCoin{side}{i}", pos=(0, 0.9, i * COIN_STEP)) for i in range(6)]))
+    kids.append(coin_line("AroundTheBarrier", -1, local(GUIDE_Z), 6))
+    for i, (z, lane) in enumerate(start_rows(length)):
         size = obstacle_size(env, rng)
-        kids.append(obstacle(f"Block{i}", lane_x(lane), lane, z, size, obstacle_looks(env, rng, size)))
-        z += 60
-        i += 1
+        kids.append(obstacle(f"Block{i}", lane_x(lane), lane, local(z), size, obstacle_looks(env, rng, size)))
+        # A line leads into a lane left free, where it is fair.
+        if i > 0:
+            for guide in (l for l in (-lane, 0, lane) if l != lane):
+                if lanes.free(guide, z - 30, z - 30 + 5 * COIN_STEP):
+                    kids.append(coin_line(f"Guide{i}", guide, local(z - 30), 6))
+                    break
     kids.append(obj("Recycle", box((2 * ROAD_HALF + 2, 8, 2), trigger=True), pos=(0, 2, span + 24),
                     tag="recyclePlatform_Collider"))
-    # A battery in every lane before the first generated platform: the first charge never
-    # reaches that far.
+    # A battery in each lane where it is fair, past the first barrier and before the first
+    # generated platform: the first charge never reaches that far.
+    battery_z = max(FIRST_BARRIER_Z + 24, length - 34)
     for lane in LANES:
-        kids.append(copy("battery", f"Battery{lane:+d}", pos=(lane_x(lane), 1.0, span - 60 + 8 * lane)))
-    from environments import lighting
+        z = battery_z + 6 * lane
+        if lanes.free(lane, z, z, ahead=20):
+            kids.append(copy("battery", f"Battery{lane:+d}", pos=(lane_x(lane), 1.0, local(z))))
     name = f"platform_{env}_start"
-    write(f"templates/{name}.json", obj(f"Start_{env}", lighting(env), pos=(0, 0, start), children=kids))
+    write(f"templates/{name}.json", obj(f"Start_{env}", pos=(0, 0, START_AT), children=kids))
     return name
 
 
 def build_all():
-    """Every environment's platforms: (starting platform, the four generated platforms)."""
+    """Every environment's platforms: (starting platform, its generated platforms)."""
     lists = {}
     for e, env in enumerate(ENVIRONMENTS):
-        lists[env] = (starting_platform(env), [platform_template(env, k, 1000 * e + k) for k in range(4)])
+        lists[env] = (starting_platform(env), [platform_template(env, k, 1000 * e + k) for k in range(PLATFORMS)])
     return lists

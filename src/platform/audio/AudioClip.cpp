@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <unordered_map>
 
@@ -17,11 +18,22 @@ struct ClipCache {
     std::mutex mutex;
     // A null entry remembers a missing clip, so it is reported once.
     std::unordered_map<std::string, std::shared_ptr<const ClipData>> clips;
+    std::future<void> ahead;   // loadAllAhead's reading
 };
 
 ClipCache& cache() {
     static ClipCache c;
     return c;
+}
+
+// The clip read from its file in `folder`, or null with the reason. Any thread.
+std::shared_ptr<const ClipData> read(const std::string& name, const std::filesystem::path& folder, std::string& error) {
+    auto data = std::make_shared<ClipData>();
+    data->name = name;
+    bool ok = name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
+              readWav(folder / (name + ".wav"), data->sound, error);
+    data->length = data->sound.seconds();
+    return ok ? std::shared_ptr<const ClipData>(std::move(data)) : nullptr;
 }
 
 }  // namespace
@@ -40,12 +52,8 @@ AudioClip AudioClip::load(const std::string& name) {
         auto it = c.clips.find(name);
         if (it != c.clips.end()) return AudioClip(it->second);
     }
-    auto data = std::make_shared<ClipData>();
-    data->name = name;
     std::string error;
-    bool ok = name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
-              readWav(folder() / (name + ".wav"), data->sound, error);
-    std::shared_ptr<const ClipData> entry = ok ? std::shared_ptr<const ClipData>(std::move(data)) : nullptr;
+    std::shared_ptr<const ClipData> entry = read(name, folder(), error);
     {
         std::lock_guard lock(c.mutex);
         auto [it, inserted] = c.clips.emplace(name, entry);
@@ -55,7 +63,48 @@ AudioClip AudioClip::load(const std::string& name) {
     return AudioClip(entry);
 }
 
+void AudioClip::loadAllAhead() {
+#ifdef __EMSCRIPTEN__
+    return;   // a page has no worker threads: each clip is read when first played
+#endif
+    auto& c = cache();
+    std::lock_guard lock(c.mutex);
+    if (c.ahead.valid()) return;
+    c.ahead = std::async(std::launch::async, [dir = folder()] {
+        std::error_code ec;
+        for (const auto& f : std::filesystem::directory_iterator(dir, ec)) {
+            if (f.path().extension() != ".wav") continue;
+            const std::string name = f.path().stem().string();
+            {
+                std::lock_guard held(cache().mutex);
+                if (cache().clips.count(name)) continue;
+            }
+            std::string error;   // no log from this thread: load() reports a bad clip
+            if (auto data = read(name, dir, error)) {
+                std::lock_guard held(cache().mutex);
+                cache().clips.emplace(name, std::move(data));
+            }
+        }
+    });
+}
+
+void AudioClip::finishLoadsAhead() {
+    auto& c = cache();
+    std::future<void> ahead;
+    {
+        std::lock_guard lock(c.mutex);
+        ahead = std::move(c.ahead);
+    }
+    if (ahead.valid()) ahead.wait();
+}
+
+void AudioClip::releaseSamples(const ClipData& clip) {
+    // Every ClipData is made (not const) by read() above: this is the one change made to one.
+    std::vector<std::int16_t>().swap(const_cast<ClipData&>(clip).sound.samples);
+}
+
 void AudioClip::clearCache() {
+    finishLoadsAhead();
     std::lock_guard lock(cache().mutex);
     cache().clips.clear();
 }

@@ -19,8 +19,11 @@ namespace rollway {
 // The decoded sound of one clip.
 struct ClipData {
     std::string name;
+    // The samples. A long clip's (the music) go once an OpenAL device holds its own copy:
+    // seconds() stays, and a later device reads the file again.
     PcmSound sound;
-    double seconds() const { return sound.seconds(); }
+    double length = 0;   // seconds at pitch 1
+    double seconds() const { return length; }
 };
 
 class AudioClip {
@@ -32,8 +35,17 @@ public:
     static AudioClip load(const std::string& name);
     // The folder clips are read from.
     static std::filesystem::path folder();
+    // Starts reading every clip of the folder on a worker thread, so that the first loads
+    // find them ready (the music is megabytes). A clip that cannot be read is left for
+    // load() to report. A windowed audio system calls it as it opens the device.
+    static void loadAllAhead();
+    // Waits until that reading is done (clearCache waits too).
+    static void finishLoadsAhead();
     // Forgets every loaded clip (tests that change the folder).
     static void clearCache();
+    // Lets a clip's samples go (OpenAL holds a copy); the clip keeps its name and length.
+    // Main thread.
+    static void releaseSamples(const ClipData& clip);
 
     explicit operator bool() const { return data_ != nullptr; }
     bool operator==(const AudioClip& o) const { return data_ == o.data_; }

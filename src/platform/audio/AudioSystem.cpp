@@ -17,6 +17,7 @@ AudioSystem& AudioSystem::of(Engine& engine) {
         std::string report;
         backend = OpenAlBackend::open(report);
         Log::info(report);
+        AudioClip::loadAllAhead();   // read while the window opens
     }
     if (!backend) backend = std::make_unique<SilentBackend>();
     return engine.addSystem(std::make_unique<AudioSystem>(engine, std::move(backend)));

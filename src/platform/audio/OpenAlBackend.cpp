@@ -139,17 +139,25 @@ void OpenAlBackend::destroyVoice(Voice v) {
     auto it = sources_.find(v);
     if (it == sources_.end()) return;
     bind();
+    ALint had = 0;
     if (it->second) {
+        alGetSourcei(it->second, AL_BUFFER, &had);
         alSourceStop(it->second);
         alDeleteSources(1, &it->second);
     }
     sources_.erase(it);
+    dropIfUnused(ALuint(had));
 }
 
 unsigned OpenAlBackend::buffer(const std::shared_ptr<const ClipData>& clip) {
     auto it = buffers_.find(clip.get());
     if (it != buffers_.end()) return it->second.id;
-    const PcmSound& pcm = clip->sound;
+    // A long clip's samples went to an earlier device: read them again.
+    PcmSound again;
+    std::string error;
+    const bool reread = clip->sound.samples.empty() && clip->length > 0 &&
+                        readWav(AudioClip::folder() / (clip->name + ".wav"), again, error);
+    const PcmSound& pcm = reread ? again : clip->sound;
     ALuint id = 0;
     alGetError();
     alGenBuffers(1, &id);
@@ -160,17 +168,37 @@ unsigned OpenAlBackend::buffer(const std::shared_ptr<const ClipData>& clip) {
         Log::info("Audio: clip '" + clip->name + "' could not be given to OpenAL");
         id = 0;
     }
-    buffers_[clip.get()] = Buffered{clip, id};
+    const bool large = pcm.samples.size() * sizeof(std::int16_t) >= 1024 * 1024;
+    // The music: OpenAL has its own copy now, and megabytes are not kept twice.
+    if (id && large && !reread) AudioClip::releaseSamples(*clip);
+    buffers_[clip.get()] = Buffered{clip, id, large};
     return id;
+}
+
+void OpenAlBackend::dropIfUnused(unsigned buffer) {
+    if (!buffer) return;
+    auto it = std::find_if(buffers_.begin(), buffers_.end(), [&](const auto& b) { return b.second.id == buffer; });
+    if (it == buffers_.end() || !it->second.large) return;
+    for (const auto& [v, s] : sources_) {
+        ALint b = 0;
+        if (s) alGetSourcei(s, AL_BUFFER, &b);
+        if (ALuint(b) == buffer) return;
+    }
+    ALuint id = buffer;
+    alDeleteBuffers(1, &id);
+    buffers_.erase(it);
 }
 
 void OpenAlBackend::setClip(Voice v, std::shared_ptr<const ClipData> clip) {
     ALuint s = source(v);
     if (!s) return;
     bind();
+    ALint old = 0;
+    alGetSourcei(s, AL_BUFFER, &old);
     alSourceStop(s);
     alSourcei(s, AL_BUFFER, 0);
     if (clip && clip->sound.channels >= 1 && clip->sound.channels <= 2) alSourcei(s, AL_BUFFER, ALint(buffer(clip)));
+    dropIfUnused(ALuint(old));
 }
 
 void OpenAlBackend::setParams(Voice v, float volume, float pitch, bool loop) {

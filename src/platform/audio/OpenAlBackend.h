@@ -1,6 +1,7 @@
 #pragma once
 // The windowed back end: OpenAL (OpenAL Soft). Each voice is one OpenAL source; each clip
-// becomes one OpenAL buffer the first time a voice is given it.
+// becomes one OpenAL buffer the first time a voice is given it. A long clip's buffer (the
+// music) is kept only while a voice has it: megabytes are not held for a menu left behind.
 //
 // A machine with no audio output still plays: when the default device cannot be opened,
 // the sources are mixed by a loopback device that this back end renders in real time and
@@ -46,6 +47,8 @@ public:
 
     // True when mixing into the loopback (no output device) rather than a device.
     bool silentOutput() const { return loopback_; }
+    // The clips OpenAL holds a buffer of.
+    std::size_t buffersHeld() const { return buffers_.size(); }
     // Receives every stretch the loopback mixes, as interleaved 16-bit stereo frames, during
     // advance(). Nothing is heard from a real device.
     using MixListener = std::function<void(const std::int16_t* stereo, int frames)>;
@@ -58,7 +61,9 @@ private:
     unsigned source(Voice v) const;          // 0 when the voice has no OpenAL source
     unsigned buffer(const std::shared_ptr<const ClipData>& clip);
 
-    struct Buffered { std::shared_ptr<const ClipData> clip; unsigned id; };
+    struct Buffered { std::shared_ptr<const ClipData> clip; unsigned id; bool large = false; };
+    // Deletes the buffer if it is a long clip's that no voice has any more.
+    void dropIfUnused(unsigned buffer);
 
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;

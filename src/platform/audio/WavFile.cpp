@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace rollway {
 namespace {
@@ -32,7 +31,14 @@ bool readWav(const std::filesystem::path& file, PcmSound& out, std::string& erro
         error = "cannot open " + file.string();
         return false;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read: the music is megabytes, and a character at a time costs tens of milliseconds.
+    std::vector<unsigned char> bytes;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        bytes.resize(std::size_t(std::filesystem::file_size(file, ec)));
+        in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+        bytes.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    }
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = file.string() + " is not a WAV file";
         return false;

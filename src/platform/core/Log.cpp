@@ -1,35 +1,85 @@
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace rollway {
 namespace {
-std::vector<std::string>& lines() {
-    static std::vector<std::string> all;
-    return all;
-}
-bool echo = true;
 
-void write(std::string line) {
-    if (echo) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-    }
-    lines().push_back(std::move(line));
+struct Watched {
+    std::string text;
+    std::size_t after = 0;   // 1 + the number of the last line that holds it; 0: none yet
+};
+
+struct State {
+    LogHistory history;
+    std::vector<Watched> watched;   // a script's few texts: a list is the quickest to check
+    bool echo = true;
+};
+
+State& state() {
+    static State s;
+    return s;
 }
+
 }  // namespace
 
-void Log::info(std::string_view line) { write(std::string(line)); }
-void Log::warning(std::string_view line) { write("warning: " + std::string(line)); }
-const std::vector<std::string>& Log::history() { return lines(); }
-void Log::clearHistory() { lines().clear(); }
-void Log::setEcho(bool on) { echo = on; }
+// Reaches into the history, which only the log writes.
+struct LogWriter {
+    static void write(std::string line) {
+        State& s = state();
+        if (s.echo) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        }
+        LogHistory& h = s.history;
+        std::size_t number = h.size();
+        for (Watched& w : s.watched)
+            if (line.find(w.text) != std::string::npos) w.after = number + 1;
+        if (h.lines_.size() == Log::historyLines) {
+            h.lines_.pop_front();
+            ++h.first_;
+        }
+        h.lines_.push_back(std::move(line));
+    }
+    static void clear() {
+        State& s = state();
+        s.history.lines_.clear();
+        s.history.first_ = 0;
+        for (Watched& w : s.watched) w.after = 0;
+    }
+};
+
+void Log::info(std::string_view line) { LogWriter::write(std::string(line)); }
+void Log::warning(std::string_view line) { LogWriter::write("warning: " + std::string(line)); }
+const LogHistory& Log::history() { return state().history; }
+void Log::clearHistory() { LogWriter::clear(); }
+void Log::setEcho(bool on) { state().echo = on; }
+
+void Log::watch(std::string_view text) {
+    State& s = state();
+    for (const Watched& w : s.watched)
+        if (w.text == text) return;
+    Watched w{std::string(text), 0};
+    const LogHistory& h = s.history;
+    for (std::size_t n = h.size(); n > h.first(); --n)
+        if (h[n - 1].find(w.text) != std::string::npos) {
+            w.after = n;
+            break;
+        }
+    s.watched.push_back(std::move(w));
+}
 
 bool Log::containsSince(std::string_view text, std::size_t from) {
-    const auto& all = lines();
-    for (std::size_t i = from; i < all.size(); ++i)
-        if (all[i].find(text) != std::string::npos) return true;
+    const State& s = state();
+    for (const Watched& w : s.watched)
+        if (w.text == text) return w.after > from;
+    const LogHistory& h = s.history;
+    for (std::size_t n = std::max(from, h.first()); n < h.size(); ++n)
+        if (h[n].find(text) != std::string::npos) return true;
     return false;
 }
 

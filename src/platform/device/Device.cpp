@@ -39,7 +39,7 @@ void Device::quit() {
 void Device::beginFrame() {
     vibration_.advance(engine_.time().unscaledDeltaTime);
 #ifdef __EMSCRIPTEN__
-    network_.reportProbe(browser::online());
+    network_.reportProbe(browser::online() && network_.pageProbe());
 #endif
 }
 

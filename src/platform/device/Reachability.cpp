@@ -17,9 +17,10 @@ void Reachability::reportProbe(bool up) {
 void Reachability::startProbe(std::function<bool()> probe, std::chrono::milliseconds interval) {
     stopProbe();
 #ifdef __EMSCRIPTEN__
-    // No threads in the page: the browser's online state is the probe (Device::beginFrame).
-    (void)probe;
+    // No threads in the page: the device asks the probe every frame (pageProbe), beside the
+    // browser's online state; a page's probe never waits.
     (void)interval;
+    pageProbe_ = std::move(probe);
     return;
 #endif
     {

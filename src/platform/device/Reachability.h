@@ -3,7 +3,8 @@
 // backend installs a probe that a background thread runs now and then. `--offline` forces
 // "unreachable" whatever the probe says, and a headless script sets the answer with
 // "network on|off", which then holds until it is set again. In a browser there are no
-// threads: the device reports the page's online state every frame instead (reportProbe).
+// threads: the device reports the page's online state, and the server's health when an
+// HTTP backend gave a probe (one that does not wait), every frame instead (reportProbe).
 //
 // reachable() may be read from any thread; the rest is for the main thread.
 
@@ -43,6 +44,10 @@ public:
     void reportProbe(bool up);
     // How many times the probe has answered (tests).
     int probeCount() const { return probes_; }
+#ifdef __EMSCRIPTEN__
+    // The probe's answer now, true without one (a page: see above).
+    bool pageProbe() const { return !pageProbe_ || pageProbe_(); }
+#endif
 
 private:
     std::atomic<bool> reachable_{true};
@@ -54,6 +59,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+#ifdef __EMSCRIPTEN__
+    std::function<bool()> pageProbe_;
+#endif
 };
 
 }  // namespace rollway

@@ -92,7 +92,8 @@ public:
     bool focusLost() const { return focusLost_; }
     const std::string& typedText() const { return typed_; }
 
-    // Set by the UI each frame: the primary pointer is over an interactive widget.
+    // Set by the UI each frame: the primary pointer presses on an interactive widget (held
+    // down over it, or let go this frame). A pointer that only rests there is over nothing.
     bool pointerOverUi() const { return pointerOverUi_; }
     void setPointerOverUi(bool over) { pointerOverUi_ = over; }
 

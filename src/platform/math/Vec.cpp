@@ -30,6 +30,12 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
     return fromGlm(glm::normalize(glm::quat_cast(m)));
 }
 
+Quat Quat::slerp(const Quat& a, const Quat& b, float t) {
+    if (!(t > 0)) return a;
+    if (t >= 1) return b;
+    return fromGlm(glm::normalize(glm::slerp(toGlm(a), toGlm(b), t)));
+}
+
 Vec3 Quat::toEuler() const {
     float y, x, z;
     glm::extractEulerAngleYXZ(glm::mat4_cast(toGlm(*this)), y, x, z);

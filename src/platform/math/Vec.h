@@ -67,6 +67,9 @@ struct Quat {
     static Quat angleAxis(float degrees, Vec3 axis);
     // The rotation that turns +z toward `forward`, keeping `up` as nearly up as it can.
     static Quat lookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
+    // From a toward b the short way round by the fraction t (clamped to [0, 1]); t = 0 and
+    // t = 1 give a and b exactly.
+    static Quat slerp(const Quat& a, const Quat& b, float t);
     Vec3 toEuler() const;
     Quat operator*(const Quat& o) const;
     Vec3 rotate(Vec3 v) const;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/math/Interpolate.h"
 #include "platform/physics/Polytope.h"
 #include "platform/physics/Shapes.h"
 #include "platform/scene/Engine.h"
@@ -158,8 +159,20 @@ void World::dropHiddenPairs() {
 
 // --- construction ---------------------------------------------------------------------------------
 
+namespace {
+// Bullet's pools hold 4,096 contact manifolds and pair algorithms (4 MB) by default; a run
+// has one body touching a few dozen colliders at most. Past the pool Bullet allocates.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+}  // namespace
+
 World::World(Engine& e)
     : engine(e),
+      configuration(poolSizes()),
       dispatcher(&configuration),
       dynamics(&dispatcher, &broadphase, &solver, &configuration) {
     dynamics.setGravity(btVector3(0, -9.81f, 0));
@@ -424,7 +437,14 @@ void World::wakeTouching(const btCollisionObject* object) {
         const btCollisionObject* other = nullptr;
         if (m->getBody0() == object) other = m->getBody1();
         else if (m->getBody1() == object) other = m->getBody0();
-        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+        if (!other) continue;
+        // Only bodies this world still holds are woken: a manifold may still name a body that
+        // has gone (seen as a scene is torn down), and that one must not be read.
+        for (const auto& b : bodies)
+            if (b->rigid.get() == other) {
+                if (!b->kinematic) b->rigid->activate(true);
+                break;
+            }
     }
 }
 
@@ -463,6 +483,7 @@ void World::placeAttached(BodySlot& b, bool updateAabbs) {
 
 void World::buildShape(ColliderSlot& s) {
     s.shape = makeShape(*s.owner, s.object->lossyScale(), s.geometry);
+    s.planeCount = planesOf(s.geometry, s.planes);
 }
 
 // --- bodies ----------------------------------------------------------------------------------------------
@@ -641,6 +662,15 @@ void World::audit() {
     }
 }
 
+namespace {
+bool interpolates(const BodySlot& b) { return b.owner->interpolate() && !b.kinematic; }
+BodySlot::Pose localPose(const Object& o) { return {o.localPosition(), o.localRotation()}; }
+void place(Object& o, const BodySlot::Pose& p) {
+    o.setLocalPosition(p.position);
+    o.setLocalRotation(p.rotation);
+}
+}  // namespace
+
 void World::syncIn(float dt) {
     for (auto& slot : bodies) {
         BodySlot& b = *slot;
@@ -686,13 +716,62 @@ void World::writeBack() {
         if (b.kinematic) continue;
         r.velocity_ = fromBt(rigid.getLinearVelocity());
         r.angularVelocity_ = fromBt(rigid.getAngularVelocity());
-        if (r.sleeping_) continue;
-        const btTransform& t = rigid.getWorldTransform();
-        b.object->setPosition(fromBt(t.getOrigin()));
-        b.object->setRotation(fromBt(t.getRotation()));
-        // What the object reads back, so that only a move by game code counts as a teleport.
-        b.lastPosition = b.object->position();
-        b.lastRotation = b.object->rotation();
+        if (!r.sleeping_) {
+            const btTransform& t = rigid.getWorldTransform();
+            b.object->setPosition(fromBt(t.getOrigin()));
+            b.object->setRotation(fromBt(t.getRotation()));
+            // What the object reads back, so that only a move by game code counts as a teleport.
+            b.lastPosition = b.object->position();
+            b.lastRotation = b.object->rotation();
+        }
+        if (r.interpolate()) {
+            const BodySlot::Pose now = localPose(*b.object);
+            if (!b.blendFromSet) b.previousPose = b.stepped ? b.stepPose : now;
+            b.stepPose = now;
+            b.stepped = true;
+            b.blendFromSet = false;
+        }
+    }
+}
+
+void World::backToStepPoses() {
+    for (auto& slot : bodies) {
+        BodySlot& b = *slot;
+        if (!b.owner->interpolate()) {
+            b.showing = false;
+            continue;
+        }
+        Object& o = *b.object;
+        const BodySlot::Pose now = localPose(o);
+        if (b.showing && now == b.shownPose) {
+            place(o, b.stepPose);   // exactly the pose the last step wrote: no teleport
+        } else if (!b.stepped || !(now == b.stepPose)) {
+            // New, or moved by game code since: that move is a teleport, and the next
+            // blend starts from it rather than from where the body was before.
+            b.previousPose = now;
+            b.blendFromSet = true;
+        }
+        b.showing = false;
+    }
+}
+
+void World::showBlends(float alpha) {
+    for (auto& slot : bodies) {
+        BodySlot& b = *slot;
+        if (!interpolates(b) || !b.inWorld || !b.stepped) {
+            b.showing = false;
+            continue;
+        }
+        Object& o = *b.object;
+        if (!(localPose(o) == (b.showing ? b.shownPose : b.stepPose))) {
+            b.showing = false;   // game code moved it: its move stands
+            continue;
+        }
+        const BodySlot::Pose blend{lerpUnclamped(b.previousPose.position, b.stepPose.position, alpha),
+                                   Quat::slerp(b.previousPose.rotation, b.stepPose.rotation, alpha)};
+        place(o, blend);
+        b.shownPose = localPose(o);
+        b.showing = true;
     }
 }
 

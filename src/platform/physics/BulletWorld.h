@@ -53,6 +53,12 @@ struct ObjectTag {
     World* world = nullptr;
 };
 
+// A face's plane in a collider's own frame: outward, unit length; inside where dot(n, p) <= d.
+struct Plane {
+    Vec3 n;
+    float d;
+};
+
 // A collider's exact shape for the queries: centred at the origin of its own frame, scaled.
 struct Geometry {
     ColliderShape::Kind kind = ColliderShape::Kind::Box;
@@ -80,6 +86,8 @@ struct ColliderSlot {
     float restitution = 0;
 
     Geometry geometry;
+    Plane planes[6];               // box, wedge: its faces' planes, made with its shape (ray casts)
+    int planeCount = 0;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> own;   // static colliders and all triggers
     ObjectTag tag;
@@ -110,6 +118,18 @@ struct BodySlot {
     float dampingStep = -1;        // the step length the damping was converted for
     Vec3 lastPosition;             // the object's pose as last written or taken in
     Quat lastRotation;
+
+    // Interpolation: the object's local pose after the last step and the one before, and
+    // the blend it was last shown at.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        bool operator==(const Pose&) const = default;
+    };
+    Pose stepPose, previousPose, shownPose;
+    bool stepped = false;          // stepPose is set
+    bool showing = false;          // the object holds shownPose
+    bool blendFromSet = false;     // previousPose was set at a teleport: keep it at the next step
 };
 
 // A pair of colliders touching after a step; a < b by serial.
@@ -158,6 +178,8 @@ struct World {
     void followIfMoved(ColliderSlot& s);   // a static collider moved: re-placed from now on, with those below it
     void syncIn(float dt);       // bodies: settings, teleports, kinematic moves, forces
     void writeBack();            // bodies: poses and velocities back to the scene
+    void backToStepPoses();      // interpolated bodies: blends undone before a frame's steps
+    void showBlends(float alpha);   // interpolated bodies: the blend of their last two step poses
 
     bool wanted(const ColliderSlot& s) const;   // shown: enabled, object active and not dying
     bool wanted(const BodySlot& b) const;

@@ -58,7 +58,11 @@ std::size_t PhysicsWorld::touchingPairs() const { return world_->previous.size()
 
 int PhysicsWorld::bulletObjects() const { return world_->dynamics.getNumCollisionObjects(); }
 
+void PhysicsWorld::beforePhysicsSteps() { world_->backToStepPoses(); }
+
 void PhysicsWorld::physicsStep(float dt) { world_->step(dt); }
+
+void PhysicsWorld::afterPhysicsSteps(float alpha) { world_->showBlends(alpha); }
 
 void PhysicsWorld::afterPhysicsStep() {
     world_->collectEvents();

@@ -5,7 +5,11 @@
 // Each fixed step (the engine's frame step 3): behaviours' physicsStep, then physicsStep
 // here (activation changes and moved objects are taken in, exactly one step of
 // time().fixedDeltaTime is simulated, bodies' poses are written back to their objects),
-// then afterPhysicsStep here (events). Events are computed from the contact pairs:
+// then afterPhysicsStep here (events). After the frame's steps, bodies that interpolate
+// (RigidBody::interpolate) show the blend of their last two step poses by how far the game
+// time has run into the next step, so that they move every frame whatever the frame rate;
+// before the next step they are put back where the simulation left them. The simulation,
+// its events and the queries never see the blend. Events are computed from the contact pairs:
 //   triggerBegin / triggerStay (once per later step while overlapping) / triggerEnd,
 //   contactBegin / contactEnd.
 // They go to every enabled behaviour of both objects involved, and also to the object of
@@ -80,8 +84,10 @@ public:
     int bulletObjects() const;
 
     // --- the engine's calls ------------------------------------------------------------------------------
+    void beforePhysicsSteps() override;   // interpolated bodies back at their last step's pose
     void physicsStep(float dt) override;
     void afterPhysicsStep() override;
+    void afterPhysicsSteps(float alpha) override;   // interpolated bodies show their blend
 
     physics::World& internals() { return *world_; }
 

@@ -37,6 +37,14 @@ int facesOf(const Geometry& g, Face (&out)[6]) {
     return 5;
 }
 
+int planesOf(const Geometry& g, Plane (&out)[6]) {
+    if (!isPolytope(g)) return 0;
+    Face faces[6];
+    const int count = facesOf(g, faces);
+    for (int i = 0; i < count; ++i) out[i] = faces[i].plane;
+    return count;
+}
+
 bool withinFace(const Face& f, Vec3 p, float margin) {
     for (int i = 0; i < f.count; ++i) {
         const Vec3 a = f.corners[i], b = f.corners[(i + 1) % f.count];

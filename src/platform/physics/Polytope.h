@@ -6,11 +6,6 @@
 
 namespace rollway::physics {
 
-struct Plane {
-    Vec3 n;    // outward, unit length
-    float d;   // inside where dot(n, p) <= d
-};
-
 struct Face {
     Plane plane;
     Vec3 corners[4];   // counter-clockwise seen from outside
@@ -20,6 +15,8 @@ struct Face {
 bool isPolytope(const Geometry& g);
 // 6 faces for a box, 5 for a wedge.
 int facesOf(const Geometry& g, Face (&out)[6]);
+// Their planes only (0 for round shapes).
+int planesOf(const Geometry& g, Plane (&out)[6]);
 // Whether p, taken onto the face's plane, lies inside the face, widened by `margin`.
 bool withinFace(const Face& f, Vec3 p, float margin);
 

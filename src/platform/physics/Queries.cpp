@@ -29,13 +29,13 @@ void visitColliders(const btBroadphaseProxy* proxy, Visit& visit) {
 constexpr float farthest = 100000.0f;
 
 // Ray (unit direction) against a convex solid given by planes. A ray starting inside misses.
-bool rayFaces(const Face* faces, int count, Vec3 o, Vec3 d, float maxT, float& t, Vec3& normal) {
+bool rayPlanes(const Plane* planes, int count, Vec3 o, Vec3 d, float maxT, float& t, Vec3& normal) {
     float enter = -std::numeric_limits<float>::infinity();
     float exit = std::numeric_limits<float>::infinity();
     bool inside = true;
     Vec3 enterNormal;
     for (int i = 0; i < count; ++i) {
-        const Plane& plane = faces[i].plane;
+        const Plane& plane = planes[i];
         const float dist = plane.d - dot(plane.n, o);   // >= 0 on the inner side
         const float denom = dot(plane.n, d);
         if (dist <= 0) inside = false;
@@ -221,12 +221,7 @@ std::optional<RaycastHit> World::raycast(Vec3 origin, Vec3 direction, float maxD
         bool hit = false;
         switch (s.geometry.kind) {
             case ColliderShape::Kind::Box:
-            case ColliderShape::Kind::Wedge: {
-                Face faces[6];
-                const int count = facesOf(s.geometry, faces);
-                hit = rayFaces(faces, count, o, d, best.t, t, n);
-                break;
-            }
+            case ColliderShape::Kind::Wedge: hit = rayPlanes(s.planes, s.planeCount, o, d, best.t, t, n); break;
             case ColliderShape::Kind::Sphere: hit = raySphere(s.geometry.radius, o, d, best.t, t, n); break;
             case ColliderShape::Kind::Cylinder: hit = rayCylinder(s.geometry, o, d, best.t, t, n); break;
         }

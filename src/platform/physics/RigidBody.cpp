@@ -117,6 +117,7 @@ void RigidBody::describe(Describe<RigidBody>& d) {
         .field("angularDrag", &RigidBody::angularDrag_)
         .field("useGravity", &RigidBody::useGravity_)
         .field("isKinematic", &RigidBody::isKinematic_)
+        .field("interpolate", &RigidBody::interpolate_)
         .field("freezePositionX", &RigidBody::freezePositionX_)
         .field("freezePositionY", &RigidBody::freezePositionY_)
         .field("freezePositionZ", &RigidBody::freezePositionZ_)

@@ -34,6 +34,12 @@ public:
     void setUseGravity(bool use);
     bool isKinematic() const { return isKinematic_; }
     void setKinematic(bool kinematic);
+    // A dynamic body that interpolates shows, between physics steps, the blend of its last two
+    // step poses on its object (and so on everything below and following it): smooth motion
+    // at any frame rate. The simulation is the same either way. Moving the object by hand
+    // still teleports it; the blend then starts from there.
+    bool interpolate() const { return interpolate_; }
+    void setInterpolate(bool interpolate) { interpolate_ = interpolate; }
 
     // --- constraints, per world axis -------------------------------------------------------------
     void setFreezePosition(bool x, bool y, bool z);
@@ -82,6 +88,7 @@ private:
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool interpolate_ = false;
     bool freezePositionX_ = false, freezePositionY_ = false, freezePositionZ_ = false;
     bool freezeRotationX_ = false, freezeRotationY_ = false, freezeRotationZ_ = false;
 

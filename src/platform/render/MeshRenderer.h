@@ -3,6 +3,7 @@
 // transform. Objects with the same mesh are drawn together in one instanced batch, whatever
 // their colours; translucent colours (alpha < 1) go into a second, sorted batch per mesh.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/math/Colour.h"
@@ -11,6 +12,8 @@
 #include "platform/scene/ClassInfo.h"
 
 namespace rollway {
+
+class SceneBatches;
 
 class MeshRenderer : public Behaviour {
     ROLLWAY_BEHAVIOUR(MeshRenderer)
@@ -29,6 +32,21 @@ public:
     static void describe(Describe<MeshRenderer>& d);
 
 private:
+    friend class SceneBatches;
+    // Where the renderer last placed it, kept until its object or a parent moves (or the
+    // mesh changes): the instance's world and normal matrices, its bounding sphere and the
+    // batch of its mesh. `at` is the transform clock then (Object.h); 0: not placed yet.
+    struct Placement {
+        float model[16];
+        float normal[12];
+        float centre[3];
+        float radius = 0;
+        std::uint64_t at = 0;
+        MeshForm form;
+        std::uint64_t by = 0;               // the serial of the gatherer whose batches these are
+        int batch[2] = {-1, -1};            // opaque, translucent
+    };
+    mutable Placement placement_;
     mutable std::string resolvedName_;
     mutable MeshForm spec_;
     mutable bool resolved_ = false;

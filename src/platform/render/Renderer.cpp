@@ -14,6 +14,7 @@
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraMath.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/SceneBatches.h"
 #include "platform/render/SceneLighting.h"
 #include "platform/render/Shaders.h"
@@ -25,39 +26,6 @@
 
 namespace rollway {
 namespace {
-
-GLuint compile(GLenum kind, const char* body, const char* what) {
-    GLuint s = glCreateShader(kind);
-    const char* parts[] = {shaders::versionHeader, body};
-    glShaderSource(s, 2, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::info(std::string("render: [") + what + "] shader does not compile: " + log);
-    }
-    return s;
-}
-
-GLuint program(const char* vertex, const char* fragment, const char* what) {
-    GLuint p = glCreateProgram();
-    GLuint v = compile(GL_VERTEX_SHADER, vertex, what), f = compile(GL_FRAGMENT_SHADER, fragment, what);
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        Log::info(std::string("render: [") + what + "] shaders do not link: " + log);
-    }
-    glDeleteShader(v);
-    glDeleteShader(f);
-    return p;
-}
 
 glm::vec3 rgb(const Colour& c) { return {c.r, c.g, c.b}; }
 
@@ -72,11 +40,17 @@ std::uint32_t FramePixels::at(int x, int y) const {
 struct Renderer::Gpu {
     struct Mesh {
         MeshForm form;
-        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLuint vbo = 0, ibo = 0;
         GLsizei indices = 0;
     };
-    GLuint scene = 0, sky = 0, skyVao = 0, instances = 0;
-    GLsizeiptr instanceCapacity = 0;
+    // A batch's vertex array (its mesh and its instance buffer, set up once) and the
+    // instance buffer it streams into each frame, grown when a frame needs more.
+    struct BatchArrays {
+        GLuint vao = 0, instances = 0;
+        GLsizeiptr capacity = 0;
+        GLsizei indices = 0;
+    };
+    GLuint scene = 0, sky = 0, skyVao = 0;
     struct {
         GLint viewProjection, toLight, lightColour, ambient, eye, fogColour, fog;
     } su{};
@@ -84,10 +58,25 @@ struct Renderer::Gpu {
         GLint inverse, eye, sky, horizon;
     } ku{};
     std::vector<Mesh> meshes;
+    std::vector<BatchArrays> arrays;   // by batch id
     SceneBatches batches;
-    std::vector<GLintptr> offsets;   // of each batch in the instance buffer, this frame
     std::unique_ptr<UiPainter> painter;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+    // The 3D programs, compiled when a frame first draws a 3D scene (the splash and the
+    // menu's first frames need none).
+    void compilePrograms() {
+        if (scene) return;
+        scene = linkProgram(shaders::sceneVertex, shaders::sceneFragment, "scene");
+        sky = linkProgram(shaders::skyVertex, shaders::skyFragment, "sky");
+        su = {glGetUniformLocation(scene, "uViewProjection"), glGetUniformLocation(scene, "uToLight"),
+              glGetUniformLocation(scene, "uLightColour"),    glGetUniformLocation(scene, "uAmbient"),
+              glGetUniformLocation(scene, "uEye"),            glGetUniformLocation(scene, "uFogColour"),
+              glGetUniformLocation(scene, "uFog")};
+        ku = {glGetUniformLocation(sky, "uInverseViewProjection"), glGetUniformLocation(sky, "uEye"),
+              glGetUniformLocation(sky, "uSkyColour"), glGetUniformLocation(sky, "uHorizonColour")};
+        glGenVertexArrays(1, &skyVao);
+    }
 
     Mesh& mesh(const MeshForm& form) {
         for (auto& m : meshes)
@@ -96,65 +85,78 @@ struct Renderer::Gpu {
         Mesh m;
         m.form = form;
         m.indices = GLsizei(data.indices.size());
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(3 * sizeof(float)));
         glGenBuffers(1, &m.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(), GL_STATIC_DRAW);
-        for (GLuint a = 2; a <= 10; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-        glBindVertexArray(0);
         meshes.push_back(m);
         return meshes.back();
     }
 
-    // Points the instance attributes of the bound VAO at `offset` bytes into the instance buffer.
-    void pointInstances(GLintptr offset) {
-        glBindBuffer(GL_ARRAY_BUFFER, instances);
+    BatchArrays& arraysFor(const Batch& b) {
+        if (arrays.size() <= b.id) arrays.resize(b.id + 1);
+        BatchArrays& a = arrays[b.id];
+        if (a.vao) return a;
+        const Mesh& m = mesh(b.form);
+        a.indices = m.indices;
+        glGenVertexArrays(1, &a.vao);
+        glBindVertexArray(a.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glGenBuffers(1, &a.instances);
+        glBindBuffer(GL_ARRAY_BUFFER, a.instances);
         const GLsizei stride = sizeof(InstanceData);
-        for (GLuint i = 0; i < 9; ++i)
-            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + GLintptr(i * 4 * sizeof(float))));
-        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + GLintptr(offsetof(InstanceData, emissive))));
+        for (GLuint i = 0; i < 9; ++i) {
+            glEnableVertexAttribArray(2 + i);
+            glVertexAttribDivisor(2 + i, 1);
+            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(GLintptr(i * 4 * sizeof(float))));
+        }
+        glEnableVertexAttribArray(10);
+        glVertexAttribDivisor(10, 1);
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(InstanceData, emissive)));
+        glBindVertexArray(0);
+        return a;
+    }
+
+    // This frame's instances into the batch's buffer; the vertex array keeps pointing at it.
+    void upload(const Batch& b, BatchArrays& a) {
+        const GLsizeiptr bytes = GLsizeiptr(b.instances.size() * sizeof(InstanceData));
+        glBindBuffer(GL_ARRAY_BUFFER, a.instances);
+        if (bytes > a.capacity) {
+            a.capacity = std::max<GLsizeiptr>({bytes, a.capacity * 2, 64 * GLsizeiptr(sizeof(InstanceData))});
+            glBufferData(GL_ARRAY_BUFFER, a.capacity, nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, b.instances.data());
     }
 };
 
 Renderer::Renderer(Engine& engine, std::unique_ptr<Window> window)
     : engine_(engine), window_(std::move(window)), gpu_(std::make_unique<Gpu>()) {
-    Gpu& g = *gpu_;
-    g.scene = program(shaders::sceneVertex, shaders::sceneFragment, "scene");
-    g.sky = program(shaders::skyVertex, shaders::skyFragment, "sky");
-    g.su = {glGetUniformLocation(g.scene, "uViewProjection"), glGetUniformLocation(g.scene, "uToLight"),
-            glGetUniformLocation(g.scene, "uLightColour"),    glGetUniformLocation(g.scene, "uAmbient"),
-            glGetUniformLocation(g.scene, "uEye"),            glGetUniformLocation(g.scene, "uFogColour"),
-            glGetUniformLocation(g.scene, "uFog")};
-    g.ku = {glGetUniformLocation(g.sky, "uInverseViewProjection"), glGetUniformLocation(g.sky, "uEye"),
-            glGetUniformLocation(g.sky, "uSkyColour"), glGetUniformLocation(g.sky, "uHorizonColour")};
-    glGenVertexArrays(1, &g.skyVao);
-    glGenBuffers(1, &g.instances);
-    g.painter = std::make_unique<UiPainter>(engine.config().assetDir / "sprites");
+    gpu_->painter = std::make_unique<UiPainter>(engine.config().assetDir / "sprites");
 }
 
 Renderer::~Renderer() {
     Gpu& g = *gpu_;
     g.painter.reset();
     for (auto& m : g.meshes) {
-        glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    glDeleteBuffers(1, &g.instances);
-    glDeleteVertexArrays(1, &g.skyVao);
-    glDeleteProgram(g.scene);
-    glDeleteProgram(g.sky);
+    for (auto& a : g.arrays) {
+        glDeleteVertexArrays(1, &a.vao);
+        glDeleteBuffers(1, &a.instances);
+    }
+    if (g.scene) {
+        glDeleteVertexArrays(1, &g.skyVao);
+        glDeleteProgram(g.scene);
+        glDeleteProgram(g.sky);
+    }
     gpu_.reset();
     window_.reset();  // the GL context goes last
 }
@@ -172,12 +174,15 @@ void Renderer::endFrame() {
         ui->layout();  // what the frame's updates changed shows now
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - gpu_->start).count();
         stats_.uiCalls = gpu_->painter->draw(*ui, engine_.input().screenSize(), viewport(), window_->drawableSize(), seconds);
+        stats_.textures = gpu_->painter->textures();
         window_->setTextInput(ui->focusedField() != nullptr);
     }
     stats_.drawCalls = stats_.sceneCalls + stats_.uiCalls;
     if (captureRequested_) readBack();
     window_->swap();
 }
+
+void Renderer::sceneChanged() { gpu_->painter->sceneChanged(); }
 
 ScreenArea Renderer::viewport() const {
     return fitArea(window_->drawableSize(), engine_.input().screenSize());
@@ -210,6 +215,7 @@ void Renderer::drawScene() {
     Camera* camera = drawingCamera(engine_);
     if (!camera || size.x <= 0 || size.y <= 0) return;
 
+    g.compilePrograms();
     const float aspect = size.x / size.y;
     Object* co = camera->object();
     // A vibration without a gamepad shakes the view, never the camera's object.
@@ -224,14 +230,6 @@ void Renderer::drawScene() {
     stats_.batches = int(used);
     stats_.instances = int(g.batches.instanceCount());
     stats_.culled = int(g.batches.culled());
-    GLsizeiptr bytes = GLsizeiptr(g.batches.instanceCount() * sizeof(InstanceData));
-    glBindBuffer(GL_ARRAY_BUFFER, g.instances);
-    if (bytes > g.instanceCapacity) {
-        g.instanceCapacity = std::max(bytes, g.instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, g.instanceCapacity, nullptr, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, g.instanceCapacity, nullptr, GL_STREAM_DRAW);  // orphan last frame's
-    }
     // The sky fills what the opaque objects leave (drawn after them, so only those pixels
     // are shaded), before the translucent ones blend over it.
     auto drawSky = [&] {
@@ -256,15 +254,9 @@ void Renderer::drawScene() {
         glDisable(GL_DEPTH_TEST);
         return;
     }
-    GLintptr offset = 0;
-    std::vector<GLintptr>& offsets = g.offsets;
-    offsets.resize(used);
     for (std::size_t i = 0; i < used; ++i) {
         const Batch& b = g.batches.batches()[i];
-        GLsizeiptr n = GLsizeiptr(b.instances.size() * sizeof(InstanceData));
-        glBufferSubData(GL_ARRAY_BUFFER, offset, n, b.instances.data());
-        offsets[i] = offset;
-        offset += n;
+        g.upload(b, g.arraysFor(b));
     }
 
     glUseProgram(g.scene);
@@ -297,10 +289,9 @@ void Renderer::drawScene() {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        Gpu::Mesh& m = g.mesh(b.form);
-        glBindVertexArray(m.vao);
-        g.pointInstances(offsets[i]);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indices, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+        const Gpu::BatchArrays& a = g.arrays[b.id];
+        glBindVertexArray(a.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, a.indices, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
         ++stats_.sceneCalls;
     }
     if (!skyDrawn) drawSky();

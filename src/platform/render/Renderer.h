@@ -38,6 +38,7 @@ struct FrameStats {
     int batches = 0;
     int instances = 0;      // objects drawn
     int culled = 0;         // outside the view
+    int textures = 0;       // sprite textures held
 };
 
 class Renderer : public EngineSystem {
@@ -46,6 +47,7 @@ public:
     ~Renderer() override;
 
     void endFrame() override;
+    void sceneChanged() override;
 
     // The next drawn frame is also read back before it is presented: into `capturedFrame()`,
     // and, with a path, into a PNG file there.

@@ -1,6 +1,7 @@
 #include "platform/render/SceneBatches.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -10,11 +11,73 @@
 #include "platform/scene/Engine.h"
 
 namespace rollway {
+namespace {
+
+// Whether a world transform taken at `at` is still right: nothing up the chain moved since.
+bool stillPlaced(const Object& o, std::uint64_t at) {
+    if (at == 0) return false;
+    for (const Object* p = &o; p; p = p->parent())
+        if (p->transformStamp() > at) return false;
+    return true;
+}
+
+glm::mat4 worldOf(const Object& o) {
+    glm::mat4 local = localMatrix(o.localPosition(), o.localRotation(), o.localScale());
+    return o.parent() ? worldOf(*o.parent()) * local : local;
+}
+
+// The normal matrix up to a scale per column (the shader normalises): with perpendicular
+// columns (rotations and scales, however uneven, with no shear) column i over its squared
+// length, which is the inverse transpose; anything else, the inverse transpose itself.
+glm::mat3 normalMatrix(const glm::mat3& m) {
+    const float l0 = glm::dot(m[0], m[0]), l1 = glm::dot(m[1], m[1]), l2 = glm::dot(m[2], m[2]);
+    const float tolerance = 1e-5f;
+    const bool square = l0 > 0 && l1 > 0 && l2 > 0 && std::fabs(glm::dot(m[0], m[1])) <= tolerance * std::sqrt(l0 * l1) &&
+                        std::fabs(glm::dot(m[0], m[2])) <= tolerance * std::sqrt(l0 * l2) &&
+                        std::fabs(glm::dot(m[1], m[2])) <= tolerance * std::sqrt(l1 * l2);
+    if (square) return glm::mat3(m[0] / l0, m[1] / l1, m[2] / l2);
+    return glm::transpose(glm::inverse(m));
+}
+
+}  // namespace
+
+SceneBatches::SceneBatches() {
+    static std::uint64_t made = 0;   // main thread only
+    serial_ = ++made;
+}
+
+void SceneBatches::place(const MeshRenderer& r, const MeshForm& key) {
+    MeshRenderer::Placement& p = r.placement_;
+    const Object& o = *r.object();
+    const bool sameForm = p.by == serial_ && p.form == key;
+    if (sameForm && stillPlaced(o, p.at)) return;
+    const glm::mat4 world = worldOf(o);
+    std::memcpy(p.model, glm::value_ptr(world), sizeof p.model);
+    const glm::mat3 n = normalMatrix(glm::mat3(world));
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 4; ++k) p.normal[c * 4 + k] = k < 3 ? n[c][k] : 0.0f;
+    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
+                                            glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
+                                            glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
+    if (!sameForm) {
+        p.form = key;
+        p.by = serial_;
+        p.batch[0] = int(batchFor(key, false));
+        p.batch[1] = int(batchFor(key, true));
+    }
+    p.radius = radiusOf(key) * scale;
+    p.centre[0] = world[3].x;
+    p.centre[1] = world[3].y;
+    p.centre[2] = world[3].z;
+    p.at = Object::transformClock();
+}
 
 void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 eye) {
-    for (auto& b : batches_) b.instances.clear();
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+        batches_[i].instances.clear();
+        where_[batches_[i].id] = i;
+    }
     culled_ = 0;
-    eye_ = eye;
     // Frustum planes (Gribb and Hartmann), normalised so distances are in world units.
     glm::mat4 t = glm::transpose(vp);
     planes_[0] = t[3] + t[0];
@@ -25,13 +88,40 @@ void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 e
     planes_[5] = t[3] - t[2];
     for (auto& p : planes_) p /= glm::length(glm::vec3(p));
 
-    for (Object* root : engine.roots()) visit(*root, glm::mat4(1));
+    for (const MeshRenderer* r : engine.each<MeshRenderer>()) {
+        const Object* o = r->object();
+        if (!r->enabled || !o || !o->activeInHierarchy() || o->dying()) continue;
+        const MeshForm* form = r->form();
+        if (!form) continue;
+        place(*r, normalised(*form));
+        const MeshRenderer::Placement& p = r->placement_;
+        const glm::vec4 centre(p.centre[0], p.centre[1], p.centre[2], 1);
+        bool outside = false;
+        for (const auto& plane : planes_)
+            if (glm::dot(plane, centre) < -p.radius) { outside = true; break; }
+        if (outside) { ++culled_; continue; }
 
-    // Non-empty batches to the front, opaque before translucent.
-    std::stable_partition(batches_.begin(), batches_.end(), [](const Batch& b) { return !b.instances.empty(); });
-    used_ = std::size_t(std::count_if(batches_.begin(), batches_.end(), [](const Batch& b) { return !b.instances.empty(); }));
-    std::stable_partition(batches_.begin(), batches_.begin() + std::ptrdiff_t(used_),
-                          [](const Batch& b) { return !b.translucent; });
+        const bool translucent = r->colour.a < 0.999f;
+        Batch& b = batches_[where_[std::size_t(p.batch[translucent ? 1 : 0])]];
+        InstanceData& d = b.instances.emplace_back();
+        std::memcpy(d.model, p.model, sizeof d.model);
+        std::memcpy(d.normal, p.normal, sizeof d.normal);
+        d.colour[0] = r->colour.r; d.colour[1] = r->colour.g; d.colour[2] = r->colour.b; d.colour[3] = r->colour.a;
+        d.emissive[0] = r->emissive.r; d.emissive[1] = r->emissive.g; d.emissive[2] = r->emissive.b;
+        d.fog = r->fog ? 1.0f : 0.0f;
+    }
+
+    // Opaque batches with instances first, then translucent ones, then the empty, each in
+    // their order (moved through a kept list: std::stable_partition would allocate).
+    kinds_.clear();
+    for (const Batch& b : batches_) kinds_.push_back(b.instances.empty() ? 2 : b.translucent ? 1 : 0);
+    reordered_.clear();
+    for (int pass = 0; pass < 3; ++pass)
+        for (std::size_t i = 0; i < batches_.size(); ++i)
+            if (kinds_[i] == pass) reordered_.push_back(std::move(batches_[i]));
+    batches_.swap(reordered_);
+    used_ = 0;
+    while (used_ < batches_.size() && !batches_[used_].instances.empty()) ++used_;
     // Translucent far to near, for blending; opaque near to far, so hidden pixels are
     // rejected by the depth test before they are shaded.
     for (std::size_t i = 0; i < used_; ++i) {
@@ -41,7 +131,7 @@ void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 e
         float sign = b.translucent ? -1.0f : 1.0f;
         for (std::size_t k = 0; k < b.instances.size(); ++k) {
             const float* m = b.instances[k].model;
-            order_.push_back({sign * glm::length(glm::vec3(m[12], m[13], m[14]) - eye_), k});
+            order_.push_back({sign * glm::length(glm::vec3(m[12], m[13], m[14]) - eye), k});
         }
         std::sort(order_.begin(), order_.end(), [](const Order& a, const Order& c) { return a.distance < c.distance; });
         sorted_.clear();
@@ -50,43 +140,13 @@ void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 e
     }
 }
 
-void SceneBatches::visit(const Object& o, const glm::mat4& parent) {
-    if (!o.activeInHierarchy() || o.dying()) return;
-    glm::mat4 world = parent * localMatrix(o.localPosition(), o.localRotation(), o.localScale());
-    for (const auto& b : o.behaviours()) {
-        auto* r = dynamic_cast<const MeshRenderer*>(b.get());
-        if (!r || !r->enabled) continue;
-        const MeshForm* form = r->form();
-        if (!form) continue;
-        MeshForm key = normalised(*form);
-        // Bounding sphere against the frustum.
-        float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                                glm::length(glm::vec3(world[2]))});
-        float radius = radiusOf(key) * scale;
-        glm::vec4 centre(glm::vec3(world[3]), 1);
-        bool outside = false;
-        for (const auto& p : planes_)
-            if (glm::dot(p, centre) < -radius) { outside = true; break; }
-        if (outside) { ++culled_; continue; }
-
-        InstanceData d;
-        std::memcpy(d.model, glm::value_ptr(world), sizeof d.model);
-        glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(world)));
-        for (int c = 0; c < 3; ++c)
-            for (int k = 0; k < 4; ++k) d.normal[c * 4 + k] = k < 3 ? n[c][k] : 0.0f;
-        d.colour[0] = r->colour.r; d.colour[1] = r->colour.g; d.colour[2] = r->colour.b; d.colour[3] = r->colour.a;
-        d.emissive[0] = r->emissive.r; d.emissive[1] = r->emissive.g; d.emissive[2] = r->emissive.b;
-        d.fog = r->fog ? 1.0f : 0.0f;
-        batchFor(key, r->colour.a < 0.999f).instances.push_back(d);
-    }
-    for (const Object* c : o.children()) visit(*c, world);
-}
-
-Batch& SceneBatches::batchFor(const MeshForm& form, bool translucent) {
-    for (auto& b : batches_)
-        if (b.form == form && b.translucent == translucent) return b;
-    batches_.push_back({form, translucent, {}});
-    return batches_.back();
+std::size_t SceneBatches::batchFor(const MeshForm& form, bool translucent) {
+    for (const auto& b : batches_)
+        if (b.form == form && b.translucent == translucent) return b.id;
+    const std::size_t id = batches_.size();
+    batches_.push_back({form, translucent, {}, id});
+    where_.push_back(batches_.size() - 1);
+    return id;
 }
 
 float SceneBatches::radiusOf(const MeshForm& form) {

@@ -3,10 +3,15 @@
 // (shape and parameters) and per opaque/translucent, holding every visible object's world
 // matrix and colours. CPU only, so it runs (and is tested) without a window.
 //
+// It reads the engine's list of mesh renderers (not the object tree) and keeps each one's
+// world matrix, normal matrix and bounds until its object or a parent moves (Object.h's
+// transform stamps), so a frame costs a visibility test and a copy per renderer.
+//
 // Contract: call gather() once per frame after the frame's updates; the batches stay valid
 // until the next gather. Steady state allocates nothing (vectors keep their capacity).
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -16,12 +21,12 @@
 namespace rollway {
 
 class Engine;
-class Object;
+class MeshRenderer;
 
 // One object's per-instance data as the vertex shader reads it (attribute locations 2..10).
 struct InstanceData {
     float model[16];      // world matrix, column major
-    float normal[12];     // inverse transpose of its 3 x 3 part, as three columns of four
+    float normal[12];     // its inverse transpose's 3 x 3 part up to a scale per column, as three columns of four
     float colour[4];
     float emissive[3];
     float fog;            // 1: fogged with distance, 0: not
@@ -32,10 +37,13 @@ struct Batch {
     MeshForm form;
     bool translucent = false;
     std::vector<InstanceData> instances;
+    std::size_t id = 0;   // its place in creation order, for as long as the gatherer lives
 };
 
 class SceneBatches {
 public:
+    SceneBatches();
+
     // Every enabled MeshRenderer on an active object whose bounds touch the view frustum of
     // `viewProjection`; opaque batches are sorted near to far from `eye`, translucent ones
     // far to near.
@@ -46,17 +54,23 @@ public:
     std::size_t used() const { return used_; }
     std::size_t instanceCount() const;
     std::size_t culled() const { return culled_; }
+    // Batches ever made (every id is below it).
+    std::size_t batchCount() const { return batches_.size(); }
 
 private:
-    void visit(const Object& o, const glm::mat4& parent);
-    Batch& batchFor(const MeshForm& form, bool translucent);
+    // Brings the renderer's placement up to date with its object's world transform.
+    void place(const MeshRenderer& r, const MeshForm& key);
+    std::size_t batchFor(const MeshForm& form, bool translucent);
     float radiusOf(const MeshForm& form);
 
+    std::uint64_t serial_;   // tells its placements from another gatherer's
     std::vector<Batch> batches_;
+    std::vector<Batch> reordered_;
+    std::vector<int> kinds_;
+    std::vector<std::size_t> where_;   // by batch id: its index in batches_
     std::size_t used_ = 0;
     std::size_t culled_ = 0;
     glm::vec4 planes_[6];
-    glm::vec3 eye_{0};
     struct Radius { MeshForm form; float radius; };
     std::vector<Radius> radii_;
     struct Order { float distance; std::size_t index; };

@@ -19,6 +19,7 @@ void loadFloats(const DataValue& v, float* out, int count, LoadContext& cx) {
     for (int i = 0; i < count; ++i) {
         DataValue e = v.at(std::size_t(i));
         if (!e.isNumber()) cx.fail("expected a number, found " + e.dump());
+        if (!floatRange(e.asNumber())) cx.fail("number out of a float's range: " + e.dump());
         out[i] = float(e.asNumber());
     }
 }
@@ -37,7 +38,8 @@ void Codec<Colour>::load(const DataValue& v, Colour& out, LoadContext& cx) {
     if (v.isArray() && (v.size() == 3 || v.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!v.at(i).isNumber()) cx.fail("expected a colour channel number, found " + v.at(i).dump());
+            if (!v.at(i).isNumber() || !floatRange(v.at(i).asNumber()))
+                cx.fail("expected a colour channel number, found " + v.at(i).dump());
             c[i] = float(v.at(i).asNumber());
         }
         out = {c[0], c[1], c[2], c[3]};

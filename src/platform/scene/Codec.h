@@ -32,6 +32,8 @@ template <class T>
 struct Codec;
 
 std::string printNumber(double value);
+// Whether a file's number fits a float (finite, within its largest magnitude).
+inline bool floatRange(double value) { return std::fabs(value) <= double(std::numeric_limits<float>::max()); }
 
 // --- references in template copies ------------------------------------------------------
 // The objects of a template being compiled, numbered depth first from its root.
@@ -81,6 +83,7 @@ template <>
 struct Codec<float> {
     static void load(const DataValue& v, float& out, LoadContext& cx) {
         if (!v.isNumber()) cx.fail("expected a number, found " + v.dump());
+        if (!floatRange(v.asNumber())) cx.fail("number out of a float's range: " + v.dump());
         out = float(v.asNumber());
     }
     static std::string print(float v) { return printNumber(v); }

@@ -31,7 +31,7 @@ public:
     DataValue at(std::size_t index) const;
     std::optional<DataValue> find(const std::string& key) const;
     std::vector<std::string> keys() const;
-    std::string dump() const;  // compact text, for messages
+    std::string dump() const;  // compact text for messages: at most 80 characters, however large the value
     std::string typeName() const;
 
     const void* raw() const { return node_; }

@@ -84,6 +84,7 @@ void Engine::runFrame(float unscaledDelta) {
     switchScene();
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();                     // 8
+    library_->frameEnded();
 }
 
 void Engine::runStarts() {
@@ -112,6 +113,8 @@ void Engine::runPhysicsSteps() {
     physicsAccumulator_ += time_.deltaTime;
     const double step = time_.fixedDeltaTime;
     int steps = 0;
+    if (physicsAccumulator_ >= step - 1e-9)
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforePhysicsSteps();
     while (physicsAccumulator_ >= step - 1e-9 && steps < time_.maxStepsPerFrame) {
         std::size_t n = steppers_.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -126,6 +129,8 @@ void Engine::runPhysicsSteps() {
     }
     // A long stall drops the time it cannot catch up on rather than spiralling.
     if (steps == time_.maxStepsPerFrame && physicsAccumulator_ > step) physicsAccumulator_ = 0;
+    const float alpha = step > 0 ? float(std::clamp(physicsAccumulator_ / step, 0.0, 1.0)) : 0.0f;
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterPhysicsSteps(alpha);
 }
 
 // --- objects ----------------------------------------------------------------------------------
@@ -366,12 +371,16 @@ SceneLoad Engine::loadSceneAsync(int index) {
     auto state = std::make_shared<SceneLoad::State>();
     auto parse = std::make_shared<AsyncParse>();
     if (index >= 0 && index < sceneCount()) {
+        // The scene and every template file it names are read on the worker; the build
+        // compiles only the templates it copies and those its behaviours use.
         auto file = library_->scenePath(index);
+        auto templates = config_.assetDir / "templates";
+        auto read = [file, templates] { return SceneLibrary::parseWithTemplates(file, templates); };
 #ifdef __EMSCRIPTEN__
-        // A page has no worker threads here: the file is read when the switch comes.
-        parse->future = std::async(std::launch::deferred, [file] { return SceneLibrary::parse(file); });
+        // A page has no worker threads here: the files are read when the switch comes.
+        parse->future = std::async(std::launch::deferred, read);
 #else
-        parse->future = std::async(std::launch::async, [file] { return SceneLibrary::parse(file); });
+        parse->future = std::async(std::launch::async, read);
 #endif
     }
     pendingLoad_ = PendingLoad{index, state, true, parse, time_.frameCount};
@@ -401,7 +410,7 @@ void Engine::switchScene() {
     load.state->done = ok;
 }
 
-bool Engine::buildScene(int index, const ParsedScene* parsed) {
+bool Engine::buildScene(int index, ParsedScene* parsed) {
     if (index < 0 || index >= sceneCount()) {
         lastLoadError_ = "scene " + std::to_string(index) + " does not exist (the configuration lists " +
                          std::to_string(sceneCount()) + ")";
@@ -413,6 +422,7 @@ bool Engine::buildScene(int index, const ParsedScene* parsed) {
         local = SceneLibrary::parse(library_->scenePath(index));
         parsed = &local;
     }
+    library_->offer(std::move(parsed->templates));
     // Build the new scene completely before touching the old one: a malformed file leaves
     // the current scene as it was.
     std::vector<Object*> roots;

@@ -6,7 +6,8 @@
 //   1. input snapshot; UI pointer handling          5. frame step; then routines and delayed calls
 //   2. main-thread action queue                      6. after-frame step (cameras, probe carrier)
 //   3. fixed physics steps: behaviours, world,       7. deferred destruction; scene switch
-//      trigger/contact events                        8. systems' endFrame (draw; skipped headless)
+//      trigger/contact events; then interpolated     8. systems' endFrame (draw; skipped headless)
+//      bodies show the blend of their last two poses
 //   4. "started" for behaviours not yet started;
 //      one created during this frame has its first frame step next frame
 
@@ -200,7 +201,7 @@ private:
     void destroyNow(Object* object);
     void switchScene();
     void supersedePendingLoad();
-    bool buildScene(int index, const ParsedScene* parsed);
+    bool buildScene(int index, ParsedScene* parsed);
     void compactDispatch();
     ObjectRef instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place);
 

@@ -35,12 +35,14 @@ Vec3 Object::position() const { return parent_ ? parent_->transformPoint(localPo
 
 void Object::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    moved();
 }
 
 Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Object::setRotation(Quat world) {
     localRotation_ = parent_ ? parent_->rotation().inverse() * world : world;
+    moved();
 }
 
 Vec3 Object::lossyScale() const {
@@ -89,6 +91,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
         else siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    moved();
     engine_.hierarchyChanged();
     if (parent_) {
         parent_->children_.push_back(this);

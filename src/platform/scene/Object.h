@@ -42,11 +42,16 @@ public:
 
     // --- transform -------------------------------------------------------------------------------
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; moved(); }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
+    void setLocalRotation(Quat q) { localRotation_ = q; moved(); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) { localScale_ = s; moved(); }
+    // When this object's own transform (or its parent) last changed, on a clock shared by
+    // all objects. A copy of an object's world transform taken at transformClock() stays
+    // right while no object up its parent chain has a later stamp (the renderer's cache).
+    std::uint64_t transformStamp() const { return transformStamp_; }
+    static std::uint64_t transformClock() { return transformClock_; }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -108,6 +113,7 @@ private:
     friend class SceneBuilder;
     friend class ObjectRef;
     void refreshActive(bool parentActive);
+    void moved() { transformStamp_ = ++transformClock_; }
     void setSceneRecursive(int scene, bool survives);
 
     Engine& engine_;
@@ -125,6 +131,8 @@ private:
     bool survivesLoads_ = false;
     int scene_ = -1;
 
+    std::uint64_t transformStamp_ = 0;
+    inline static std::uint64_t transformClock_ = 1;   // main thread only
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();

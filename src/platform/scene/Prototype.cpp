@@ -1,5 +1,6 @@
 #include "platform/scene/Prototype.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/scene/Behaviour.h"
@@ -19,10 +20,17 @@ public:
     const std::vector<const Object*>& order() const { return order_; }
 
 private:
-    void add(const Object& o) {
-        numbers_.emplace(&o, std::uint32_t(order_.size()));
-        order_.push_back(&o);
-        for (const Object* c : o.children()) add(*c);
+    // Depth first, children in order, without recursion: a tree's depth costs no stack.
+    void add(const Object& root) {
+        std::vector<const Object*> todo{&root};
+        while (!todo.empty()) {
+            const Object* o = todo.back();
+            todo.pop_back();
+            numbers_.emplace(o, std::uint32_t(order_.size()));
+            order_.push_back(o);
+            const auto& children = o->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) todo.push_back(*it);
+        }
     }
     std::unordered_map<const Object*, std::uint32_t> numbers_;
     std::vector<const Object*> order_;
@@ -33,7 +41,11 @@ private:
 Prototype::Prototype(const Object& root) {
     Numbering numbers(root);
     objects_.reserve(numbers.order().size());
+    std::vector<std::size_t> levels;   // each object's level; a parent comes before its children
+    levels.reserve(numbers.order().size());
     for (const Object* o : numbers.order()) {
+        levels.push_back(o == &root ? 1 : levels[numbers.numberOf(o->parent())] + 1);
+        depth_ = std::max(depth_, levels.back());
         Node node{o->name(), o->tag(), o->activeSelf(), o->localPosition(), o->localRotation(), o->localScale(),
                   o == &root ? none : numbers.numberOf(o->parent()), std::uint32_t(pieces_.size()),
                   std::uint32_t(o->behaviours().size())};

@@ -33,6 +33,8 @@ public:
     // A record to read, never a live behaviour: it belongs to no object.
     const Behaviour* rootBehaviour(const ClassInfo& cls) const;
     std::size_t objectCount() const { return objects_.size(); }
+    // Levels of objects from the root (1) to the deepest leaf: what a copy adds to the tree.
+    std::size_t depth() const { return depth_; }
 
 private:
     static constexpr std::uint32_t none = ObjectNumbers::none;
@@ -55,6 +57,7 @@ private:
     std::vector<Node> objects_;
     std::vector<Piece> pieces_;
     bool aims_ = false;                         // any reference to aim at all
+    std::size_t depth_ = 0;
 };
 
 }  // namespace rollway

@@ -1,11 +1,13 @@
 #include "platform/scene/SceneLibrary.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 #include "platform/scene/ClassInfo.h"
+#include "platform/scene/Codec.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/LoadError.h"
 #include "platform/scene/Object.h"
@@ -18,32 +20,117 @@ using Json = nlohmann::json;
 struct TemplateData {
     std::string name;
     std::filesystem::path file;
-    std::unique_ptr<Prototype> prototype;   // compiled when the template is first named
+    SceneLibrary* library = nullptr;                // compiles it; null once the library is gone
+    mutable std::unique_ptr<Prototype> prototype;   // compiled when first needed
 };
 
 const std::string& TemplateRef::name() const { return data_->name; }
 
 const Behaviour* TemplateRef::rootBehaviour(const ClassInfo& cls) const {
-    return data_ ? data_->prototype->rootBehaviour(cls) : nullptr;
+    if (!data_ || (!data_->prototype && !data_->library)) return nullptr;
+    try {
+        return data_->library ? data_->library->compile(*data_).rootBehaviour(cls) : data_->prototype->rootBehaviour(cls);
+    } catch (const LoadError& e) {
+        Log::warning(e.what());
+        return nullptr;
+    }
 }
 
 namespace {
 
-bool readJson(const std::filesystem::path& file, Json& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+// Where lists and objects first nest deeper than `limit` in JSON text, as a byte offset;
+// npos when they never do. Texts are skipped, so brackets inside them do not count.
+std::size_t tooDeep(const std::string& text, int limit) {
+    int depth = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inText) {
+            if (c == '\\') ++i;
+            else if (c == '"') inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+std::string lineAndColumn(const std::string& text, std::size_t at) {
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
+}
+
+// `text` is the content of `file`, which names it in messages.
+bool parseJson(const std::string& text, const std::filesystem::path& file, Json& out, std::string& error) {
+    // Checked before parsing: the parser itself copes, but every walk over the values after
+    // it (the builder, messages) would go as deep.
+    if (std::size_t at = tooDeep(text, SceneLibrary::maxJsonDepth); at != std::string::npos) {
+        error = file.string() + ": " + lineAndColumn(text, at) + ": lists and objects nested deeper than " +
+                std::to_string(SceneLibrary::maxJsonDepth) + " levels";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        out = Json::parse(text.str());
+        out = Json::parse(text);
     } catch (const Json::exception& e) {  // bad syntax, or a number no float can hold
         error = file.string() + ": not valid JSON: " + e.what();
         return false;
     }
     return true;
+}
+
+bool readText(const std::filesystem::path& file, std::string& out, std::string& error) {
+    std::string why;
+    std::optional<std::string> text = readTextFile(file, why);
+    if (!text) {
+        error = file.string() + ": cannot be read: " + why;
+        return false;
+    }
+    out = std::move(*text);
+    return true;
+}
+
+bool readJson(const std::filesystem::path& file, Json& out, std::string& error) {
+    std::string text;
+    return readText(file, text, error) && parseJson(text, file, out, error);
+}
+
+bool plainName(const std::string& name) {
+    return !name.empty() && name.find("..") == std::string::npos && name.find('\\') == std::string::npos &&
+           name.front() != '/';
+}
+
+// The template names a scene's objects and fields give ({"template": "name"}), in order.
+void templateNames(const Json& node, std::vector<std::string>& out) {
+    if (node.is_object()) {
+        if (auto it = node.find("template"); it != node.end() && it->is_string()) out.push_back(it->get<std::string>());
+        for (const auto& [k, v] : node.items()) templateNames(v, out);
+    } else if (node.is_array()) {
+        for (const auto& v : node) templateNames(v, out);
+    }
+}
+
+// The same found in a template's text without parsing it (a quick look: a name found
+// wrongly is only a file read for nothing).
+void templateNames(const std::string& text, std::vector<std::string>& out) {
+    static const std::string key = "\"template\"";
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
+        if (at > 0 && text[at - 1] == '\\') continue;
+        std::size_t p = text.find_first_not_of(" \t\r\n", at + key.size());
+        if (p == std::string::npos || text[p] != ':') continue;
+        p = text.find_first_not_of(" \t\r\n", p + 1);
+        if (p == std::string::npos || text[p] != '"') continue;
+        std::size_t end = text.find('"', p + 1);
+        if (end != std::string::npos) out.push_back(text.substr(p + 1, end - p - 1));
+    }
 }
 
 // Builds the objects of one file (a scene, or one copy of a template). Field values are read
@@ -89,7 +176,9 @@ public:
 
     Object* buildObject(const Json& node, Object* parent, Place place) {
         placeStack_.push_back(place);
-        if (!node.is_object()) fail("expected an object entry, found " + node.dump());
+        ++depth_;
+        if (!node.is_object()) fail("expected an object entry, found " + DataValue(&node).dump());
+        if (depth_ > SceneLibrary::maxObjectDepth) fail(tooDeepMessage());
         Entry e = read(node);
         Object* object;
         if (e.tmpl) {
@@ -111,6 +200,7 @@ public:
                 }
             }
         }
+        --depth_;
         placeStack_.pop_back();
         return object;
     }
@@ -156,17 +246,28 @@ public:
         return at;
     }
 
+    // A field's template: compiled when first used.
     TemplateRef resolveTemplate(const std::string& name) override {
         try {
-            return library_.templateRef(name);
+            return library_.templateNamed(name);
         } catch (const LoadError& e) {
             fail(std::string("template '") + name + "' cannot be used: " + e.what());
         }
     }
 
     [[noreturn]] void fail(const std::string& what) override {
+        // A place deep in the tree is shown by its first and last steps.
+        constexpr std::size_t shownEachEnd = 3;
         std::string where;
-        for (const auto& p : placeStack_) where += (where.empty() ? "" : " > ") + describe(p);
+        std::size_t n = placeStack_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (n > 2 * shownEachEnd + 1 && i == shownEachEnd) {
+                where += " > ... " + std::to_string(n - 2 * shownEachEnd) + " more ...";
+                i = n - shownEachEnd - 1;
+                continue;
+            }
+            where += (where.empty() ? "" : " > ") + describe(placeStack_[i]);
+        }
         throw LoadError(file_.string() + ": " + (where.empty() ? "" : where + ": ") + what);
     }
 
@@ -215,7 +316,13 @@ private:
     Vec3 vec(const Json& v, const char* key) {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             fail(std::string("'") + key + "' must be a list of three numbers");
+        for (const Json& n : v)
+            if (!floatRange(n.get<double>())) fail(std::string("'") + key + "' holds a number out of a float's range: " + n.dump());
         return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    }
+
+    std::string tooDeepMessage() const {
+        return "objects nested deeper than " + std::to_string(SceneLibrary::maxObjectDepth) + " levels";
     }
 
     void applyCommon(const Entry& e, Object& o) {
@@ -253,7 +360,17 @@ private:
     }
 
     Object* buildTemplateCopy(const Entry& e, Object* parent) {
-        TemplateRef tmpl = resolveTemplate(text(*e.tmpl, "template"));
+        const std::string name = text(*e.tmpl, "template");
+        TemplateRef tmpl;   // a copy's template is compiled now
+        try {
+            tmpl = library_.templateRef(name);
+        } catch (const LoadError& err) {
+            fail(std::string("template '") + name + "' cannot be used: " + err.what());
+        }
+        // The copy's own levels count from here: the copy's root takes this level.
+        if (depth_ - 1 + int(tmpl.data()->prototype->depth()) > SceneLibrary::maxObjectDepth)
+            fail("template '" + tmpl.name() + "' (" + std::to_string(tmpl.data()->prototype->depth()) +
+                 " levels) copied here makes " + tooDeepMessage());
         Object* root = nullptr;
         std::vector<std::unique_ptr<Object>> copy;
         try {
@@ -275,6 +392,7 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<PendingFields> pending_;
+    int depth_ = 0;   // object levels from the file's top, this one included
 };
 
 }  // namespace
@@ -282,7 +400,11 @@ private:
 SceneLibrary::SceneLibrary(Engine& engine, std::filesystem::path assetDir)
     : engine_(engine), assetDir_(std::move(assetDir)) {}
 
-SceneLibrary::~SceneLibrary() = default;
+SceneLibrary::~SceneLibrary() {
+    // Refs kept past the engine (a static instance's fields) may read a prototype already
+    // compiled, never compile one.
+    for (auto& [name, data] : templates_) data->library = nullptr;
+}
 
 std::filesystem::path SceneLibrary::scenePath(int index) const {
     return assetDir_ / "scenes" / engine_.config().scenes.at(std::size_t(index));
@@ -294,6 +416,41 @@ ParsedScene SceneLibrary::parse(const std::filesystem::path& file) {
     auto json = std::make_shared<Json>();
     if (readJson(file, *json, out.error)) out.json = json;
     return out;
+}
+
+ParsedScene SceneLibrary::parseText(const std::string& text, const std::filesystem::path& file) {
+    ParsedScene out;
+    out.file = file;
+    auto json = std::make_shared<Json>();
+    if (parseJson(text, file, *json, out.error)) out.json = json;
+    return out;
+}
+
+ParsedScene SceneLibrary::parseWithTemplates(const std::filesystem::path& file, const std::filesystem::path& templateDir) {
+    ParsedScene out = parse(file);
+    if (!out.json) return out;
+    std::vector<std::string> names;
+    templateNames(*static_cast<const Json*>(out.json.get()), names);
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < names.size(); ++i) {   // grows as templates name others
+        const std::string name = names[i];
+        if (!plainName(name) || !seen.insert(name).second) continue;
+        std::string text, error;
+        if (!readText(templateDir / (name + ".json"), text, error)) continue;   // the build reports it
+        templateNames(text, names);
+        out.templates.emplace_back(name, std::move(text));
+    }
+    return out;
+}
+
+void SceneLibrary::offer(std::vector<std::pair<std::string, std::string>> texts) {
+    offered_.clear();
+    for (auto& [name, text] : texts) offered_.emplace(std::move(name), std::move(text));
+    offeredFrame_ = engine_.time().frameCount;
+}
+
+void SceneLibrary::frameEnded() {
+    if (!offered_.empty() && engine_.time().frameCount > offeredFrame_) offered_.clear();
 }
 
 std::vector<std::unique_ptr<Object>> SceneLibrary::build(const ParsedScene& scene, std::vector<Object*>& roots) {
@@ -316,40 +473,65 @@ std::vector<std::unique_ptr<Object>> SceneLibrary::build(const ParsedScene& scen
 }
 
 std::vector<std::unique_ptr<Object>> SceneLibrary::build(const TemplateData& tmpl, Object*& root) {
-    std::vector<std::unique_ptr<Object>> objects = tmpl.prototype->instantiate(engine_);
+    std::vector<std::unique_ptr<Object>> objects = compile(tmpl).instantiate(engine_);
     root = objects.front().get();
     return objects;
 }
 
-TemplateRef SceneLibrary::templateRef(const std::string& name) {
-    if (auto it = templates_.find(name); it != templates_.end()) return TemplateRef(it->second);
-    bool safe = !name.empty() && name.find("..") == std::string::npos && name.find('\\') == std::string::npos &&
-                name.front() != '/';
-    if (!safe) throw LoadError("template name '" + name + "' is not a plain name");
-    if (loading_.count(name)) throw LoadError("template '" + name + "' contains itself");
+std::shared_ptr<TemplateData> SceneLibrary::entry(const std::string& name) {
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+    if (!plainName(name)) throw LoadError("template name '" + name + "' is not a plain name");
     auto data = std::make_shared<TemplateData>();
     data->name = name;
     data->file = assetDir_ / "templates" / (name + ".json");
+    data->library = this;
+    templates_[name] = data;
+    return data;
+}
+
+TemplateRef SceneLibrary::templateRef(const std::string& name) {
+    std::shared_ptr<TemplateData> data = entry(name);
+    compile(*data);
+    return TemplateRef(data);
+}
+
+TemplateRef SceneLibrary::templateNamed(const std::string& name) {
+    std::shared_ptr<TemplateData> data = entry(name);
+    std::error_code ec;
+    if (!data->prototype && !offered_.count(name) && !std::filesystem::is_regular_file(data->file, ec))
+        throw LoadError(data->file.string() + ": cannot be read: no such file");
+    return TemplateRef(data);
+}
+
+const Prototype& SceneLibrary::compile(const TemplateData& tmpl) {
+    if (tmpl.prototype) return *tmpl.prototype;
+    const std::string& name = tmpl.name;
+    if (loading_.count(name)) throw LoadError("template '" + name + "' contains itself");
     Json file;
     std::string error;
-    if (!readJson(data->file, file, error)) throw LoadError(error);
-    // Build one copy, compile it into the prototype and let the copy go: a template that
-    // cannot be built is refused now, when the scene that names it loads, not in the middle
-    // of a run, and no copy reads the file again.
+    bool read;
+    if (auto offered = offered_.find(name); offered != offered_.end()) {
+        read = parseJson(offered->second, tmpl.file, file, error);
+        offered_.erase(offered);   // one compile needs it
+    } else {
+        read = readJson(tmpl.file, file, error);
+    }
+    if (!read) throw LoadError(error);
+    // Build one copy, compile it into the prototype and let the copy go: no copy reads the
+    // file again.
     loading_.insert(name);
     try {
-        Builder b(engine_, *this, data->file);
-        Object* root = b.buildObject(file, nullptr, Builder::Place{nullptr, 0, nullptr, &data->name});
+        Builder b(engine_, *this, tmpl.file);
+        Object* root = b.buildObject(file, nullptr, Builder::Place{nullptr, 0, nullptr, &name});
         b.setRoots({root});
         b.loadFields();
-        data->prototype = std::make_unique<Prototype>(*root);   // the built copy goes with b
+        tmpl.prototype = std::make_unique<Prototype>(*root);   // the built copy goes with b
     } catch (...) {
         loading_.erase(name);
         throw;
     }
     loading_.erase(name);
-    templates_[name] = data;
-    return TemplateRef(data);
+    return *tmpl.prototype;
 }
 
 }  // namespace rollway

@@ -2,8 +2,9 @@
 // The preferences store: one SQLite file ("prefs.db") in the player's data folder, holding
 // 32-bit integers and strings under case-sensitive keys. Writes are visible to reads at
 // once; flush() commits every change since the last flush in one transaction, so a crash
-// never leaves a half-written store. A store file that is corrupt or unreadable is moved
-// aside (never deleted) with a clear message, and the game starts with a fresh one.
+// never leaves a half-written store. A store file that is corrupt or unreadable, that is
+// not shaped as a store, or that would refuse every write, is moved aside (never deleted,
+// never over a copy kept before) with a clear message, and the game starts with a fresh one.
 // A healthy store that another process holds locked is not corrupt: opening waits for it
 // (busyWait) and, if it stays locked, leaves the file untouched and says so (locked()); the
 // game then must not run on without its progress. Main thread only.
@@ -54,16 +55,18 @@ public:
     bool locked() const { return locked_; }
 
 private:
-    enum class Opened { healthy, locked, unreadable };
-    Opened open();
-    int readAll();   // an SQLite result code
-    void moveAside(const std::string& reason);
+    enum class Opened { healthy, locked, unreadable, unwritable };
+    Opened open();           // what is wrong, when something is, in problem_
+    int check(std::string& what);   // the file's integrity and shape; an SQLite result code
+    int readAll();           // an SQLite result code
+    void moveAside(const std::string& problem);
     void closeDb();
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     std::chrono::milliseconds busyWait_;
     bool locked_ = false;
+    std::string problem_;
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;
 };

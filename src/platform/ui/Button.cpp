@@ -4,7 +4,7 @@
 
 namespace rollway {
 
-bool Button::boundTo(const std::string& hook) const {
+bool Button::boundTo(std::string_view hook) const {
     for (const auto& b : onClick)
         if (b.call == hook) return true;
     return false;

@@ -7,6 +7,7 @@
 // disabled colour; a button with neither is drawn as a rounded rectangle in that colour.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/Colour.h"
@@ -27,7 +28,7 @@ public:
 
     bool pressed = false;   // pointer went down on it and is still held
 
-    bool boundTo(const std::string& hook) const;
+    bool boundTo(std::string_view hook) const;
     void click();
     static void describe(Describe<Button>& d);
 };

@@ -68,24 +68,27 @@ void radial(const ScreenRect& r, const ImageLook& look, float fill, std::vector<
     auto uvOf = [&](Vec2 p) {
         return Vec2{size.x > 0 ? (p.x - r.min.x) / size.x : 0, size.y > 0 ? 1 - (p.y - r.min.y) / size.y : 0};
     };
-    // The boundary: the start ray, every corner the sweep passes, the end ray.
-    std::vector<Vec2> rim{rayExit(r, a0)};
+    // The boundary: the start ray, every corner the sweep passes, the end ray (at most six
+    // points, kept on the stack: gauges sweep every frame).
+    Vec2 rim[6];
+    int count = 0;
+    rim[count++] = rayExit(r, a0);
     Vec2 c = r.centre();
-    float cornerAngles[4];
     Vec2 corners[4] = {{r.max.x, r.max.y}, {r.min.x, r.max.y}, {r.min.x, r.min.y}, {r.max.x, r.min.y}};
-    for (int i = 0; i < 4; ++i) cornerAngles[i] = std::atan2(corners[i].y - c.y, corners[i].x - c.x) * 180 / pi;
     struct Passed { float along; Vec2 p; };
-    std::vector<Passed> passed;
-    for (int i = 0; i < 4; ++i) {
-        float along = (cornerAngles[i] - a0) * dir;
+    Passed passed[4];
+    int passes = 0;
+    for (const Vec2& corner : corners) {
+        float along = (std::atan2(corner.y - c.y, corner.x - c.x) * 180 / pi - a0) * dir;
         while (along < 0) along += 360;
         while (along >= 360) along -= 360;
-        if (along > 0 && along < sweep) passed.push_back({along, corners[i]});
+        if (along > 0 && along < sweep) passed[passes++] = {along, corner};
     }
-    std::sort(passed.begin(), passed.end(), [](const Passed& x, const Passed& y) { return x.along < y.along; });
-    for (const auto& p : passed) rim.push_back(p.p);
-    rim.push_back(rayExit(r, a0 + dir * sweep));
-    for (std::size_t i = 0; i + 1 < rim.size(); ++i)
+    for (int i = 1; i < passes; ++i)   // in sweep order
+        for (int j = i; j > 0 && passed[j].along < passed[j - 1].along; --j) std::swap(passed[j], passed[j - 1]);
+    for (int i = 0; i < passes; ++i) rim[count++] = passed[i].p;
+    rim[count++] = rayExit(r, a0 + dir * sweep);
+    for (int i = 0; i + 1 < count; ++i)
         out.insert(out.end(), {UiVertex{c, uvOf(c)}, UiVertex{rim[i], uvOf(rim[i])}, UiVertex{rim[i + 1], uvOf(rim[i + 1])}});
 }
 

@@ -31,7 +31,8 @@ float segment(P p, P a, P b, float r) {
     return len(pa - ba * h) - r;
 }
 
-float polygon(P p, const std::vector<P>& v) {
+float polygon(P p, std::span<const P> v) {
+    if (v.empty()) return 1;
     float d = dot(p - v[0], p - v[0]);
     float s = 1;
     for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
@@ -57,14 +58,15 @@ float arc(P p, P c, float r, float halfWidth, float a0, float a1) {
     return std::min(len(p - e0), len(p - e1)) - halfWidth;
 }
 
-std::vector<P> star(P c, float outer, float inner, int points, float turn) {
-    std::vector<P> v;
+Star star(P c, float outer, float inner, int points, float turn) {
+    Star s;
+    points = std::clamp(points, 0, int(s.corners.size() / 2));
     for (int i = 0; i < points * 2; ++i) {
         float a = (turn + 180.0f * float(i) / float(points)) * pi / 180;
         float r = i % 2 ? inner : outer;
-        v.push_back(c + P{std::cos(a), std::sin(a)} * r);
+        s.corners[s.count++] = c + P{std::cos(a), std::sin(a)} * r;
     }
-    return v;
+    return s;
 }
 
 Painter::Painter(int w, int h) : w_(w), h_(h), px_(std::size_t(w * h), Rgba{1, 1, 1, 0}) {}

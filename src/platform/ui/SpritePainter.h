@@ -8,11 +8,15 @@
 //   c.fill([](P p) { return cut(box(p, mid, {0.3f, 0.2f}), circle(p, mid, 0.1f)); }, hex(0xFFC634));
 //
 // CPU only, and slow enough (a few milliseconds a picture) to be drawn once and kept.
+// Measuring a shape allocates nothing.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "platform/ui/Sprites.h"
@@ -40,12 +44,20 @@ inline constexpr P mid{0.5f, 0.5f};        // the middle of a square picture
 float circle(P p, P centre, float radius);
 float box(P p, P centre, P half, float cornerRadius = 0);
 float segment(P p, P a, P b, float radius);           // a capsule from a to b
-float polygon(P p, const std::vector<P>& corners);    // any simple polygon, corners in order
+// Any simple polygon, corners in order. A shape is measured at every pixel, so the corners
+// are read where they are: a braced list stays on the stack, as does a star.
+float polygon(P p, std::span<const P> corners);
+inline float polygon(P p, std::initializer_list<P> corners) { return polygon(p, std::span<const P>(corners.begin(), corners.size())); }
 float ring(P p, P centre, float radius, float halfWidth);
 // An arc band from angle a0 to a1 (degrees, counter-clockwise from +x), with round ends.
 float arc(P p, P centre, float radius, float halfWidth, float a0, float a1);
-// The corners of a star, its first point at `turn` degrees.
-std::vector<P> star(P centre, float outer, float inner, int points = 5, float turn = 90);
+// The corners of a star (up to 12 points), its first point at `turn` degrees.
+struct Star {
+    std::array<P, 24> corners{};
+    std::size_t count = 0;
+    operator std::span<const P>() const { return {corners.data(), count}; }
+};
+Star star(P centre, float outer, float inner, int points = 5, float turn = 90);
 inline float unite(float a, float b) { return std::min(a, b); }
 inline float cut(float a, float b) { return std::max(a, -b); }   // a without b
 

@@ -4,12 +4,32 @@
 #include <cmath>
 
 #include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/ui/SpritePainter.h"
 
+#ifndef ROLLWAY_PICTURE_DIR
+#define ROLLWAY_PICTURE_DIR ""
+#endif
+
 namespace rollway {
 namespace {
+
+// A PNG as a straight-alpha RGBA bitmap; empty when it cannot be read.
+SpriteBitmap readPng(const std::filesystem::path& file) {
+    SpriteBitmap b;
+    int w = 0, h = 0, n = 0;
+    if (std::uint8_t* data = stbi_load(file.string().c_str(), &w, &h, &n, 4)) {
+        b.width = w;
+        b.height = h;
+        b.rgba.assign(data, data + std::size_t(w * h * 4));
+        stbi_image_free(data);
+    }
+    return b;
+}
 
 // Every picture drawn in code, in the order first registered. Filled before main runs.
 std::vector<ProceduralSprite>& registry() {
@@ -47,6 +67,27 @@ std::vector<std::string> SpriteLibrary::proceduralNames() {
     return names;
 }
 
+std::filesystem::path SpriteLibrary::pictureFolder() {
+    const char* env = std::getenv("ROLLWAY_PICTURE_DIR");
+    if (env && *env) return env;
+    return ROLLWAY_PICTURE_DIR;
+}
+
+bool SpriteLibrary::drawAllInto(const std::filesystem::path& folder, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (const auto& p : registry()) {
+        SpriteBitmap b = draw(p.name);
+        if (b.width == 0) continue;
+        const std::filesystem::path file = folder / (p.name + ".png");
+        if (!stbi_write_png(file.string().c_str(), b.width, b.height, 4, b.rgba.data(), b.width * 4)) {
+            error = file.string() + ": cannot be written";
+            return false;
+        }
+    }
+    return true;
+}
+
 SpriteBitmap SpriteLibrary::draw(const std::string& name, float density) {
     const ProceduralSprite* p = registered(name);
     if (!p || !p->paint || p->width <= 0 || p->height <= 0) return {};
@@ -82,6 +123,17 @@ const SpriteBitmap* SpriteLibrary::find(const std::string& name) {
             stbi_image_free(data);
         } else {
             Log::info("sprite: [" + file.string() + "] cannot be read: " + stbi_failure_reason());
+        }
+    }
+    if (bitmap->width == 0 && plain && density_ == 1) {
+        if (const ProceduralSprite* p = registered(name); p && !pictureFolder().empty()) {
+            // The build's copy, if it is there and the size the code draws.
+            SpriteBitmap copy = readPng(pictureFolder() / (name + ".png"));
+            if (copy.width == p->width && copy.height == p->height) {
+                copy.sliceFraction = p->sliceFraction;
+                copy.sliceUnits = p->sliceUnits;
+                *bitmap = std::move(copy);
+            }
         }
     }
     if (bitmap->width == 0) *bitmap = draw(name, density_);

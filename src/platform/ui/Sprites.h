@@ -1,7 +1,10 @@
 #pragma once
 // Sprites: named pictures for images and buttons. A name is looked up as a PNG in the
 // sprite folder (assets/sprites/NAME.png) first, then among the pictures drawn in code,
-// so shipped art can replace any drawn one by name.
+// so shipped art can replace any drawn one by name. A picture drawn in code is loaded from
+// the build's copy of it (made by tools/picturegen into the picture folder) when there is
+// one, and drawn on the spot otherwise: drawing a screen's pictures takes tens of
+// milliseconds, loading them a few.
 //
 // Pictures drawn in code are registered by name with their painting (SpritePainter.h):
 // the platform draws the plain shapes of any UI (square rounded pill circle ring shadow
@@ -50,6 +53,9 @@ public:
 
     // The picture of that name, or null when there is none (logged once per name).
     const SpriteBitmap* find(const std::string& name);
+    // Lets a found picture's bitmap go (its user keeps what it needs); finding it again
+    // reads or draws it again.
+    void forget(const std::string& name) { cache_.erase(name); }
 
     // Pictures drawn in code are made `density` times their registered size, so that they
     // stay sharp on a high-density screen; a change drops every picture made so far (their
@@ -66,6 +72,12 @@ public:
     // Draws a registered picture afresh, `density` times its size; an empty bitmap for an
     // unknown name.
     static SpriteBitmap draw(const std::string& name, float density = 1);
+    // The folder of the build's copies of the pictures drawn in code (at density 1):
+    // $ROLLWAY_PICTURE_DIR when set, else the folder the build made them in.
+    static std::filesystem::path pictureFolder();
+    // Draws every registered picture into `folder` as NAME.png (the build's copies). False,
+    // with the reason, when one cannot be written.
+    static bool drawAllInto(const std::filesystem::path& folder, std::string& error);
 
 private:
     std::filesystem::path dir_;

@@ -3,7 +3,6 @@
 #include "platform/render/Gl.h"
 
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -13,12 +12,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FontAtlas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageGeometry.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiGpu.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/WorldText.h"
@@ -26,9 +27,6 @@
 namespace rollway {
 namespace {
 
-constexpr const char* regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr float bakedSizes[] = {20, 40, 80};
 
 ImU32 colourOf(const Colour& c, float alpha = 1) {
     auto b = [](float f) { return int(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
@@ -55,10 +53,20 @@ FillOrigin originOf(const std::string& s, FillMethod m) {
 
 struct UiPainter::Impl {
     ImGuiContext* context = nullptr;
-    ImFont* fonts[2][3] = {};   // [bold][size]
-    float bakeScale = 0;        // the sizes the glyphs were made at, times bakedSizes
+    BakedFonts fonts;
+    GLuint fontTexture = 0;
+    std::unique_ptr<UiGpu> gpu;
     SpriteLibrary sprites;
-    std::map<const SpriteBitmap*, GLuint> textures;
+    // A sprite as drawn: its texture and what the geometry needs of it.
+    struct Picture {
+        GLuint texture = 0;
+        int width = 0, height = 0;
+        float sliceFraction = 0, sliceUnits = 0;
+        std::uint64_t drawn = 0;   // the frame it was last drawn in
+    };
+    std::map<std::string, Picture, std::less<>> pictures;
+    std::uint64_t frame = 0;
+    std::uint64_t changedAt = 0;   // the last frame drawn before a scene change; 0: none pending
     GLuint white = 0;
     std::vector<UiVertex> triangles;
     struct Line { const char* begin; const char* end; float width; };
@@ -73,69 +81,72 @@ struct UiPainter::Impl {
 
     ImFont* font(float pixels, bool bold) const {
         int i = 0;
-        while (i < 2 && bakedSizes[i] * bakeScale < pixels * 0.95f) ++i;
-        return fonts[bold ? 1 : 0][i];
+        while (i < 2 && bakedFontSizes[i] * fonts.scale < pixels * 0.95f) ++i;
+        return fonts.fonts[bold ? 1 : 0][std::size_t(i)];
     }
 
-    // Makes the glyphs for `scale` (the GL context current); again only when it changes.
+    // The glyphs for `scale` (the GL context current, outside a frame); again only when it
+    // changes: a new atlas, its texture, and ImGui pointed at it.
     void bakeFonts(float scale) {
-        if (scale == bakeScale) return;
-        ImGuiIO& io = ImGui::GetIO();
-        static ImVector<ImWchar> ranges;
-        if (ranges.empty()) {
-            ImFontGlyphRangesBuilder builder;
-            builder.AddRanges(io.Fonts->GetGlyphRangesDefault());   // Basic Latin, Latin-1
-            static const ImWchar extra[] = {0x0100, 0x017F, 0x2010, 0x205E, 0x2190, 0x2199, 0x20AC, 0x20AC,
-                                            0x2605, 0x2606, 0x2713, 0x2717, 0x266A, 0x266B, 0};
-            builder.AddRanges(extra);
-            builder.BuildRanges(&ranges);
-        }
-        bool rebuilding = bakeScale > 0;
-        if (rebuilding) {
-            ImGui_ImplOpenGL3_DestroyFontsTexture();
-            io.Fonts->Clear();
-        }
-        bool ok = true;
-        for (int bold = 0; bold < 2; ++bold)
-            for (int s = 0; s < 3; ++s) {
-                ImFontConfig cfg;
-                // Glyphs made large need no sideways oversampling, and it would double the atlas.
-                cfg.OversampleH = scale > 1 ? 1 : 2;
-                cfg.OversampleV = 1;
-                cfg.PixelSnapH = false;
-                const char* file = bold ? boldFont : regularFont;
-                float pixels = bakedSizes[s] * scale;
-                ImFont* f = std::filesystem::exists(file) ? io.Fonts->AddFontFromFileTTF(file, pixels, &cfg, ranges.Data)
-                                                          : nullptr;
-                if (!f) {
-                    ok = false;
-                    ImFontConfig fallback;
-                    fallback.SizePixels = pixels;
-                    f = io.Fonts->AddFontDefault(&fallback);
-                }
-                fonts[bold][s] = f;
-            }
-        if (!ok && !rebuilding)
-            Log::info(std::string("ui: [") + regularFont + "] DejaVu fonts missing (fonts-dejavu-core); using ImGui's own font");
-        bakeScale = scale;
-        if (rebuilding) ImGui_ImplOpenGL3_CreateFontsTexture();
+        if (fonts.atlas && fonts.scale == scale) return;
+        const bool first = !fonts.atlas;
+        BakedFonts baked = takeBakedFonts(scale);
+        if (first && baked.fallback)
+            Log::info("ui: [/usr/share/fonts/truetype/dejavu] DejaVu fonts missing (fonts-dejavu-core); using ImGui's own font");
+        ImFontAtlas& atlas = *baked.atlas;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
+        GLuint texture = UiGpu::alphaTexture(pixels, w, h);
+        atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)));
+        atlas.ClearTexData();    // the GL copy is the one drawn from
+        atlas.ClearInputData();  // and the font files are no longer needed
+        if (context) ImGui::GetIO().Fonts = baked.atlas.get();
+        if (fontTexture) UiGpu::deleteTexture(fontTexture);
+        fontTexture = texture;
+        fonts = std::move(baked);
     }
 
-    GLuint textureOf(const SpriteBitmap* b) {
-        if (!b) return white;
-        if (auto it = textures.find(b); it != textures.end()) return it->second;
-        GLuint t = 0;
-        glGenTextures(1, &t);
-        glBindTexture(GL_TEXTURE_2D, t);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b->width, b->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, b->rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        textures[b] = t;
-        return t;
+    // The named sprite's texture, made the first time (its pixels then let go), or null.
+    const Picture* picture(const std::string& name) {
+        if (name.empty()) return nullptr;
+        if (auto it = pictures.find(name); it != pictures.end()) {
+            it->second.drawn = frame;
+            return &it->second;
+        }
+        const SpriteBitmap* b = sprites.find(name);
+        if (!b) return nullptr;
+        Picture p{UiGpu::colourTexture(b->rgba.data(), b->width, b->height), b->width, b->height, b->sliceFraction,
+                  b->sliceUnits, frame};
+        sprites.forget(name);
+        return &pictures.emplace(name, p).first->second;
+    }
+
+    void dropPictures() {
+        for (auto& [name, p] : pictures) UiGpu::deleteTexture(p.texture);
+        pictures.clear();
+    }
+
+    // Textures go when they have not been drawn for a while (a closed panel's, a paged-away
+    // preview's), and some frames after a scene change those not drawn since (the last
+    // scene's): made again from their files if they are drawn again.
+    void releaseUnused() {
+        constexpr std::uint64_t settle = 30, idle = 120;
+        std::uint64_t before = 0;   // release what was last drawn at or before this frame
+        if (changedAt && frame >= changedAt + settle) {
+            before = changedAt;
+            changedAt = 0;
+        }
+        if (frame % idle == 0) before = std::max(before, frame - idle);
+        if (!before) return;
+        for (auto it = pictures.begin(); it != pictures.end();) {
+            if (it->second.drawn <= before) {
+                UiGpu::deleteTexture(it->second.texture);
+                it = pictures.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     // --- widgets ------------------------------------------------------------------------------
@@ -152,7 +163,7 @@ struct UiPainter::Impl {
     }
 
     void image(ImDrawList& dl, const UiRect& r, const Image& img, Colour tint) {
-        const SpriteBitmap* b = sprites.find(img.sprite);
+        const Picture* b = picture(img.sprite);
         ImageLook look;
         look.method = methodOf(img.fillMethod);
         look.origin = originOf(img.fillOrigin, look.method);
@@ -171,7 +182,7 @@ struct UiPainter::Impl {
         if (triangles.empty()) return;
         ImU32 col = colourOf(times(img.colour, tint), r.alpha);
         if ((col >> IM_COL32_A_SHIFT) == 0) return;
-        dl.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(textureOf(b))));
+        dl.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(b ? b->texture : white)));
         int n = int(triangles.size());
         dl.PrimReserve(n, n);
         for (const UiVertex& v : triangles) {
@@ -255,37 +266,38 @@ struct UiPainter::Impl {
     }
 };
 
+void UiPainter::bakeFontsAhead() { rollway::bakeFontsAhead(); }
+
 UiPainter::UiPainter(std::filesystem::path spriteDir) : impl_(std::make_unique<Impl>(std::move(spriteDir))) {
+    Impl& m = *impl_;
+    m.bakeFonts(1);
     IMGUI_CHECKVERSION();
-    impl_->context = ImGui::CreateContext();
-    ImGui::SetCurrentContext(impl_->context);
+    m.context = ImGui::CreateContext(m.fonts.atlas.get());
+    ImGui::SetCurrentContext(m.context);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-
-    impl_->bakeFonts(1);
-#ifdef __EMSCRIPTEN__
-    ImGui_ImplOpenGL3_Init("#version 300 es");
-#else
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-#endif
-
-    glGenTextures(1, &impl_->white);
-    glBindTexture(GL_TEXTURE_2D, impl_->white);
+    io.BackendRendererName = "rollway";
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    m.gpu = std::make_unique<UiGpu>();
     const unsigned char px[4] = {255, 255, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    m.white = UiGpu::colourTexture(px, 1, 1);
 }
 
 UiPainter::~UiPainter() {
-    ImGui::SetCurrentContext(impl_->context);
-    for (auto& [b, t] : impl_->textures) glDeleteTextures(1, &t);
-    glDeleteTextures(1, &impl_->white);
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui::DestroyContext(impl_->context);
+    Impl& m = *impl_;
+    ImGui::SetCurrentContext(m.context);
+    m.dropPictures();
+    UiGpu::deleteTexture(m.white);
+    UiGpu::deleteTexture(m.fontTexture);
+    m.gpu.reset();
+    ImGui::DestroyContext(m.context);
 }
+
+void UiPainter::sceneChanged() { impl_->changedAt = impl_->frame; }
+
+int UiPainter::textures() const { return int(impl_->pictures.size()); }
 
 float UiPainter::fontBakeScale(float uiScale) {
     if (!(uiScale > 1)) return 1;
@@ -302,17 +314,17 @@ int UiPainter::draw(const UiSystem& ui, Vec2 screen, ScreenArea area, Vec2 frame
     m.bakeFonts(density);
     if (density != m.sprites.density()) {
         // The pictures drawn in code are made again at the new size, and uploaded again.
-        for (auto& [b, t] : m.textures) glDeleteTextures(1, &t);
-        m.textures.clear();
+        m.dropPictures();
         m.sprites.setDensity(density);
     }
+    ++m.frame;
+    m.releaseUnused();
     m.screen = screen;
     m.seconds = seconds;
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(screen.x, screen.y);
     io.DisplayFramebufferScale = ImVec2(1, 1);
     io.DeltaTime = 1.0f / 60;
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
 
@@ -326,15 +338,15 @@ int UiPainter::draw(const UiSystem& ui, Vec2 screen, ScreenArea area, Vec2 frame
 
     for (UiRect* r : ui.drawList()) {
         if (!r->alive() || r->alpha <= 0) continue;
-        Object* o = r->object();
+        const UiWidgets& w = r->widgets();
         Colour tint = Colour::white();
-        if (Button* b = o->find<Button>())
+        if (Button* b = w.button)
             tint = !b->interactable || !b->enabled ? b->disabledColour : b->pressed ? b->pressedColour : b->normalColour;
-        Panel* p = o->find<Panel>();
-        Image* i = o->find<Image>();
+        Panel* p = w.panel;
+        Image* i = w.image;
         if (p && p->enabled) m.panel(dl, *r, *p, tint);
         if (i && i->enabled) m.image(dl, *r, *i, tint);
-        if (!p && !i && o->find<Button>()) {
+        if (!p && !i && w.button) {
             static const Panel plain = [] {
                 Panel look;
                 look.colour = Colour::white();
@@ -342,10 +354,10 @@ int UiPainter::draw(const UiSystem& ui, Vec2 screen, ScreenArea area, Vec2 frame
             }();
             m.panel(dl, *r, plain, tint);
         }
-        if (Text* t = o->find<Text>(); t && t->enabled)
+        if (Text* t = w.text; t && t->enabled)
             m.textBlock(dl, r->screenRect, t->text, t->fontSize * r->scale, t->bold, t->alignment,
                         colourOf(t->colour, r->alpha), t->shadow, t->wrap);
-        if (InputField* f = o->find<InputField>(); f && f->enabled) m.inputField(dl, *r, *f);
+        if (InputField* f = w.field; f && f->enabled) m.inputField(dl, *r, *f);
     }
 
     ImGui::Render();
@@ -365,11 +377,7 @@ int UiPainter::draw(const UiSystem& ui, Vec2 screen, ScreenArea area, Vec2 frame
         data->DisplayPos = {0, 0};
         data->DisplaySize = {framebuffer.x, framebuffer.y};
     }
-    ImGui_ImplOpenGL3_RenderDrawData(data);
-    int calls = 0;
-    for (int i = 0; i < data->CmdListsCount; ++i)
-        for (const ImDrawCmd& c : data->CmdLists[i]->CmdBuffer) calls += c.ElemCount > 0 && !c.UserCallback;
-    return calls;
+    return m.gpu->draw(*data, int(framebuffer.x), int(framebuffer.y));
 }
 
 }  // namespace rollway

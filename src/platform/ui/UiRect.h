@@ -5,11 +5,32 @@
 // anchors at one point the widget is simply `size` big at `position` from that point; with
 // anchors (0,0)-(1,1) and size 0 it fills its parent.
 
+#include <cstddef>
+
 #include "platform/math/Vec.h"
 #include "platform/scene/ClassInfo.h"
 #include "platform/scene/Behaviour.h"
 
 namespace rollway {
+
+class Button;
+class Panel;
+class Image;
+class Text;
+class InputField;
+class UiAnimator;
+class ListLayout;
+
+// The UI behaviours on one object besides its UiRect.
+struct UiWidgets {
+    Button* button = nullptr;
+    Panel* panel = nullptr;
+    Image* image = nullptr;
+    Text* text = nullptr;
+    InputField* field = nullptr;
+    UiAnimator* animator = nullptr;
+    ListLayout* list = nullptr;
+};
 
 struct ScreenRect {
     Vec2 min, max;
@@ -34,7 +55,18 @@ public:
     float scale = 1;            // canvas units to pixels here (the screen's scale times animators' scales)
     bool hittable = true;       // false while a panel it is on animates out
 
+    // The other UI behaviours on its object: found once, and again when the object gains
+    // a behaviour (behaviours leave only with their object). The layout, the hit tests and
+    // the painter read them every frame.
+    const UiWidgets& widgets() const;
+    // The UiRect on an object, or null.
+    static UiRect* on(const Object& o);
+
     static void describe(Describe<UiRect>& d);
+
+private:
+    mutable UiWidgets widgets_;
+    mutable std::size_t widgetsSeen_ = 0;   // behaviours on the object when they were found
 };
 
 }  // namespace rollway

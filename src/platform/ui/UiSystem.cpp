@@ -40,13 +40,16 @@ void UiSystem::layout() {
     ScreenRect rest{{0, below}, {screen.x, std::max(below, screen.y - above)}};
     float restScale = std::min(screen.x / reference.x, rest.size().y / reference.y);
     drawList_.clear();
+    fields_.clear();
     canvases_.clear();
     for (Canvas* c : engine_.each<Canvas>()) {
         Object* root = c->object();
         if (root && !root->parent() && shown(root)) canvases_.push_back({c, root});
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](auto& a, auto& b) { return a.first->sortOrder < b.first->sortOrder; });
+    // In sort order, equal ones as found (an insertion sort: a few canvases, no allocation).
+    for (std::size_t i = 1; i < canvases_.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases_[j].first->sortOrder < canvases_[j - 1].first->sortOrder; --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
     int order = 0;
     ScreenRect whole{{0, 0}, screen};
     for (auto& [canvas, root] : canvases_) {
@@ -70,12 +73,13 @@ void UiSystem::layout() {
 void UiSystem::layoutObject(Object& o, const ScreenRect& parent, int& order, float scale, float alpha, bool hittable) {
     if (!shown(&o)) return;
     ScreenRect mine = parent;
-    if (UiAnimator* a = o.find<UiAnimator>(); a && a->enabled) {
-        alpha *= a->alpha();
-        if (a->hiding()) hittable = false;  // on its way out: seen, not touched
+    UiRect* r = UiRect::on(o);
+    UiAnimator* anim = r ? r->widgets().animator : o.find<UiAnimator>();
+    if (anim && anim->enabled) {
+        alpha *= anim->alpha();
+        if (anim->hiding()) hittable = false;  // on its way out: seen, not touched
     }
-    if (UiRect* r = o.find<UiRect>()) {
-        UiAnimator* anim = o.find<UiAnimator>();
+    if (r) {
         bool animated = anim && anim->enabled;
         Vec2 psize = parent.size();
         Vec2 amin{parent.min.x + r->anchorMin.x * psize.x, parent.min.y + r->anchorMin.y * psize.y};
@@ -95,13 +99,15 @@ void UiSystem::layoutObject(Object& o, const ScreenRect& parent, int& order, flo
         r->scale = scale;
         r->hittable = hittable;
         drawList_.push_back(r);
+        if (InputField* f = r->widgets().field) fields_.push_back(f);
     }
-    if (ListLayout* list = o.find<ListLayout>(); list && list->enabled) {
+    ListLayout* list = r ? r->widgets().list : o.find<ListLayout>();
+    if (list && list->enabled) {
         // Rows from the top down: each child keeps its horizontal placement and its height.
         float top = mine.max.y - list->padding * scale;
         for (Object* c : o.children()) {
             if (!shown(c)) continue;
-            UiRect* cr = c->find<UiRect>();
+            UiRect* cr = UiRect::on(*c);
             if (!cr) {
                 layoutObject(*c, mine, order, scale, alpha, hittable);
                 continue;
@@ -131,8 +137,7 @@ UiRect* UiSystem::topmostAt(Vec2 p) const {
     for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
         UiRect* r = *it;
         if (!r->alive() || !r->hittable || !r->screenRect.contains(p)) continue;
-        Object* o = r->object();
-        if (r->raycastTarget || o->find<Button>() || o->find<InputField>()) return r;
+        if (r->raycastTarget || r->widgets().button || r->widgets().field) return r;
     }
     return nullptr;
 }
@@ -147,16 +152,20 @@ std::vector<Button*> UiSystem::clickableButtons(const std::string& hook) const {
     for (Button* b : engine_.each<Button>()) {
         Object* o = b->object();
         if (!o->activeInHierarchy() || o->dying() || !b->enabled || !b->interactable || !b->boundTo(hook)) continue;
-        UiRect* r = o->find<UiRect>();
+        UiRect* r = UiRect::on(*o);
         if (r && buttonAt(r->screenRect.centre()) == b) out.push_back(b);
     }
     return out;
 }
 
-std::optional<Vec2> UiSystem::clickPoint(const std::string& hook) const {
+std::optional<Vec2> UiSystem::clickPoint(std::string_view hook) const {
+    // The buttons clickableButtons would list, without making the list (the bot asks every frame).
     const UiRect* top = nullptr;
-    for (Button* b : clickableButtons(hook)) {
-        const UiRect* r = b->object()->find<UiRect>();
+    for (Button* b : engine_.each<Button>()) {
+        Object* o = b->object();
+        if (!o->activeInHierarchy() || o->dying() || !b->enabled || !b->interactable || !b->boundTo(hook)) continue;
+        const UiRect* r = UiRect::on(*o);
+        if (!r || buttonAt(r->screenRect.centre()) != b) continue;
         if (!top || r->drawOrder > top->drawOrder) top = r;
     }
     if (!top) return std::nullopt;
@@ -168,10 +177,13 @@ void UiSystem::beginFrame() {
     Input& in = engine_.input();
     UiRect* top = topmostAt(in.pointerPosition());
     Button* under = top ? top->object()->findInParents<Button>() : nullptr;
-    InputField* fieldUnder = top ? top->object()->find<InputField>() : nullptr;
+    InputField* fieldUnder = top ? top->widgets().field : nullptr;
     auto usable = [](Button* b) { return b && b->interactable && b->enabled; };
     bool overField = fieldUnder && fieldUnder->interactable && fieldUnder->enabled;
-    in.setPointerOverUi(usable(under) || overField || (in.pointerWentUp() && pressed_.get()));
+    // As on a phone, the pointer is over the interface only while it presses (a finger down,
+    // a mouse button held, or the frame it lets go): a mouse resting on a button is not.
+    bool pressing = in.pointerHeld() || in.pointerWentUp();
+    in.setPointerOverUi(pressing && (usable(under) || overField || (in.pointerWentUp() && pressed_.get())));
     if (in.pointerWentDown()) {
         if (Button* old = pressed_.get()) old->pressed = false;
         pressed_ = usable(under) ? Ref<Button>(under) : Ref<Button>();
@@ -206,9 +218,8 @@ void UiSystem::handleTyping() {
     }
     // A field focused by a binding (its focus() method), or one with autoFocus that has just
     // been shown, takes the focus from the one that had it.
-    for (UiRect* r : drawList_) {
-        InputField* c = r->object()->find<InputField>();
-        if (!c || !c->enabled) continue;
+    for (InputField* c : fields_) {
+        if (!c->enabled) continue;
         bool newlyShown = frame - c->lastShownFrame_ > 1;
         c->lastShownFrame_ = frame;
         bool wants = c != f && c->interactable && (c->focused() || (newlyShown && c->autoFocus));

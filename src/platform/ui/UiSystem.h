@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -45,7 +46,7 @@ public:
     // Active, interactable buttons bound to `hook` that a pointer at their centre would click.
     std::vector<Button*> clickableButtons(const std::string& hook) const;
     // Where a player would press to click `hook`: the centre of the topmost such button.
-    std::optional<Vec2> clickPoint(const std::string& hook) const;
+    std::optional<Vec2> clickPoint(std::string_view hook) const;
     // Canvas units to screen pixels (of the whole screen).
     float scale() const { return scale_; }
     // Strips at the bottom and top of the screen, in canvas units, that canvases other than
@@ -69,6 +70,7 @@ private:
     float scale_ = 1;
     float insetBottom_ = 0, insetTop_ = 0;
     std::vector<UiRect*> drawList_;
+    std::vector<InputField*> fields_;   // the laid-out input fields, in draw order
     std::vector<WorldText*> worldTexts_;
     std::vector<std::pair<Canvas*, Object*>> canvases_;
     Ref<Button> pressed_;

@@ -2,15 +2,34 @@
 
 #include <cmath>
 
+#include "platform/scene/Object.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ListLayout.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UiAnimator.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/WorldText.h"
 
 namespace rollway {
+
+const UiWidgets& UiRect::widgets() const {
+    const Object* o = object();
+    if (!o || o->behaviours().size() == widgetsSeen_) return widgets_;
+    widgetsSeen_ = o->behaviours().size();
+    widgets_ = {o->find<Button>(), o->find<Panel>(), o->find<Image>(), o->find<Text>(),
+                o->find<InputField>(), o->find<UiAnimator>(), o->find<ListLayout>()};
+    return widgets_;
+}
+
+UiRect* UiRect::on(const Object& o) {
+    for (const auto& b : o.behaviours())
+        if (&b->classInfo() == &UiRect::classTable()) return static_cast<UiRect*>(b.get());
+    return nullptr;
+}
 
 void UiRect::describe(Describe<UiRect>& d) {
     d.field("anchorMin", &UiRect::anchorMin)

@@ -7,6 +7,8 @@ namespace {
 
 EM_JS(int, jsOnline, (), { return navigator.onLine ? 1 : 0; });
 
+EM_JS(int, jsServed, (), { return Module.rollway && Module.rollway.server ? 1 : 0; });
+
 EM_JS(int, jsOpen, (const char* url), {
     var w = window.open(UTF8ToString(url), "_blank");
     if (!w) return 0;
@@ -40,6 +42,8 @@ EM_JS(void, jsPersist, (), {
 }  // namespace
 
 bool online() { return jsOnline() != 0; }
+
+bool servedByRollwayServer() { return jsServed() != 0; }
 
 bool openInNewTab(const std::string& url) { return jsOpen(url.c_str()) != 0; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the platform asks of the browser page it runs in (the web build only): its online
-// state, a new tab for a web address, and the player's data folder kept in the browser's
-// storage. The page (web/index.html) mounts that folder before the game starts. Main thread.
+// state, whether rollway-server serves it, a new tab for a web address, and the player's
+// data folder kept in the browser's storage. The page (web/index.html) mounts that folder
+// before the game starts. Main thread.
 
 #include <string>
 
@@ -12,6 +13,10 @@ inline constexpr const char* dataFolder = "/data";
 
 // The browser's own idea of being online (navigator.onLine).
 bool online();
+
+// Whether rollway-server serves the page (the page asks GET /healthz before the game starts):
+// then the game's backend is that server's API, on the same origin.
+bool servedByRollwayServer();
 
 // Opens `url` in a new tab, with no way back to this page. False when the browser refused
 // (a pop-up blocker).

@@ -19,6 +19,7 @@ class DriveAndGlide : public Behaviour {
 public:
     float lane = 0;
     Vec3 glide;
+    std::vector<Vec3> stepPoses;   // where each physics step found the body
     void frame() override {
         auto* rb = object()->find<RigidBody>();
         if (rb->speed() < 20) rb->addForce({0, 0, 40 * engine().time().deltaTime * 60});
@@ -28,6 +29,7 @@ public:
     void physicsStep() override {
         const float dt = engine().time().fixedDeltaTime;
         Vec3 p = object()->position();
+        stepPoses.push_back(p);
         p = smoothDamp(p, Vec3{lane, p.y, p.z}, glide, 10 * dt, noSpeedLimit, dt);
         object()->setPosition({p.x, object()->position().y, object()->position().z});
     }
@@ -90,4 +92,38 @@ TEST(Determinism, TwoEnginesGiveTheSameRunStepForStep) {
         EXPECT_EQ(a.events->entries[i].kind, b.events->entries[i].kind);
         EXPECT_EQ(a.events->entries[i].frame, b.events->entries[i].frame);
     }
+}
+
+// Interpolation changes what is drawn, never what is simulated: the same velocities, the
+// same poses at every physics step and the same events, with the tyre's body shown as a
+// blend between steps or not.
+TEST(Determinism, AnInterpolatedBodyRunsTheSameSimulation) {
+    TyreRun plain, smooth;
+    smooth.tyre->find<RigidBody>()->setInterpolate(true);
+    const float frames[] = {1 / 60.0f, 1 / 30.0f, 1 / 90.0f, 1 / 60.0f, 0.045f};
+    int blended = 0;
+    for (int i = 0; i < 600; ++i) {
+        const float dt = frames[i % 5];
+        plain.scene.engine.runFrame(dt);
+        smooth.scene.engine.runFrame(dt);
+        const Vec3 va = plain.tyre->find<RigidBody>()->velocity(), vb = smooth.tyre->find<RigidBody>()->velocity();
+        ASSERT_EQ(bits(va.x), bits(vb.x)) << "frame " << i;
+        ASSERT_EQ(bits(va.z), bits(vb.z)) << "frame " << i;
+        blended += !(plain.tyre->position() == smooth.tyre->position());
+    }
+    EXPECT_GT(blended, 300) << "the smooth tyre was drawn where the plain one was nearly every frame";
+    auto* a = plain.tyre->find<DriveAndGlide>();
+    auto* b = smooth.tyre->find<DriveAndGlide>();
+    ASSERT_EQ(a->stepPoses.size(), b->stepPoses.size());
+    for (std::size_t i = 0; i < a->stepPoses.size(); ++i) {
+        ASSERT_EQ(bits(a->stepPoses[i].x), bits(b->stepPoses[i].x)) << "step " << i;
+        ASSERT_EQ(bits(a->stepPoses[i].y), bits(b->stepPoses[i].y)) << "step " << i;
+        ASSERT_EQ(bits(a->stepPoses[i].z), bits(b->stepPoses[i].z)) << "step " << i;
+    }
+    ASSERT_EQ(plain.events->entries.size(), smooth.events->entries.size());
+    for (std::size_t i = 0; i < plain.events->entries.size(); ++i) {
+        EXPECT_EQ(plain.events->entries[i].kind, smooth.events->entries[i].kind);
+        EXPECT_EQ(plain.events->entries[i].frame, smooth.events->entries[i].frame);
+    }
+    EXPECT_GT(plain.events->count("triggerBegin", "coin"), 3);
 }

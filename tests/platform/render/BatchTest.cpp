@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "../ui/UiTestKit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraMath.h"
@@ -81,4 +84,89 @@ TEST(Batches, ChildrenAreDrawnInTheirParentsTransform) {
     EXPECT_FLOAT_EQ(m[13], 2);
     EXPECT_FLOAT_EQ(m[14], 10);
     EXPECT_FLOAT_EQ(m[0], 2);
+}
+
+namespace {
+
+const InstanceData* onlyInstance(const SceneBatches& b) {
+    return b.used() == 1 && b.batches()[0].instances.size() == 1 ? &b.batches()[0].instances[0] : nullptr;
+}
+
+}  // namespace
+
+// The renderer keeps each object's matrices between frames: whatever moves, itself or a
+// parent, or changes parent, is drawn where it is now; nothing else is rebuilt.
+TEST(Batches, KeptPlacementsFollowMovesOfTheObjectItsParentsAndNewParents) {
+    Stage s;
+    ObjectRef track = s.engine->createObject("Track");
+    ObjectRef lane = s.engine->createObject("Lane", track);
+    lane->setLocalPosition({1, 0, 0});
+    MeshRenderer& r = shape(s, "box", {0, 0, 10}, lane);
+    ObjectRef prop = r.gameObject();
+    ObjectRef other = s.engine->createObject("Other");
+    other->setLocalPosition({-1, 0, 20});
+
+    SceneBatches b;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float x, y, z;
+    } steps[] = {
+        {"nothing changed", [] {}, 1, 0, 10},
+        {"the object moved", [&] { prop->setLocalPosition({0, 1, 12}); }, 1, 1, 12},
+        {"its parent moved", [&] { lane->setLocalPosition({2, 0, 0}); }, 2, 1, 12},
+        {"the root moved", [&] { track->setPosition({0, 0, 5}); }, 2, 1, 17},
+        {"it changed parent, keeping its place", [&] { prop->setParent(other.get(), true); }, 2, 1, 17},
+        {"its new parent moved", [&] { other->setLocalPosition({-1, 0, 25}); }, 2, 1, 22},
+        {"it was turned a half turn about y", [&] { other->setLocalRotation(Quat::fromEuler({0, 180, 0})); }, -4, 1, 28},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        b.gather(*s.engine, lookDownTheTrack(), {0, 3, -6});
+        const InstanceData* d = onlyInstance(b);
+        ASSERT_NE(d, nullptr) << step.what;
+        EXPECT_NEAR(d->model[12], step.x, 1e-4f) << step.what;
+        EXPECT_NEAR(d->model[13], step.y, 1e-4f) << step.what;
+        EXPECT_NEAR(d->model[14], step.z, 1e-4f) << step.what;
+        EXPECT_EQ(b.batchCount(), 2u) << step.what << ": one opaque and one translucent batch of the box, made once";
+    }
+}
+
+// Normals go through the inverse transpose of the world matrix (up to a length per
+// column: the shader normalises), for uneven scales under a turned parent too.
+TEST(Batches, NormalMatricesAreTheInverseTransposeForUnevenScales) {
+    Stage s;
+    ObjectRef turned = s.engine->createObject("Turned");
+    turned->setLocalRotation(Quat::fromEuler({0, 30, 20}));
+    turned->setLocalScale({2, 2, 2});
+    MeshRenderer& slab = shape(s, "box", {0, 0, 10}, turned);
+    slab.object()->setLocalScale({6, 0.5f, 3});
+    slab.object()->setLocalRotation(Quat::fromEuler({10, 0, 40}));
+    SceneBatches b;
+    b.gather(*s.engine, lookDownTheTrack(), {0, 3, -6});
+    const InstanceData* d = onlyInstance(b);
+    ASSERT_NE(d, nullptr);
+    glm::mat4 world;
+    std::memcpy(&world[0][0], d->model, sizeof d->model);
+    const glm::mat3 expected = glm::transpose(glm::inverse(glm::mat3(world)));
+    const glm::mat3 drawn(glm::vec3(d->normal[0], d->normal[1], d->normal[2]), glm::vec3(d->normal[4], d->normal[5], d->normal[6]),
+                          glm::vec3(d->normal[8], d->normal[9], d->normal[10]));
+    for (glm::vec3 n : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), glm::normalize(glm::vec3(1, 1, -1))}) {
+        const glm::vec3 want = glm::normalize(expected * n), got = glm::normalize(drawn * n);
+        EXPECT_NEAR(glm::dot(want, got), 1.0f, 1e-5f) << n.x << " " << n.y << " " << n.z;
+    }
+}
+
+// Frame after frame the batches are the same ones, refilled: none are added or lost.
+TEST(Batches, RepeatedGathersRefillTheSameBatches) {
+    Stage s;
+    const char* meshes[] = {"box", "cylinder", "sphere"};
+    for (int i = 0; i < 30; ++i) shape(s, meshes[i % 3], {float(i % 5) - 2, 0, float(i)}).colour.a = i % 2 ? 1.0f : 0.5f;
+    SceneBatches b;
+    for (int frame = 0; frame < 5; ++frame) {
+        b.gather(*s.engine, lookDownTheTrack(), {0, 3, -6});
+        EXPECT_EQ(b.used(), 6u) << frame;
+        EXPECT_EQ(b.batchCount(), 6u) << frame;
+        EXPECT_EQ(b.instanceCount(), 30u) << frame;
+    }
 }

@@ -119,3 +119,33 @@ TEST(HeadfulRender, ScreenshotModeWritesThePng) {
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
 }
+
+// Sprite textures follow the scene: after a switch from the menu to the game scene, those
+// the game scene does not draw go, and the renderer holds what one that drew only the
+// game scene holds.
+TEST(HeadfulRender, TexturesTheNewSceneDoesNotDrawAreReleased) {
+    ROLLWAY_RUN_ON_A_DISPLAY();
+    const int gameAlone = draw(2, 40).stats.textures;
+    Stage s({540, 960}, testScenes);
+    ASSERT_TRUE(s.engine->loadSceneNow(1)) << s.engine->lastLoadError();
+    std::string error;
+    auto window = Window::open({540, 960, "Rollway test", false, true}, error);
+    ASSERT_TRUE(window) << error;
+    Window& w = *window;
+    Renderer& r = s.engine->addSystem(std::make_unique<Renderer>(*s.engine, std::move(window)));
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            w.pumpEvents(s.engine->input());
+            s.engine->input().setScreenSize(w.drawableSize());
+            s.frame();
+        }
+    };
+    frames(3);
+    const int menu = r.stats().textures;
+    s.engine->loadScene(2);
+    frames(40);
+    ASSERT_EQ(s.engine->currentScene(), 2);
+    EXPECT_GT(gameAlone, 0);
+    EXPECT_GT(menu, gameAlone);
+    EXPECT_EQ(r.stats().textures, gameAlone);
+}

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
+#include <type_traits>
 
 #include "Probe.h"
 #include "support/TestWorld.h"
@@ -196,6 +198,65 @@ TEST(SceneList, ComesFromTheConfigurationAndAnIndexPastItIsRefused) {
     Engine bare(none);
     EXPECT_FALSE(bare.loadSceneNow(0));
     EXPECT_EQ(bare.lastLoadError(), "scene 0 does not exist (the configuration lists 0)");
+}
+
+}  // namespace
+}  // namespace rollway::test
+
+namespace rollway::test {
+namespace {
+
+// The object a creation returns, whether a pointer or a handle.
+template <class Made>
+Object* made(const Made& m) {
+    if constexpr (std::is_pointer_v<Made>) return m;
+    else return m.get();
+}
+
+// A template a field names (a platform list names every environment's) is compiled when it
+// is first copied, so a scene compiles only what it uses; a fault in it is reported then,
+// with its file and place, and the scene that named it loads. A name with no file still
+// stops the load.
+TEST_F(SceneLoading, TemplatesAFieldNamesAreCompiledWhenFirstCopiedWithTheirFaultsReportedThen) {
+    world.assets().write("templates/broken.json", R"({"name": "B", "behaviours": [{"class": "Probe", "fields": {"other": {"object": "Nowhere"}}}]})");
+    world.assets().write("scenes/game.json", R"({"objects": [
+      {"name": "Unused", "behaviours": [{"class": "Probe", "fields": {"label": "unused", "copy": {"template": "broken"}}}]},
+      {"name": "Used", "behaviours": [{"class": "Probe", "fields": {"label": "used", "copy": {"template": "coin"}}}]}]})");
+    ASSERT_TRUE(world.engine().loadSceneNow(2)) << world.engine().lastLoadError();
+    auto roots = world.engine().roots();
+    ASSERT_EQ(roots.size(), 2u);
+    Log::clearHistory();
+    EXPECT_FALSE(made(world.engine().instantiate(roots[0]->find<Probe>()->copy, {0, 0, 5}, {})));
+    EXPECT_TRUE(Log::containsSince("broken.json: 'broken' > behaviours[0] Probe > field 'other': reference 'Nowhere' resolves to nothing", 0));
+    Object* coin = made(world.engine().instantiate(roots[1]->find<Probe>()->copy, {0, 0, 9}, {}));
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->find<Probe>()->other.get(), coin->child(0));
+
+    world.assets().write("scenes/menu.json", R"({"objects": [{"name": "M", "behaviours": [{"class": "Probe", "fields": {"copy": {"template": "ghost"}}}]}]})");
+    EXPECT_FALSE(world.engine().loadSceneNow(1));
+    EXPECT_NE(world.engine().lastLoadError().find("ghost.json: cannot be read"), std::string::npos) << world.engine().lastLoadError();
+    EXPECT_EQ(world.engine().currentScene(), 2);
+}
+
+// An asynchronous load reads on its worker thread the files of the templates the scene
+// names and of those they name, and compiles none a field names: the flawed one does not
+// stop the switch, and the one copied after it needs no file any more.
+TEST_F(SceneLoading, AnAsyncLoadReadsTheTemplatesItNamesOnItsWorker) {
+    world.assets().write("templates/holder.json", R"({"name": "Holder", "children": [{"template": "coin", "name": "Inner"}]})");
+    world.assets().write("templates/flawed.json", R"({"name": "F", "behaviours": [{"class": "NoSuchClass"}]})");
+    world.assets().write("scenes/game.json", R"({"objects": [
+      {"name": "Track", "behaviours": [{"class": "Probe", "fields": {"label": "track", "copy": {"template": "holder"}}}]},
+      {"name": "Spare", "behaviours": [{"class": "Probe", "fields": {"label": "spare", "copy": {"template": "flawed"}}}]}]})");
+    ASSERT_TRUE(world.engine().loadSceneNow(0));
+    SceneLoad load = world.engine().loadSceneAsync(2);
+    world.frames(1);
+    ASSERT_TRUE(load.isDone()) << world.engine().lastLoadError();
+    for (const char* file : {"templates/holder.json", "templates/coin.json"})
+        std::filesystem::remove(world.assets().path() / file);
+    Object* copy = made(world.engine().instantiate(world.engine().roots()[0]->find<Probe>()->copy, {0, 0, 3}, {}));
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(copy->findChild("Inner"));
+    EXPECT_EQ(copy->findChild("Inner")->tag(), "coin");
 }
 
 }  // namespace

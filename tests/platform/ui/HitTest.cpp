@@ -105,6 +105,34 @@ TEST(UiHitTest, APressIsAClickOnlyWhenItEndsOnTheSameButton) {
     EXPECT_TRUE(s.clicks->heard.empty());
 }
 
+// As on a phone: the pointer counts as over the interface only while it presses there.
+TEST(UiHitTest, APointerIsOverTheInterfaceOnlyWhilePressingThere) {
+    ButtonsStage s;
+    s.button(s.canvas, "Button", {0, 0}, {100, 100});
+    using K = InputEvent::Kind;
+    struct Step { K kind; Vec2 at; bool over; const char* what; };
+    const Step steps[] = {
+        {K::PointerMove, centre, false, "resting on the button"},
+        {K::PointerDown, centre, true, "pressed on it"},
+        {K::PointerMove, {360, 650}, true, "held, moving on it"},
+        {K::PointerUp, centre, true, "let go on it"},
+        {K::PointerMove, centre, false, "resting again"},
+        {K::PointerDown, {100, 100}, false, "pressed beside it"},
+        {K::PointerMove, centre, true, "held, moved onto it"},
+        {K::PointerUp, centre, true, "let go on it"},
+        {K::PointerDown, centre, true, "pressed on it again"},
+        {K::PointerMove, {100, 100}, false, "held, moved off it"},
+        {K::PointerUp, {100, 100}, true, "let go beside it, after pressing on it"},
+    };
+    for (const Step& step : steps) {
+        s.engine->input().push(InputEvent(step.kind, step.at));
+        s.frame();
+        EXPECT_EQ(s.engine->input().pointerOverUi(), step.over) << step.what;
+    }
+    s.frame();
+    EXPECT_FALSE(s.engine->input().pointerOverUi()) << "a frame later, nothing pressed";
+}
+
 // The engine hosts the UI but does not make it: until the app installs it, a press clicks
 // nothing; installing it twice gives the one system.
 TEST(UiHitTest, NothingIsClickedUntilTheAppInstallsTheUi) {

@@ -1,0 +1,94 @@
+// The game as a player sees it, in a 540 x 960 window under Xvfb (software GL): a run of
+// each environment played by the bot (frames per second, frame times, allocations per
+// frame), the menu at rest, and the switch from the menu to the first drawn game frame.
+// Compare the frame rates with BM_RenderClearOnly (render_bench.cpp) of the same run.
+// For allocation counts preload the probe (FrameWatch.h).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "FrameWatch.h"
+#include "WindowRig.h"
+#include "flow/gameManager.h"
+
+namespace rollway::bench {
+namespace {
+
+const char* const environments[] = {"city", "desert", "snow", "jungle", "train"};
+
+// 1,200 frames of a run (the bot steering, reviving with coins and starting again after a
+// game over) after 300 frames of start: the tutorial, the tap and the speed-up.
+void WindowedAutoplay(benchmark::State& state) {
+    WindowRig rig(2, environments[state.range(0)], true);
+    if (!rig.renderer) {
+        state.SkipWithError(("no window: " + rig.error).c_str());
+        return;
+    }
+    for (int i = 0; i < 300; ++i) rig.frame();
+    FrameWatch watch(*rig.engine);
+    for (auto _ : state) watch.record([&] { rig.frame(); });
+    state.SetLabel(environments[state.range(0)]);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["objects"] = double(rig.engine->objectCount());
+    state.counters["drawn"] = rig.renderer->stats().instances;
+    watch.report(state);
+}
+BENCHMARK(WindowedAutoplay)->DenseRange(0, 4)->Iterations(1200)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The menu at rest (its opening animations over), drawn.
+void WindowedMenuFrame(benchmark::State& state) {
+    WindowRig rig(1, "city", false);
+    if (!rig.renderer) {
+        state.SkipWithError(("no window: " + rig.error).c_str());
+        return;
+    }
+    for (int i = 0; i < 120; ++i) rig.frame();
+    FrameWatch watch(*rig.engine);
+    for (auto _ : state) watch.record([&] { rig.frame(); });
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    watch.report(state);
+}
+BENCHMARK(WindowedMenuFrame)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The catalogue's select (gameManager.tapToStart) to the first game frame on the screen:
+// the frames of the asynchronous load and the first drawn frame of the game scene. Cold:
+// the first run of a fresh game (nothing of the game scene read yet), as a player's first
+// run; warm: a later run of the same game.
+void WindowedMenuToFirstGameFrame(benchmark::State& state) {
+    const bool cold = state.range(0) == 0;
+    std::unique_ptr<WindowRig> rig;
+    int frames = 0;
+    for (auto _ : state) {
+        if (cold || !rig) {
+            rig.reset();
+            rig = std::make_unique<WindowRig>(0, "city", false);
+            if (!rig->renderer) {
+                state.SkipWithError(("no window: " + rig->error).c_str());
+                return;
+            }
+            rig->frame();   // the flow controller joins from the splash and stays
+            if (!cold) {    // one run first
+                rig->engine->loadSceneNow(1);
+                rig->frame();
+                gameManager::Instance->tapToStart();
+                for (int i = 0; i < 10; ++i) rig->frame();
+            }
+        }
+        rig->engine->loadSceneNow(1);
+        for (int i = 0; i < 60; ++i) rig->frame();   // the menu drawn, its pictures made
+        auto t0 = std::chrono::steady_clock::now();
+        gameManager::Instance->tapToStart();
+        frames = 0;
+        while (rig->engine->currentScene() != 2 && frames++ < 1000) rig->frame();
+        rig->frame();   // the game scene's first frame, drawn
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (rig->engine->currentScene() != 2) state.SkipWithError("the game scene did not load");
+    }
+    state.SetLabel(cold ? "cold" : "warm");
+    state.counters["frames"] = frames + 1;
+}
+BENCHMARK(WindowedMenuToFirstGameFrame)->Arg(0)->Arg(1)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rollway::bench
