@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/backend/HttpBackend.h"
+
 namespace rollway {
 namespace {
 
@@ -32,7 +34,7 @@ std::string usage() {
     return "usage: rollway [--headless] [--data-dir DIR] [--seed N] [--frame-time S] [--frames N]\n"
            "               [--script FILE] [--scene 0|1|2] [--screenshot FILE] [--window WxH]\n"
            "               [--env city|desert|snow|jungle|train] [--autoplay [revive|vary]] [--offline]\n"
-           "               [--assets DIR] [--autoplay-until SCORE] [--autoplay-mistakes RATE] [--no-ui]\n"
+           "               [--assets DIR] [--autoplay-until SCORE] [--autoplay-mistakes RATE] [--no-ui] [--server URL]\n"
            "               [--record FILE] [--replay FILE] [--version]\n";
 }
 
@@ -126,6 +128,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.windowGiven = true;
+        } else if (a == "--server") {
+            if (!value(v)) return std::nullopt;
+            std::string why;
+            if (!HttpBackend::validUrl(v, why)) {
+                error = "--server: " + why;
+                return std::nullopt;
+            }
+            o.server = v;
         } else if (a == "--env") {
             if (!value(v)) return std::nullopt;
             if (v != "city" && v != "desert" && v != "snow" && v != "jungle" && v != "train") {

@@ -30,6 +30,7 @@ struct Options {
     float autoplayMistakes = 0;            // lapses of the bot per second of play, 0 = none
     bool screenshotWithoutUi = false;      // the screenshot shows the 3D scene alone
     bool offline = false;
+    std::string server;                    // rollway-server's address; empty: the build's default
     std::filesystem::path record;          // --record: the run is recorded there
     std::filesystem::path replay;          // --replay: a recorded run is played back
     bool assetsGiven = false;

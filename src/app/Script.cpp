@@ -70,8 +70,8 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         {"pointer-up", {2, 2}},   {"touch-began", {2, 2}},  {"touch-moved", {2, 2}}, {"touch-ended", {2, 2}},
         {"swipe", {1, 2}},        {"touch-swipe", {1, 2}},  {"print", {1, 1}},       {"expect", {3, -1}},
         {"network", {1, 1}},      {"type", {1, -1}},
-        {"clock", {1, 1}},
-        {"ad", {1, 2}},
+        {"clock", {1, 1}},        {"set", {2, -1}},
+        {"ad", {1, 2}},           {"until", {3, -1}},
         {"pad", {1, 1}},          {"focus-lost", {0, 0}},
     };
     Script script;
@@ -131,7 +131,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return bad("network on or off");
         if (c.verb == "clock" && !clockShift(c.args[0])) return bad("clock +SECONDS or clock -SECONDS");
         if (std::string why; c.verb == "ad" && !checkAdCommand(c.args, why)) return bad(why);
-        if (c.verb == "expect") {
+        if (c.verb == "expect" || c.verb == "until") {
             static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
             bool known = false;
             for (const char* op : ops) known |= c.args[1] == op;
@@ -145,6 +145,8 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
                 return bad("expect's VALUE " + value + " is not a finite number");
         }
         if (c.verb == "press" && c.args[0].find('.') == std::string::npos) return bad("press Class.method");
+        if (c.verb == "set" && (c.args[0].find('.') == std::string::npos || c.args[0].find(':') != std::string::npos))
+            return bad("set Class.field VALUE");
         if (c.verb == "pad" && !padButtonFromName(c.args[0])) return bad("pad left, right, south, east or start");
         script.commands.push_back(std::move(c));
     }

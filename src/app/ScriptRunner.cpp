@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "app/AdScript.h"
 #include "app/AudioInspect.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
+#include "platform/scene/FieldText.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
@@ -257,6 +260,30 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& failure) {
         std::cout << c.args[0] << " = " << *value << std::endl;
     } else if (v == "expect") {
         return compare(c, failure);
+    } else if (v == "until") {
+        // Waits for something outside the game (a server going away): frames a millisecond
+        // apart until the check holds, for at most 30 s of real time.
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!compare(c, failure)) {
+            if (std::chrono::steady_clock::now() > end) return fail("did not hold within 30 s: " + failure);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!frame()) return quitSignal() ? true : fail("the game quit first");
+        }
+        failure.clear();
+    } else if (v == "set") {
+        // Class.field VALUE, where VALUE is the rest of the line.
+        const std::string& path = c.args[0];
+        auto dot = path.find('.');
+        const ClassInfo* cls = ClassRegistry::find(path.substr(0, dot));
+        if (!cls) return fail("no class '" + path.substr(0, dot) + "'");
+        const FieldInfo* f = cls->field(path.substr(dot + 1));
+        if (!f) return fail("class " + cls->name + " has no field '" + path.substr(dot + 1) + "'");
+        const Behaviour* owner = ownerOf(engine_, *cls);
+        if (!owner || !owner->alive()) return fail("no live " + cls->name);
+        std::string value = c.rest.substr(c.rest.find(path) + path.size());
+        value.erase(0, value.find_first_not_of(" \t"));
+        std::string why;
+        if (!setFieldFromText(*f, const_cast<Behaviour&>(*owner), value, why)) return fail(why);
     } else if (v == "network") {
         Device::of(engine_).network().setReachable(c.args[0] == "on");
     } else if (v == "clock") {

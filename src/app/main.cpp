@@ -23,6 +23,8 @@
 #include "app/ScriptRunner.h"
 #include "app/Version.h"
 #include "app/WindowedRun.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/HttpBackend.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/device/Device.h"
 #include "platform/replay/ReplayPlayer.h"
@@ -100,6 +102,14 @@ int main(int argc, char** argv) {
     }
     installGameSystems(engine);
     Device::of(engine).network().setForcedOffline(options->offline);
+    if (!options->server.empty()) {
+        HttpBackend::Settings server;
+        server.baseUrl = options->server;
+        Backend::install(engine, std::make_unique<HttpBackend>(server));
+    }
+    // The build's default when no --server. A recorded run's answers come in the frame after
+    // their requests, as headless, so that its replay is the same run.
+    Backend::of(engine).setSettleEachFrame(options->headless || replay || !options->record.empty());
     if (!options->env.empty()) {
         // The catalogue opens on it too, so a run started from the menu keeps it.
         static const char* order[] = {"city", "desert", "snow", "jungle", "train"};

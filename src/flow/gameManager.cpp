@@ -6,6 +6,7 @@
 #include "economy/EnviornmentSelection.h"
 #include "economy/coinsManager.h"
 #include "flow/uiManager.h"
+#include "menu/backendManager.h"
 #include "menu/mainMenuManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
@@ -106,6 +107,8 @@ void gameManager::setPrefs_HighScore(std::int32_t newHighScore) {
         prefs.setInt("HighScore", newHighScore);
         HighScore = newHighScore;
         if (uiManager* ui = uiManager::Instance.get()) ui->newRecordImage_Object.setActive(true);
+        // The menu's client has gone with its scene by now; the post needs none of it.
+        if (backendManager* backend = backendManager::instance.get()) backend->sendLeaderboard(HighScore);
     }
 }
 

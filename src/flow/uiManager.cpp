@@ -5,6 +5,7 @@
 #include "audio/bgMusicManager.h"
 #include "economy/coinsManager.h"
 #include "flow/gameManager.h"
+#include "flow/runFigures.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
@@ -32,7 +33,10 @@ void uiManager::created() {
 void uiManager::started() {
     adsManager* ads = adsManager::instance.get();
     if (ads) ads->CacheBanner();
-    if (gameManager* game = gameManager::Instance.get()) game->score = 0;
+    if (gameManager* game = gameManager::Instance.get()) {
+        game->score = 0;
+        bestAtStart_ = game->highScore();
+    }
     Tutorial_State();
     deactive_AllPanelsExceptsControls();
     if (ads) ads->showbanner();
@@ -54,7 +58,12 @@ void uiManager::tutorialDone() {
     tutorialPanel_Object.setActive(false);
 }
 
-void uiManager::StartGame() { can_start_game = true; }
+void uiManager::StartGame() {
+    can_start_game = true;
+    // The best as the run begins, for the game-over panel's "new best" (a menu that loads
+    // the best does so before the tap).
+    if (gameManager* game = gameManager::Instance.get()) bestAtStart_ = game->highScore();
+}
 
 void uiManager::deactive_AllPanelsExceptsControls() {
     deactive_PauseGamePanel();
@@ -75,11 +84,19 @@ void uiManager::deactive_PauseGamePanel() {
 void uiManager::active_GameOverPanel() {
     gameOverPanel.setActive(true);
     inGamePanel.setActive(false);
+    showRunFigures(gameOver_figures);
 }
 void uiManager::deactive_GameOverPanel() { gameOverPanel.setActive(false); }
 void uiManager::active_BatteryOverGameOverPanel() {
     BatteryOverGameOverPanel.setActive(true);
     inGamePanel.setActive(false);
+    showRunFigures(batteryOver_figures);
+}
+
+void uiManager::showRunFigures(const Ref<runFigures>& figures) const {
+    runFigures* f = figures.get();
+    gameManager* game = gameManager::Instance.get();
+    if (f && game) f->show(game->score, game->highScore(), runCoinsBanked, game->score > bestAtStart_);
 }
 void uiManager::deactive_BatteryOverGameOverPanel() { BatteryOverGameOverPanel.setActive(false); }
 void uiManager::active_LevelCompletePanel() { inGamePanel.setActive(false); }
@@ -102,7 +119,10 @@ void uiManager::updateInGameCoins(std::int32_t levelCoins) {
 
 void uiManager::active_revivePanel() {
     if (Button* video = revive_Button.get()) video->interactable = Device::of(engine()).internetReachable();
-    if (coinsManager* wallet = coinsManager::instance.get()) wallet->updateCoins();
+    if (coinsManager* wallet = coinsManager::instance.get()) {
+        runCoinsBanked += wallet->levelCoins;
+        wallet->updateCoins();
+    }
     revivePanel_Object.setActive(true);
     inGamePanel.setActive(false);
     if (gameManager* game = gameManager::Instance.get()) game->unlockEnvByHighScore();
@@ -225,6 +245,9 @@ void uiManager::describe(Describe<uiManager>& d) {
         .field("inGameCoins_Text", &uiManager::inGameCoins_Text)
         .field("congratulationsPanel_EnvName_text", &uiManager::congratulationsPanel_EnvName_text)
         .field("can_start_game", &uiManager::can_start_game)
+        .field("gameOver_figures", &uiManager::gameOver_figures)
+        .field("batteryOver_figures", &uiManager::batteryOver_figures)
+        .field("runCoinsBanked", &uiManager::runCoinsBanked)
         .field("rotationZ_needle", &uiManager::rotationZ_needle)
         .field("isquitPanelOpen", &uiManager::isquitPanelOpen)
         .field("isRestartWarningPanelOpen", &uiManager::isRestartWarningPanelOpen)

@@ -17,6 +17,7 @@ class Button;
 class Image;
 class WorldText;
 class UiAnimator;
+class runFigures;
 
 class uiManager : public Behaviour {
     ROLLWAY_BEHAVIOUR(uiManager)
@@ -59,6 +60,10 @@ public:
     Ref<Text> inGameCoins_Text;
     Ref<Text> congratulationsPanel_EnvName_text;
     bool can_start_game = false;           // the tyre and its camera wait for the tap
+    // The figures on the two game-over panels, filled as each opens.
+    Ref<runFigures> gameOver_figures;
+    Ref<runFigures> batteryOver_figures;
+    std::int32_t runCoinsBanked = 0;       // coins this run has put into the wallet
 
     // --- lifecycle ---
     void created() override;
@@ -106,6 +111,9 @@ public:
 
 private:
     static void toggle(ObjectRef panel, bool& state);
+    void showRunFigures(const Ref<runFigures>& figures) const;
+
+    std::int32_t bestAtStart_ = 0;         // the best score as this run began
 
     float rotationZ_needle = 0;
     bool isquitPanelOpen = false;

@@ -1,8 +1,17 @@
 #include "menu/backendManager.h"
 
+#include <memory>
+
+#include "economy/prefsManager.h"
+#include "flow/gameManager.h"
 #include "menu/mainMenuManager.h"
+#include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiAnimator.h"
 
@@ -18,24 +27,173 @@ void backendManager::created() {
     instance.set(this);
 }
 
-void backendManager::checkAvailibility(std::string name) { notAvailable("name check for '" + name + "'"); }
+void backendManager::started() {
+    if (!Device::of(engine()).internetReachable()) return;
+    if (gameManager* game = gameManager::Instance.get(); game && game->login_) {
+        Log::info("login already!");
+        return;
+    }
+    login();
+}
 
-void backendManager::getLeaderboard() { notAvailable("leaderboard read"); }
-
-// The request fails at once: the indicator goes and the warning panel reports it.
-void backendManager::notAvailable(const std::string& what) {
-    Log::info("backendManager: " + what + ": the online service is not available yet");
+mainMenuManager* backendManager::menu() const {
     mainMenuManager* menu = mainMenuManager::instance.get();
-    if (!menu) return;
-    menu->loadingWebSearches_Object.setActive(false);
-    if (Text* report = menu->error_text.get()) report->text = "Online play is not available yet.";
-    showAnimated(menu->warningPanel_Object);
+    return menu && menu->alive() ? menu : nullptr;
+}
+
+// The backend may answer after this client's scene has gone: the handler holds the client.
+template <class... Args, class Handler>
+auto backendManager::handler(Handler method) {
+    auto self = std::static_pointer_cast<backendManager>(shared_from_this());
+    return [self, method](const Args&... args) { ((*self).*method)(args...); };
+}
+
+// --- login -------------------------------------------------------------------------------------
+
+void backendManager::login() {
+    if (mainMenuManager* m = menu()) m->loadingWebSearches_Object.setActive(true);
+    Backend::of(engine()).login(Device::of(engine()).uniqueId(), handler<BackendLogin>(&backendManager::onSuccess),
+                                handler<BackendError>(&backendManager::onError));
+}
+
+void backendManager::onSuccess(const BackendLogin& result) {
+    if (mainMenuManager* m = menu()) m->loadingWebSearches_Object.setActive(false);
+    Log::info("Login/created");
+    if (gameManager* game = gameManager::Instance.get()) game->login_ = true;
+    if (result.profile) playerName = result.profile->displayName;
+    if (playerName) {
+        Log::info("Registered user: " + *playerName);
+        return;
+    }
+    if (mainMenuManager* m = menu()) showAnimated(m->inputNamePanel_Object);
+}
+
+void backendManager::onError(const BackendError& error) {
+    Log::info("Error while logging in/creating account");
+    Log::info(error.report);
+    mainMenuManager* m = menu();
+    if (!m) return;   // from the game scene: nothing to show it on
+    if (Text* report = m->error_text.get()) report->text = error.report;
+    showAnimated(m->warningPanel_Object);
+}
+
+// --- name check and registration -----------------------------------------------------------------
+
+void backendManager::checkAvailibility(std::string name) {
+    if (mainMenuManager* m = menu()) m->loadingWebSearches_Object.setActive(true);
+    playerName = name;
+    Backend::of(engine()).findAccount(name, handler<>(&backendManager::onSuccess_FindDuplicate),
+                                      handler<BackendError>(&backendManager::onError_FindDuplicate));
+}
+
+void backendManager::onSuccess_FindDuplicate() {
+    // Someone bears the name already.
+    showTakenName();
+}
+
+void backendManager::showTakenName() {
+    mainMenuManager* m = menu();
+    if (!m) return;
+    if (Object* notice = m->nameErrorPanel_Object.get())
+        if (Object* first = notice->child(0))
+            if (Image* image = first->find<Image>()) image->sprite = m->DuplicateNameError_Sprite;
+    startRoutine(errorPanels(m->nameErrorPanel_Object));
+    m->loadingWebSearches_Object.setActive(false);
+}
+
+void backendManager::onError_FindDuplicate(const BackendError& error) {
+    // Only "no such player" makes the name free: a server that is down says nothing about it.
+    if (error.kind == BackendError::Kind::notFound) startRoutine(registerProcess());
+    else onError(error);
+}
+
+Routine backendManager::registerProcess() {
+    registration(playerName.value_or(""));
+    co_await NextFrame{};
+    sendLeaderboard(0);
+}
+
+void backendManager::registration(std::string userName) {
+    Backend::of(engine()).setDisplayName(userName, handler<>(&backendManager::onSuccessfullRegistration),
+                                         handler<BackendError>(&backendManager::onRegistrationError));
+}
+
+void backendManager::onSuccessfullRegistration() {
+    mainMenuManager* m = menu();
+    if (m) startRoutine(errorPanels(m->AlertPanel_Object));
+    engine().prefs().setInt("TOS_Agreed", 1);
+    if (m) {
+        m->loadingWebSearches_Object.setActive(false);
+        hideAnimated(m->inputNamePanel_Object);
+    }
+}
+
+void backendManager::onRegistrationError(const BackendError& error) {
+    // Taken between the check and the update: the same notice as a taken name, nothing stored.
+    if (error.kind == BackendError::Kind::nameTaken) showTakenName();
+    else onError(error);
+}
+
+Routine backendManager::errorPanels(ObjectRef panel) {
+    if (mainMenuManager* m = menu())
+        if (InputField* field = m->name_inputField.get()) field->clear();
+    panel.setActive(true);
+    co_await WaitSeconds{1.2f};
+    panel.setActive(false);
+}
+
+// --- scores ----------------------------------------------------------------------------------------
+
+void backendManager::sendLeaderboard(int score) {
+    Backend::of(engine()).postStatistic(score, handler<>(&backendManager::onLeaderboardUpdate),
+                                        handler<BackendError>(&backendManager::onError));
+}
+
+void backendManager::onLeaderboardUpdate() { Log::info("data sent to leaderboard"); }
+
+void backendManager::getLeaderboard() {
+    if (Text* rank = yourRank_text.get()) rank->text.clear();
+    Backend& backend = Backend::of(engine());
+    backend.readBoard(0, 10, handler<std::vector<BackendEntry>>(&backendManager::onLeaderboardGet),
+                      handler<BackendError>(&backendManager::onError));
+    backend.readAroundMe(handler<BackendRank>(&backendManager::onRankGet), [](const BackendError& error) {
+        Log::info("backendManager: the player's rank could not be read: " + error.report);
+    });
+}
+
+void backendManager::onLeaderboardGet(const std::vector<BackendEntry>& entries) {
+    mainMenuManager* m = menu();
+    if (!m) return;
+    for (const BackendEntry& entry : entries) {
+        ObjectRef row = engine().instantiate(m->scoreboard_Template, m->contentHolder);
+        Object* cells = row.get();
+        if (!cells) continue;
+        const std::string texts[] = {std::to_string(entry.position + 1), entry.displayName,
+                                     std::to_string(entry.value)};
+        for (std::size_t i = 0; i < 3; ++i)
+            if (Object* cell = cells->child(i))
+                if (Text* text = cell->find<Text>()) text->text = texts[i];
+    }
+    m->loadingWebSearches_Object.setActive(false);
+    showAnimated(m->Leaderboardpanel_Object);
+}
+
+void backendManager::onRankGet(const BackendRank& rank) {
+    Text* line = yourRank_text.get();
+    if (!line) return;
+    if (rank.position && rank.value)
+        line->text = "Your rank: " + std::to_string(*rank.position + 1) + "   Best: " + std::to_string(*rank.value);
+    else
+        line->text = "Your rank: no score posted yet";
 }
 
 void backendManager::describe(Describe<backendManager>& d) {
     d.instance(&instance)
+        .field("yourRank_text", &backendManager::yourRank_text)
+        .method("sendLeaderboard", &backendManager::sendLeaderboard)
+        .method("getLeaderboard", &backendManager::getLeaderboard)
         .method("checkAvailibility", &backendManager::checkAvailibility)
-        .method("getLeaderboard", &backendManager::getLeaderboard);
+        .method("registration", &backendManager::registration);
 }
 
 ROLLWAY_REGISTER(backendManager)

@@ -1,29 +1,66 @@
 #pragma once
-// The menu's client of the online backend: the name check and the leaderboard read that
-// the menu asks for. The online service lands later; until then each request ends at once
-// as a failure would, so the menu's online-wait indicator never stays up: the warning
-// panel says the service is not there yet. One per load of the menu scene.
+// The game's client of the online leaderboard: logs the device in when the menu starts,
+// registers the player's display name, posts new best scores and reads the top ten (and
+// the player's own rank) into the menu's leaderboard panel. It has no panels of its own: it
+// drives the menu's (mainMenuManager::instance). One per load of the menu scene; the game
+// scene posts through `instance` after the menu has gone, which needs nothing of the scene.
+//
+// Main thread only: the backend hands every answer to its handler during the frame.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/ClassInfo.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Routine.h"
 
 namespace rollway {
+
+class Text;
+class mainMenuManager;
+struct BackendError;
+struct BackendLogin;
+struct BackendEntry;
+struct BackendRank;
 
 class backendManager : public Behaviour {
     ROLLWAY_BEHAVIOUR(backendManager)
 public:
     static StaticInstance<backendManager> instance;
 
-    void created() override;   // registers unless another client is registered
+    Ref<Text> yourRank_text;   // under the ten rows: the player's own position and best
 
-    void checkAvailibility(std::string name);   // is the display name free (and register it)
+    void created() override;   // registers unless another client is registered
+    void started() override;   // logs in once per application, when the network is there
+
+    void sendLeaderboard(int score);            // posts to the "Leaderboard" statistic
     void getLeaderboard();                      // the top ten into the menu's list
+    void checkAvailibility(std::string name);   // is the display name free (and register it)
+    void registration(std::string userName);    // sets the account's display name
 
     static void describe(Describe<backendManager>& d);
 
 private:
-    void notAvailable(const std::string& what);
+    void login();
+    void onSuccess(const BackendLogin& result);
+    void onError(const BackendError& error);
+    void onLeaderboardUpdate();
+    void onLeaderboardGet(const std::vector<BackendEntry>& entries);
+    void onRankGet(const BackendRank& rank);
+    void onSuccess_FindDuplicate();
+    void onError_FindDuplicate(const BackendError& error);
+    void onSuccessfullRegistration();
+    void onRegistrationError(const BackendError& error);
+    void showTakenName();
+    Routine registerProcess();
+    Routine errorPanels(ObjectRef panel);   // empties the name, shows the notice for 1.2 s
+
+    mainMenuManager* menu() const;          // the menu while its scene is loaded, else null
+    template <class... Args, class Handler>
+    auto handler(Handler method);           // a result handler that keeps this client alive
+
+    std::optional<std::string> playerName = std::string();
 };
 
 }  // namespace rollway

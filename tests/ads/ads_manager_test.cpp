@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <thread>
 
 #include "ads/AdSettings.h"
@@ -152,7 +154,7 @@ TEST_F(AdsWrapper, RequestsAskWhetherAnAdIsLoadedExceptTheBottomBanner) {
     for (const Case& c : cases) {
         recorder->calls.clear();
         recorder->loaded = c.loaded;
-        (wrapper->*c.call)();
+        std::invoke(c.call, *wrapper);
         EXPECT_EQ(recorder->calls, c.calls) << c.request;
     }
     EXPECT_EQ(lines(), std::vector<std::string>{"hide Banner"});

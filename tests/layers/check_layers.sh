@@ -10,7 +10,8 @@
 #   - the leaderboard library (src/leaderboard) reaches anything but itself, the standard
 #     library and SQLite: it is shared by the server and the game's backend;
 #   - the server (server/) reaches game, platform or app code (only src/leaderboard);
-#   - game, platform or app code reaches the server.
+#   - game, platform or app code reaches the server;
+#   - game or app code reaches the leaderboard library: only the platform's backend uses it.
 # The first breach of each object is shown.
 # Usage: check_layers.sh BUILD_DIR SOURCE_DIR. Exit 0 clean, 1 a breach, 77 not a Ninja build.
 set -euo pipefail
@@ -47,14 +48,16 @@ ninja -C "$build" -t deps | awk -v src="$src/src/" -v root="$src/" '
   index($1, root "server/") == 1 { breach("the server: the game may not reach it"); next }
   {
     if (layer != "platform" && layer != "core" &&
-        $1 ~ /^\/usr\/include\/((SDL2|bullet|AL|GL|EGL|KHR|imgui|stb|glm|nlohmann)\/|sqlite3)/)
+        $1 ~ /^\/usr\/include\/((SDL2|bullet|AL|GL|EGL|KHR|imgui|stb|glm|nlohmann|openssl)\/|sqlite3|httplib\.h)/)
       breach("a third-party header: only src/platform/ may see it")
     if (layer == "" || index($1, src) != 1) next
     sub_path = substr($1, length(src) + 1)
     if (layer == "game" && sub_path ~ /^app\//) breach("the app: game code may not reach it")
+    if ((layer == "game" || layer == "app") && sub_path ~ /^leaderboard\//)
+      breach("the leaderboard library: the game reaches it through platform/backend")
     if ((layer == "platform" || layer == "core") && sub_path ~ /^(flow|tyre|world|economy|menu|audio|ads|art|app)\//)
       breach("game or app code: the platform may not reach it")
-    else if (layer == "core" && sub_path ~ /^platform\/(ui|render|window|physics|audio|device)\//)
+    else if (layer == "core" && sub_path ~ /^platform\/(ui|render|window|physics|audio|device|backend)\//)
       breach("a subsystem: the engine core may not reach it")
   }
   END { exit bad }

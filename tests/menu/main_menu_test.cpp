@@ -15,6 +15,7 @@
 #include "economy/prefsManager.h"
 #include "flow/gameManager.h"
 #include "menu/mainMenuManager.h"
+#include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/device/WebOpener.h"
@@ -43,7 +44,7 @@ protected:
         world.relaunch();
         world.engine().input().setScreenSize({720, 1280});
         ASSERT_TRUE(world.engine().loadSceneNow(1)) << world.engine().lastLoadError();
-        world.frames(1);
+        world.frames(2);   // the login at menu start answered
         menu = mainMenuManager::instance.get();
         ASSERT_NE(menu, nullptr);
     }
@@ -76,11 +77,12 @@ TEST_F(MainMenu, AFreshStartShowsDigitsTheTermsAndNothingElse) {
     EXPECT_EQ(menu->HighScore_text.get()->text, "0");
     EXPECT_EQ(menu->totalCoins_text.get()->text, "0");
     EXPECT_TRUE(menu->termsConditionPanel_Object.activeSelf());
+    // The login of a new account, answered: the name entry waits under the terms.
+    EXPECT_TRUE(menu->inputNamePanel_Object.activeSelf());
     for (const ObjectRef& panel : {menu->settingsPanel_Object, menu->dailyRewardsPanel_Object, menu->quitPanel_Object,
                                    menu->loadingpanel_Object, menu->Leaderboardpanel_Object,
                                    menu->loadingWebSearches_Object, menu->warningPanel_Object,
-                                   menu->nameErrorPanel_Object, menu->inputNamePanel_Object, menu->AlertPanel_Object,
-                                   menu->env_panel})
+                                   menu->nameErrorPanel_Object, menu->AlertPanel_Object, menu->env_panel})
         EXPECT_FALSE(panel.activeSelf()) << panel.name();
     EXPECT_TRUE(menu->leaderBoard_Button.get()->interactable);
     EXPECT_FALSE(menu->reload_Button.get()->gameObject().activeSelf());
@@ -163,19 +165,23 @@ TEST_P(Names, TooShortShowsItsPictureForASecondLongerGoesToTheCheck) {
     const NameCase& c = GetParam();
     menu->name_inputField.get()->text = c.typed;
     std::size_t from = Log::history().size();
+    int sent = Backend::of(engine()).pending();
     menu->submitNameButton();
     if (c.picture) {
         EXPECT_EQ(noticePicture(), c.picture);
         EXPECT_TRUE(menu->nameErrorPanel_Object.activeSelf());
         EXPECT_FALSE(menu->loadingWebSearches_Object.activeSelf());
-        EXPECT_FALSE(Log::containsSince("backendManager: name check", from));
+        EXPECT_EQ(Backend::of(engine()).pending(), sent);   // nothing sent
         seconds(0.95f);
         EXPECT_TRUE(menu->nameErrorPanel_Object.activeSelf());
         seconds(0.1f);
         EXPECT_FALSE(menu->nameErrorPanel_Object.activeSelf());
     } else {
         EXPECT_FALSE(menu->nameErrorPanel_Object.activeSelf());
-        EXPECT_TRUE(Log::containsSince(std::string("backendManager: name check for '") + c.typed + "'", from));
+        // Sent to the check: the indicator waits for its answer.
+        EXPECT_TRUE(menu->loadingWebSearches_Object.activeSelf());
+        EXPECT_EQ(Backend::of(engine()).pending(), sent + 1);
+        EXPECT_FALSE(Log::containsSince("backend: account lookup refused", from));
     }
 }
 
@@ -195,14 +201,6 @@ TEST_F(MainMenu, ASecondSubmissionWithinTheSecondRestartsNothing) {
     menu->submitNameButton();
     seconds(0.55f);   // one second after the first
     EXPECT_FALSE(menu->nameErrorPanel_Object.activeSelf());
-}
-
-TEST_F(MainMenu, ANameCheckEndsAtOnceUntilTheOnlineServiceLands) {
-    menu->name_inputField.get()->text = "Roller";
-    menu->submitNameButton();
-    EXPECT_FALSE(menu->loadingWebSearches_Object.activeSelf());   // no indicator left hanging
-    EXPECT_TRUE(menu->warningPanel_Object.activeSelf());
-    EXPECT_EQ(menu->error_text.get()->text, "Online play is not available yet.");
 }
 
 TEST_F(MainMenu, ClosingTheLeaderboardRemovesEveryRowButTheFixedFirst) {
@@ -303,6 +301,7 @@ TEST_F(MainMenu, ACoinRefreshFromTheGameSceneLeavesTheCallerUnharmed) {
 
 TEST_F(MainMenu, PlayRightAfterClosingTheCatalogueBringsItBackWhileItStillFades) {
     menu->termsConditionPanel_Object.setActive(false);
+    menu->inputNamePanel_Object.setActive(false);   // shown after the login of a new account
     ASSERT_TRUE(press("uiClickSound.tapToStart_Sound"));
     seconds(0.3f);
     ASSERT_TRUE(menu->env_panel.activeSelf());
@@ -329,6 +328,7 @@ TEST_F(MainMenu, EveryPanelHasAVisibleWayOut) {
         {"catalogue", &mainMenuManager::env_panel, "UiAnimator.hide", nullptr},
     };
     menu->termsConditionPanel_Object.setActive(false);
+    menu->inputNamePanel_Object.setActive(false);   // shown after the login of a new account
     for (const Exit& e : exits) {
         ObjectRef panel = std::invoke(e.field, *menu);
         if (e.open) std::invoke(e.open, *menu);

@@ -57,6 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"UnknownClass", "print Nobody.field\n", 1, "no class 'Nobody'"},
         ScriptCase{"LogNeverWritten", "until-log never-said 3\n", 1, "not written within 3 frames"},
         ScriptCase{"PrintAndTextCompare", "print scene\nexpect prefs:selected_env == <absent>\n", 0, "scene = 0"},
+        ScriptCase{"SetAFieldThenReadIt", "frames 1\nset gameManager.score 9999990\nprint gameManager.score\n", 0,
+                   "gameManager.score = 9999990"},
+        ScriptCase{"SetAValueThatDoesNotFit", "frames 1\nset gameManager.score lots\n", 1,
+                   "line 2: set gameManager.score lots: expected a whole number, found \"lots\""},
+        ScriptCase{"SetAFieldNoClassHas", "set gameManager.nope 1\n", 1, "class gameManager has no field 'nope'"},
+        ScriptCase{"SetWithoutAField", "set score 5\n", 2, "line 1: set Class.field VALUE"},
         ScriptCase{"CountObjectsByName", "print count:Title\nexpect count:Nobody == 0\nexpect count:Title == 2\n", 1,
                    "line 3: expect count:Title == 2 failed: saw 1"}),
     [](const auto& info) { return std::string(info.param.name); });

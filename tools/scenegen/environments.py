@@ -4,6 +4,7 @@ import math
 import random
 
 from build import beh, mesh, obj, solid_box, visual_box
+from pieces import shadow
 
 ENVIRONMENTS = {
     # name: (platform length, x of generated platforms)
@@ -50,7 +51,7 @@ def obstacle(name, lane_x, lane, z, size, looks):
     """A crash box tagged "gameOver" with its two side walls, and its looks as children."""
     w, h, d = size
     left, right = side_tags(lane)
-    kids = list(looks)
+    kids = list(looks) + [shadow((w + 0.9, d + 0.9), 0.35)]
     for tag, sign in ((left, -1), (right, 1)):
         if tag:
             kids.append(obj(f"Side{'L' if sign < 0 else 'R'}", beh("BoxCollider", size=[0.12, h * 0.9, d - 0.5]),
@@ -172,20 +173,54 @@ def prop(env, name, x, z, side, rng):
     return [wagon]
 
 
-def road_trim(env, length, z0=0.0):
-    """Lane markings (and rails for the train) along a stretch, visual only."""
+STRIP = 2.4   # the road's lanes: strips of this width centred at -STRIP, 0, +STRIP
+
+
+def open_spans(x_min, x_max, z_min, z_max, holes):
+    """The parts of z_min..z_max that a piece spanning x_min..x_max keeps clear of the holes
+    ((lane, z, length) cut out of a lane's strip): trims never float over a pit."""
+    cuts = sorted((z, z + l) for (lane, z, l) in holes
+                  if x_min < lane * STRIP + STRIP / 2 and x_max > lane * STRIP - STRIP / 2 and z < z_max and z + l > z_min)
+    spans, start = [], z_min
+    for a, b in cuts:
+        if a > start:
+            spans.append((start, a))
+        start = max(start, b)
+    if z_max > start:
+        spans.append((start, z_max))
+    return [(a, b) for a, b in spans if b - a > 0.05]
+
+
+def road_trim(env, length, z0=0.0, holes=()):
+    """Lane markings (and rails and sleepers for the train) along a stretch, visual only,
+    left out where a hole cuts the road."""
     p = PALETTES[env]
     out = []
     if env == "train":
         for lane_x in (-2.0, 0.0, 2.0):
             for off in (-0.55, 0.55):
-                out.append(visual_box(f"Rail{lane_x:+.0f}{off:+.1f}", (lane_x + off, 0.06, z0 + length / 2), (0.12, 0.12, length), "#c0c0c0", 0.2))
+                x = lane_x + off
+                for j, (a, b) in enumerate(open_spans(x - 0.06, x + 0.06, z0, z0 + length, holes)):
+                    suffix = "" if j == 0 else f"_{j}"
+                    out.append(visual_box(f"Rail{lane_x:+.0f}{off:+.1f}{suffix}", (x, 0.06, (a + b) / 2), (0.12, 0.12, b - a),
+                                          "#c0c0c0", 0.2))
         n = int(length / 5)
         for i in range(0, n, 1):
-            out.append(visual_box(f"Sleeper{i}", (0, 0.02, z0 + i * 5 + 2.5), (6.4, 0.05, 0.7), "#5a3d2b"))
+            z = z0 + i * 5 + 2.5
+            if open_spans(-3.2, 3.2, z - 0.35, z + 0.35, holes) == [(z - 0.35, z + 0.35)]:
+                out.append(visual_box(f"Sleeper{i}", (0, 0.02, z), (6.4, 0.05, 0.7), "#5a3d2b"))
+                continue
+            # Across a pit: only the pieces over the lanes that are still there.
+            for lane in (-1, 0, 1):
+                lo, hi = max(-3.2, lane * STRIP - STRIP / 2), min(3.2, lane * STRIP + STRIP / 2)
+                if open_spans(lo + 0.01, hi - 0.01, z - 0.35, z + 0.35, holes) == [(z - 0.35, z + 0.35)]:
+                    out.append(visual_box(f"Sleeper{i}{lane:+d}", ((lo + hi) / 2, 0.02, z), (hi - lo, 0.05, 0.7), "#5a3d2b"))
         return out
     for lane_x in (-1.0, 1.0):
         n = int(length / 12)
         for i in range(n):
-            out.append(visual_box(f"Dash{lane_x:+.0f}_{i}", (lane_x, 0.01, z0 + i * 12 + 3), (0.12, 0.02, 4.5), p["lane"], 0.3))
+            z = z0 + i * 12 + 3
+            if open_spans(lane_x - 0.06, lane_x + 0.06, z - 2.25, z + 2.25, holes) != [(z - 2.25, z + 2.25)]:
+                continue
+            out.append(visual_box(f"Dash{lane_x:+.0f}_{i}", (lane_x, 0.01, z), (0.12, 0.02, 4.5), p["lane"], 0.3))
     return out

@@ -228,26 +228,33 @@ def catalogue():
 
 # --- the other panels ------------------------------------------------------------------------
 
-def row(name, texts, colour="#ffffff", bold=False):
-    """A leaderboard row: position, player name and score, as children 0, 1 and 2."""
-    cells = [("Position", (0, 0.5), (60, 0), (90, 60), "center"),
-             ("Player", (0.5, 0.5), (-20, 0), (300, 60), "left"),
-             ("Score", (1, 0.5), (-90, 0), (160, 60), "right")]
-    return obj(name, rect((0, 1), (0, 0), (0, 72), anchor_max=(1, 1)), children=[
-        obj(cell, rect(a, pos, size), beh("Text", text=text, fontSize=34, bold=bold, colour=colour, alignment=align))
+ROW_HEIGHT = 60   # the header and ten rows fit the list, each line still 32 units high
+
+
+def row(name, texts, colour="#ffffff", bold=False, stripe=None):
+    """A leaderboard row: position, player name and score, as children 0, 1 and 2, on a faint
+    stripe so that a name and its score read as one line at phone size."""
+    cells = [("Position", (0, 0.5), (50, 0), (84, ROW_HEIGHT), "center"),
+             ("Player", (0.5, 0.5), (-25, 0), (320, ROW_HEIGHT), "left"),
+             ("Score", (1, 0.5), (-90, 0), (160, ROW_HEIGHT), "right")]
+    look = [beh("Panel", colour=stripe, cornerRadius=14)] if stripe else []
+    return obj(name, rect((0, 1), (0, 0), (0, ROW_HEIGHT), anchor_max=(1, 1)), *look, children=[
+        obj(cell, rect(a, pos, size), beh("Text", text=text, fontSize=32, bold=bold, colour=colour, alignment=align))
         for (cell, a, pos, size, align), text in zip(cells, texts)])
 
 
 def scoreboard_row():
-    return row("ScoreboardRow", ["1", "Player", "0"])
+    return row("ScoreboardRow", ["1", "Player", "0"], stripe="#ffffff14")
 
 
 def leaderboard_panel():
-    rows = obj("Rows", rect((0.5, 0.5), (0, 20), (560, 760)), beh("ListLayout", spacing=6, padding=4),
+    rows = obj("Rows", rect((0.5, 0.5), (0, 45), (580, 730)), beh("ListLayout", spacing=6, padding=4),
                children=[row("Header", ["#", "PLAYER", "SCORE"], colour=GOLD, bold=True)])
+    # The player's own place, from the around-me read; no row is marked.
+    rank = label("YourRank", "", pos=(0, -360), size=(580, 54), font=34, bold=True, colour=GOLD)
     close = button("Done", "CLOSE", [call("uiClickSound.uiButton_Sound"), call("mainMenuManager.closeLeaderboard")],
-                   (0.5, 0), (0, 90), (360, 110), colour=GREY)
-    return card("LeaderboardPanel", "TOP PLAYERS", [rows, close], size=(640, 1080), title_colour=GOLD,
+                   (0.5, 0), (0, 85), (360, 100), colour=GREY)
+    return card("LeaderboardPanel", "TOP PLAYERS", [rows, rank, close], size=(640, 1080), title_colour=GOLD,
                 close=[call("mainMenuManager.closeLeaderboard")])
 
 
@@ -270,7 +277,9 @@ def terms_panel():
                pos=(0, -20), size=(460, 100), colour=BLUE, font=34, icon="document"),
         button("Privacy", "Privacy Policy", [call("uiClickSound.uiButton_Sound"), call("mainMenuManager.privacyPolicy")],
                pos=(0, -140), size=(460, 100), colour=BLUE, font=34, icon="shield"),
-        button("Agree", "I AGREE", [call("uiClickSound.uiButton_Sound"), call("mainMenuManager.agreedTerms")],
+        # The name entry may be up already (a login without a name): its field takes the typing.
+        button("Agree", "I AGREE", [call("uiClickSound.uiButton_Sound"), call("mainMenuManager.agreedTerms"),
+                                    call("InputField.focus", target=f"{C}/NamePanel/Card/Field")],
                pos=(0, -310), size=(420, 130), colour=GREEN, font=52, icon="check"),
     ], size=(640, 900), title_colour=GOLD)
 
@@ -287,7 +296,7 @@ def name_panel():
                pos=(0, -110), size=(360, 120), colour=GREEN, font=52, icon="check"),
         button("Later", "LATER", [call("uiClickSound.uiButton_Sound"), hide("NamePanel")], pos=(0, -250),
                size=(300, 100), colour=GREY, font=36),
-    ], size=(620, 760))
+    ], size=(620, 760), title_font=42)   # one line: the title would wrap over the icon at 50
 
 
 def notice(name, children, colour, y=440):
@@ -315,7 +324,9 @@ def warning_panel():
     return card("WarningPanel", "ONLINE", [
         image("Icon", "shield", pos=(0, 72), size=(80, 80), colour=GOLD),
         report,
-        button("Ok", "OK", [call("uiClickSound.uiButton_Sound"), hide("WarningPanel")], pos=(0, -150),
+        # The online-wait indicator of the failed request goes with the notice.
+        button("Ok", "OK", [call("uiClickSound.uiButton_Sound"), hide("WarningPanel"),
+                            call("ActiveSwitch.hide", target=f"{C}/OnlineWait")], pos=(0, -150),
                size=(280, 110)),
     ], size=(620, 480), title_colour=GOLD)
 
@@ -324,7 +335,8 @@ def online_wait():
     ring = obj("Ring", rect((0.5, 0.5), (0, 40), (140, 140)), beh("Image", sprite="ring", colour=GOLD),
                beh("UiAnimator", playOnShow="spin", clips=[{"trigger": "spin", "tweens": [
                    {"kind": "pulse", "amount": 1.25, "duration": 0.8, "loop": True}]}]))
-    return obj("OnlineWait", fill(raycast=True), beh("Panel", colour="#0b102099", cornerRadius=0), active=False,
+    return obj("OnlineWait", fill(raycast=True), beh("Panel", colour="#0b102099", cornerRadius=0), beh("ActiveSwitch"),
+               active=False,
                children=[ring, label("Caption", "Connecting...", pos=(0, -90), size=(500, 70), font=40, bold=True)])
 
 
@@ -370,7 +382,8 @@ def menu_canvas():
         catalogue_panel(),
         comes_and_goes(settings.settings_panel()),
         comes_and_goes(rewards.daily_rewards_panel()),
-        leaderboard_panel(), quit_panel(), terms_panel(), name_panel(),
+        # The terms over the name entry: a login without a name opens the entry under them.
+        leaderboard_panel(), quit_panel(), name_panel(), terms_panel(),
         online_wait(), warning_panel(), name_error_notice(), alert_notice(), loading_panel(),
     ]), SHORTCUTS)
 
@@ -381,7 +394,7 @@ def menu_scene():
         build.copy("prefsManager"), build.copy("gameManager"), build.copy("coinsManager"),
         build.copy("AudioManager"), build.copy("bgMusicManager"), build.copy("adsManager"),
         obj("MainMenu", beh("mainMenuManager", **menu_fields()), beh("uiClickSound")),
-        obj("Backend", beh("backendManager")),
+        obj("Backend", beh("backendManager", yourRank_text=p("LeaderboardPanel/Card/YourRank"))),
         catalogue(),
         rewards.daily_rewards_manager(f"{C}/DailyRewardsPanel", f"{rewards_button}/Badge", f"{rewards_button}/Glow",
                                       f"{rewards_button}/Countdown"),

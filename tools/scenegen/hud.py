@@ -37,35 +37,56 @@ def card(name, title, children, size=(600, 760), active=False, title_colour="#ff
                children=[panel("Card", CARD, size=size, children=kids)])
 
 
+PLATE = "#0b1020a8"   # behind every in-run control: text and gauges read on snow and sand
+
+
+def plate(name, anchor, pos, size, children, colour=PLATE, radius=22, extra=(), active=None):
+    """A dark rounded backing plate holding a control."""
+    return obj(name, rect(anchor, pos, size), beh("Panel", colour=colour, cornerRadius=radius), *extra,
+               children=children, active=active)
+
+
+def power_ring(name, pos, colour, icon):
+    """A power-up's timer: a ring that empties round its icon, on a round plate."""
+    return plate(name, (0, 1), pos, (96, 96), radius=48, active=False, children=[
+        image("Ring", "ring", size=(88, 88), colour="#ffffff55"),
+        image("Gauge", "ring", size=(88, 88), colour=colour, fillMethod="radial"),
+        image("Icon", icon, size=(52, 52))])
+
+
 def in_game_panel():
+    """The controls of a run, laid out so that none covers another at any score up to
+    9,999,999 (a test checks the shipped scene): pause, then the power-up rings and the
+    battery down the left; the score, the coin counter and the high-score badge along the
+    top; the low-battery alert below them; the speed meter in the bottom-right corner."""
     return obj("InGamePanel", fill(), children=[
-        button("Pause", None, [call("uiManager.PauseGame")], (0, 1), (80, -80), (110, 110), colour="#00000066",
-               icon=None, extra=()) | {"children": [image("Icon", "pause", size=(60, 60))]},
-        label("Score", "Score: 0", (0.5, 1), (0, -70), (420, 70), font=46, bold=True),
-        obj("Coins", rect((1, 1), (-120, -80), (200, 90)), beh("Panel", colour="#00000055", cornerRadius=45),
-            beh("UiAnimator", clips=[{"trigger": "pick", "tweens": [{"kind": "pulse", "amount": 1.25, "duration": 0.18}]}]),
-            children=[image("Icon", "coin", (0, 0.5), (45, 0), (64, 64)),
-                      label("Amount", "0", (1, 0.5), (-70, 0), (110, 70), font=44, bold=True, align="right")]),
-        label("HighScoreBadge", "NEW HIGH SCORE!", (0.5, 1), (0, -140), (520, 60), font=36, bold=True,
-              colour=GOLD, active=False),
-        # Battery gauge down the left edge.
-        obj("Battery", rect((0, 0.5), (60, 120), (70, 360)), beh("Panel", colour="#00000066", cornerRadius=20),
-            children=[image("Fill", "rounded", (0.5, 0.5), (0, -10), (46, 310), colour=GREEN, fillMethod="vertical"),
-                      image("Icon", "battery", (0.5, 0), (0, -50), (64, 64))]),
-        obj("LowBattery", rect((0.5, 0.5), (0, 260), (560, 80)),
-            beh("UiAnimator", playOnShow="blink", clips=[{"trigger": "blink", "tweens": [
-                {"kind": "fade", "alphaFrom": 1, "alphaTo": 0.25, "duration": 0.45, "loop": True}]}]),
-            beh("Text", text="LOW BATTERY - GRAB ONE!", fontSize=40, bold=True, colour=RED), active=False),
-        obj("Magnet", rect((0, 1), (80, -220), (96, 96)), active=False, children=[
-            image("Ring", "ring", size=(96, 96), colour="#ffffff55"),
-            image("Gauge", "ring", size=(96, 96), colour=RED, fillMethod="radial"),
-            image("Icon", "magnet", size=(56, 56))]),
-        obj("Coin2x", rect((0, 1), (80, -330), (96, 96)), active=False, children=[
-            image("Ring", "ring", size=(96, 96), colour="#ffffff55"),
-            image("Gauge", "ring", size=(96, 96), colour="#7b2ff7", fillMethod="radial"),
-            image("Icon", "coin2x", size=(56, 56))]),
-        # Speed meter in the bottom-right corner: a half-dial bar and a needle.
-        obj("SpeedMeter", rect((1, 0), (-150, 130), (240, 240)), children=[
+        button("Pause", None, [call("uiManager.PauseGame")], (0, 1), (68, -68), (96, 96), colour=PLATE,
+               icon=None, extra=()) | {"children": [image("Icon", "pause", size=(54, 54))]},
+        plate("Score", (1, 1), (-220, -62), (400, 84), [
+            obj("Label", fill(), beh("Text", text="Score: 0", fontSize=44, bold=True, shadow=True, wrap=False))]),
+        plate("Coins", (1, 1), (-150, -152), (260, 72), radius=36, children=[
+            # A coin's "pick" pulses the icon, inside the plate.
+            obj("Icon", rect((0, 0.5), (40, 0), (56, 56)), beh("Image", sprite="coin"),
+                beh("UiAnimator", clips=[{"trigger": "pick", "tweens": [
+                    {"kind": "pulse", "amount": 1.35, "duration": 0.18}]}])),
+            obj("Amount", rect((0, 0), (35, 0), (-110, 0), anchor_max=(1, 1)),
+                beh("Text", text="0", fontSize=40, bold=True, alignment="right", shadow=True, wrap=False))]),
+        plate("HighScoreBadge", (0.5, 1), (0, -224), (340, 56), radius=28, active=False, children=[
+            obj("Label", fill(), beh("Text", text="NEW HIGH SCORE!", fontSize=32, bold=True, colour=GOLD, wrap=False))]),
+        power_ring("Magnet", (68, -184), RED, "magnet"),
+        power_ring("Coin2x", (68, -296), "#7b2ff7", "coin2x"),
+        # Battery gauge down the left edge, its icon under the bar.
+        plate("Battery", (0, 0.5), (64, 40), (80, 440), radius=24, children=[
+            image("Fill", "rounded", (0.5, 0.5), (0, 30), (48, 360), colour=GREEN, fillMethod="vertical"),
+            image("Icon", "battery", (0.5, 0), (0, 40), (56, 56))]),
+        plate("LowBattery", (0.5, 1), (0, -310), (440, 60), colour=RED, radius=30, active=False,
+              extra=(beh("UiAnimator", playOnShow="blink", clips=[{"trigger": "blink", "tweens": [
+                  {"kind": "fade", "alphaFrom": 1, "alphaTo": 0.35, "duration": 0.45, "loop": True}]}]),),
+              children=[obj("Label", fill(), beh("Text", text="LOW BATTERY - GRAB ONE!", fontSize=30, bold=True,
+                                                  wrap=False))]),
+        # Speed meter in the bottom-right corner: a half-dial bar and a needle on a plate.
+        obj("SpeedMeter", rect((1, 0), (-140, 140), (240, 240)), children=[
+            obj("Plate", rect((0.5, 0.5), (0, 15), (250, 200)), beh("Panel", colour=PLATE, cornerRadius=40)),
             image("Dial", "gauge", size=(240, 240), colour="#ffffffcc"),
             image("Bar", "gauge", size=(240, 240), colour="#ff6b35", fillMethod="radial", fillOrigin="left",
                   fillArc=180),
@@ -74,11 +95,17 @@ def in_game_panel():
     ])
 
 
+# Speed streaks: (x, y from the top, length). Each sweeps 180 units above and below its
+# place, in lanes of the screen that no control of the in-game panel takes.
+STREAKS = [(130, 576, 260), (560, 704, 260), (170, 1000, 200), (680, 610, 240), (40, 1130, 120), (610, 520, 200)]
+
+
 def speed_fx():
+    """Drawn before the in-game panel, so it stays behind the controls."""
     streaks = []
-    for i, (x, y, h) in enumerate([(0.04, 0.7, 260), (0.96, 0.62, 300), (0.08, 0.35, 220), (0.93, 0.3, 240),
-                                   (0.15, 0.85, 180), (0.86, 0.86, 200)]):
-        streaks.append(obj(f"Streak{i}", rect((x, y), (0, 0), (8, h)), beh("Image", sprite="pill", colour="#ffffff88"),
+    for i, (x, y, h) in enumerate(STREAKS):
+        streaks.append(obj(f"Streak{i}", rect((x / 720, 1 - y / 1280), (0, 0), (8, h)),
+                           beh("Image", sprite="pill", colour="#ffffff88"),
                            beh("UiAnimator", playOnShow="rush", clips=[{"trigger": "rush", "tweens": [
                                {"kind": "move", "offsetFrom": [0, 180, 0], "offsetTo": [0, -180, 0],
                                 "duration": 0.35 + 0.05 * i, "loop": True, "ease": "linear"}]}])))
@@ -107,9 +134,11 @@ def hud_canvas():
         button("Decline", "NO THANKS", [call("uiManager.deactive_revivePanel")], pos=(0, -250), size=(340, 100), colour=GREY, font=36),
     ])
     warning = card("WarningPanel", "NOT ENOUGH COINS", [
-        label("Hint", "A revive costs 1000 coins", pos=(0, 20), size=(540, 60), font=34),
-        button("Ok", "OK", [call("ActiveSwitch.hide", target=f"{C}/WarningPanel")], pos=(0, -110), size=(260, 110)),
-    ], size=(620, 420), title_colour=GOLD)
+        label("Hint", "A revive costs 1000 coins", pos=(0, 45), size=(540, 56), font=34),
+        obj("Balance", rect((0.5, 0.5), (0, -20), (540, 56)),
+            beh("Text", text="", fontSize=34, bold=True, colour=GOLD), beh("walletLabel", format="You have {coins} coins")),
+        button("Ok", "OK", [call("ActiveSwitch.hide", target=f"{C}/WarningPanel")], pos=(0, -130), size=(260, 100)),
+    ], size=(620, 440), title_colour=GOLD)
     congrats = card("CongratsPanel", "UNLOCKED!", [
         image("Star", "trophy", pos=(0, 130), size=(160, 160), colour=GOLD),
         label("Hint", "A new environment is yours:", pos=(0, 10), size=(540, 60), font=34),
@@ -118,12 +147,34 @@ def hud_canvas():
     ], title_colour=GOLD)
 
     def game_over(name, title, colour):
-        return card(name, title, [
-            label("NewRecord", "NEW RECORD!", pos=(0, 170), size=(500, 70), font=44, bold=True, colour=GOLD, active=False)
-            if name == "GameOverPanel" else obj("Spacer"),
-            button("Retry", "RETRY", [call("uiManager.retryLevel_OnGameOver")], pos=(0, 20), size=(440, 130), colour=GREEN, icon="retry"),
-            button("Menu", "MAIN MENU", [call("uiManager.mainMenu")], pos=(0, -130), size=(440, 120), colour=GREY, icon="home"),
+        """A game-over card: the run's score, the best and the coins banked (filled by
+        runFigures as it opens), "new best" when it is, and the ways on."""
+        def row(row_name, caption, y, value, icon=None):
+            kids = [label("Caption", caption, (0, 0.5), (130, 0), (220, 50), font=30, colour="#c9d1e0", align="left")]
+            if icon:
+                kids.append(image("Icon", icon, (1, 0.5), (-230, 0), (44, 44)))
+            kids.append(label("Value", value, (1, 0.5), (-110, 0), (180, 50), font=36, bold=True, align="right",
+                              colour=GOLD if icon else "#ffffff"))
+            return panel(row_name, "#ffffff14", pos=(0, y), size=(480, 64), radius=18, children=kids)
+
+        card_path = f"{C}/{name}/Card"
+        figures = beh("runFigures", score_Text={"object": f"{card_path}/ScoreValue"},
+                      best_Text={"object": f"{card_path}/Best/Value"}, coins_Text={"object": f"{card_path}/Coins/Value"},
+                      newBest_Object={"object": f"{card_path}/NewRecord"})
+        shown = card(name, title, [
+            label("NewRecord", "\u2605 NEW BEST \u2605", pos=(0, 215), size=(500, 60), font=40, bold=True, colour=GOLD,
+                  active=False),
+            label("ScoreCaption", "SCORE", pos=(0, 152), size=(300, 40), font=28, colour="#c9d1e0"),
+            label("ScoreValue", "0", pos=(0, 100), size=(500, 80), font=64, bold=True),
+            row("Best", "BEST", 25, "0"),
+            row("Coins", "COINS BANKED", -50, "+0", icon="coin"),
+            button("Retry", "RETRY", [call("uiManager.retryLevel_OnGameOver")], pos=(0, -165), size=(440, 120),
+                   colour=GREEN, icon="retry"),
+            button("Menu", "MAIN MENU", [call("uiManager.mainMenu")], pos=(0, -300), size=(440, 110), colour=GREY,
+                   icon="home"),
         ], title_colour=colour)
+        shown["children"][0]["behaviours"].append(figures)
+        return shown
 
     tutorial = card("TutorialPanel", "HOW TO ROLL", [
         label("Line1", "Swipe left or right (or A / D)", pos=(0, 170), size=(560, 60), font=34),
@@ -138,7 +189,9 @@ def hud_canvas():
     tap = obj("TapToStart", fill(), beh("Panel", colour="#0b102040", cornerRadius=0),
               beh("Button", onClick=[call("uiManager.StartGame"), call("ActiveSwitch.hide", target=f"{C}/TapToStart")]),
               beh("ActiveSwitch"), active=False, children=[
-                  obj("Prompt", rect((0.5, 0.5), (0, 160), (600, 100)), beh("Text", text="TAP TO START", fontSize=64, bold=True),
+                  # Sized so that its pulse stays clear of the battery gauge and the score.
+                  obj("Prompt", rect((0.5, 0.5), (0, 160), (430, 100)), beh("Panel", colour=PLATE, cornerRadius=50),
+                      beh("Text", text="TAP TO START", fontSize=56, bold=True, shadow=True, wrap=False),
                       beh("UiAnimator", playOnShow="pulse", clips=[{"trigger": "pulse", "tweens": [
                           {"kind": "pulse", "amount": 1.12, "duration": 0.9, "loop": True}]}]))])
     loading = obj("LoadingPanel", fill(raycast=True), beh("Panel", colour="#0b1020", cornerRadius=0), active=False,
@@ -160,7 +213,7 @@ def ui_fields():
     return dict(
         taptostartText=p("TapToStart"),
         speedFx_template=p("SpeedFx"),
-        coinCanvas_anim=p("InGamePanel/Coins"),
+        coinCanvas_anim=p("InGamePanel/Coins/Icon"),
         revive_Button=p("RevivePanel/Card/Video"),
         BatteryOverGameOverPanel=p("BatteryOverPanel"),
         gameOverPanel=p("GameOverPanel"),
@@ -181,9 +234,11 @@ def ui_fields():
         speedMeter_NeedleImage=p("InGamePanel/SpeedMeter/Needle"),
         whiteNeedle_sprite="needle",
         redNeedle_sprite="needleRed",
-        Score_Text=p("InGamePanel/Score"),
+        Score_Text=p("InGamePanel/Score/Label"),
         inGameCoins_Text=p("InGamePanel/Coins/Amount"),
         congratulationsPanel_EnvName_text=p("CongratsPanel/Card/EnvName"),
+        gameOver_figures=p("GameOverPanel/Card"),
+        batteryOver_figures=p("BatteryOverPanel/Card"),
     )
 
 

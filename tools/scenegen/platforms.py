@@ -1,12 +1,13 @@
 """Platform templates: one platform length of road each, with obstacle rows that always
 leave a lane free, coin lines, ramps, holes with kill zones and randomised patches."""
 
+import math
 import random
 import zlib
 
-from build import beh, box, copy, mesh, obj, ref, solid_box, visual_box, write
+from build import beh, box, copy, mesh, obj, ref, scaled, solid_box, visual_box, write
 from environments import (ENVIRONMENTS, PALETTES, obstacle, obstacle_looks, obstacle_size, props, road_trim)
-from pieces import LANE
+from pieces import LANE, shadow
 
 ROAD_HALF = 3.6
 LANES = (-1, 0, 1)
@@ -66,7 +67,7 @@ def road(env, length, holes):
     for k, (lane, z, l) in enumerate(holes):
         out.append(obj(f"KillZone{k}", box((strip, 4.0, l + 1.0), trigger=True),
                        pos=(lane_x(lane) * strip / LANE, -3.5, z + l / 2), tag="respawner"))
-        out.append(visual_box(f"HoleRim{k}", (lane_x(lane) * strip / LANE, -0.02, z - 0.15), (strip, 0.06, 0.3), "#ffb703", 0.6))
+        out.append(pit(f"Pit{k}", env, lane_x(lane) * strip / LANE, z, strip, l))
     for side in (-1, 1):
         out.append(solid_box(f"Wall{'L' if side < 0 else 'R'}", (side * (ROAD_HALF + 0.25), 0.35, length / 2),
                              (0.5, 0.7, length), p["wall"]))
@@ -74,14 +75,75 @@ def road(env, length, holes):
     return out
 
 
+PIT_DEPTH = 3.0
+HAZARD = ("#ffc300", "#26221f")
+
+
+def hazard_bar(name, pos, length, across=True, width=0.3, step=0.6):
+    """Yellow and black stripes along a bar lying on the ground, across x or along z."""
+    n = max(2, int(round(length / step)))
+    kids = []
+    for i in range(n):
+        t = (i + 0.5) / n - 0.5
+        at = (t * length, 0, 0) if across else (0, 0, t * length)
+        size = (length / n, 0.06, width) if across else (width, 0.06, length / n)
+        kids.append(visual_box(f"S{i}", at, size, HAZARD[i % 2], 0.35 if i % 2 == 0 else 0.0))
+    return obj(name, pos=pos, children=kids)
+
+
+def pit(name, env, x, z, width, length):
+    """What a hole looks like: dark walls falling away into a black floor, lighter at the
+    lip, and yellow-and-black edges at both ends so the player sees it coming."""
+    p = PALETTES[env]
+    upper, lower, floor = scaled(p["road"], 0.42), scaled(p["road"], 0.18), "#0b0908"
+    d = PIT_DEPTH
+    w, inset = width - 0.04, 0.02
+    kids = []
+    for part, (top, bottom, colour) in enumerate(((0.0, -0.7, upper), (-0.7, -d, lower))):
+        h, y = top - bottom, (top + bottom) / 2
+        # The far wall faces the player; the near one is never seen from behind the tyre.
+        kids.append(visual_box(f"Far{part}", (0, y, length - inset - 0.05), (w, h, 0.1), colour))
+        for side in (-1, 1):
+            kids.append(visual_box(f"Side{part}{'L' if side < 0 else 'R'}", (side * (w / 2 - 0.05), y, length / 2),
+                                   (0.1, h, length - 2 * inset), scaled(colour, 0.8)))
+    kids.append(visual_box("Floor", (0, -d, length / 2), (w, 0.1, length), floor))
+    kids.append(hazard_bar("EdgeNear", (0, 0.0, -0.15), width, step=0.8))
+    kids.append(hazard_bar("EdgeFar", (0, 0.0, length + 0.15), width, step=0.8))
+    return obj(name, pos=(x, 0, z), children=kids)
+
+
 def ramp(name, z, length=14.0, height=2.2):
-    """A full-width ramp: its slope is "Ground" for the probe, and a speed volume along it."""
+    """A full-width ramp: its slope is "Ground" for the probe, and a speed volume along it.
+    Looks: an orange deck with white chevrons climbing each lane, yellow-and-black edges
+    along its sides and across its lip, and a striped bar on the road at its foot."""
+    width = 2 * ROAD_HALF
+    along = math.hypot(length, height)
+    tilt = -math.degrees(math.atan2(height, length))
+    marks = []
+    for lane in LANES:
+        for j in range(3):
+            zc = -along / 2 + along * (j + 1) / 4
+            for side in (-1, 1):
+                marks.append(obj(f"Chevron{lane + 1}{j}{'L' if side < 0 else 'R'}", mesh("box", "#ffffff", emissive=0.35),
+                                 pos=(lane_x(lane) + side * 0.32, 0.03, zc), rot=(0, -side * 35, 0),
+                                 scale=(0.2, 0.04, 1.2)))
+    for side in (-1, 1):
+        marks.append(hazard_bar(f"Edge{'L' if side < 0 else 'R'}", (side * (width / 2 - 0.15), 0.03, 0), along,
+                                across=False, step=2.0))
+        # Low rails along both sides climb with the deck: the incline shows in their line.
+        marks.append(visual_box(f"Rail{'L' if side < 0 else 'R'}", (side * (width / 2 + 0.1), 0.3, 0), (0.2, 0.6, along),
+                                "#3d4250"))
+        marks.append(visual_box(f"RailTop{'L' if side < 0 else 'R'}", (side * (width / 2 + 0.1), 0.62, 0),
+                                (0.24, 0.06, along), "#ffc300", 0.35))
+    marks.append(hazard_bar("Lip", (0, 0.03, along / 2 - 0.2), width, step=0.9))
+    deck = obj("Deck", pos=(0, 0, 0), rot=(tilt, 0, 0), children=marks)
     return obj(name, pos=(0, 0, z), children=[
-        obj("Slope", beh("WedgeCollider", size=[2 * ROAD_HALF, height, length], friction=0.0), pos=(0, height / 2, length / 2),
-            tag="Ground", children=[obj("Look", mesh("wedge", "#ff9f1c", emissive=0.1), scale=(2 * ROAD_HALF, height, length))]),
-        obj("Speed", box((2 * ROAD_HALF, height + 2.0, length), trigger=True), pos=(0, height / 2 + 1.0, length / 2),
+        obj("Slope", beh("WedgeCollider", size=[width, height, length], friction=0.0), pos=(0, height / 2, length / 2),
+            tag="Ground", children=[obj("Look", mesh("wedge", "#f77f00", emissive=0.05), scale=(width, height, length)),
+                                    deck]),
+        obj("Speed", box((width, height + 2.0, length), trigger=True), pos=(0, height / 2 + 1.0, length / 2),
             tag="triggerRampSpeed"),
-        obj("Chevrons", mesh("box", "#ffffff", emissive=0.5), pos=(0, 0.02, -1.0), scale=(2 * ROAD_HALF, 0.03, 0.6)),
+        hazard_bar("Foot", (0, 0.01, -0.6), width, step=0.9),
     ])
 
 
@@ -157,7 +219,8 @@ def moving_car(name, lane, z, rng):
               children=[visual_box("Body", (0, -0.2, 0), (1.7, 0.8, 3.6), rng.choice(["#ffbe0b", "#fb5607", "#3a86ff"])),
                         visual_box("Cabin", (0, 0.4, 0.2), (1.45, 0.55, 2.0), "#cde7f0", 0.2),
                         visual_box("LampL", (-0.55, -0.1, -1.81), (0.3, 0.2, 0.02), "#fff6c2", 1.0),
-                        visual_box("LampR", (0.55, -0.1, -1.81), (0.3, 0.2, 0.02), "#fff6c2", 1.0)])
+                        visual_box("LampR", (0.55, -0.1, -1.81), (0.3, 0.2, 0.02), "#fff6c2", 1.0),
+                        shadow((2.4, 4.4), 0.35)])
     # The trigger sits well ahead of the car: the tyre meets it, the car starts rolling.
     trigger = obj("Sensor", box((2 * ROAD_HALF, 4, 2), trigger=True),
                   beh("triggerAnimation", anim=ref(f"PLATFORM/{name}/Car")), pos=(-lane_x(lane), 1.5, -70))
@@ -205,7 +268,7 @@ def platform_template(env, k, seed):
     for j, (a, b) in enumerate(gaps[:2]):
         kids.append(patch(env, f"Patch{j}", a + 4, rng))
     kids.extend(road(env, length, holes))
-    kids.extend(road_trim(env, length))
+    kids.extend(road_trim(env, length, holes=holes))
     kids.extend(props(env, length, rng))
     # The recycle trigger lies past this platform's end, on the next one: when the tyre
     # reaches it, this platform is behind the camera and can go. It is a child of the

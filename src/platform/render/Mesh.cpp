@@ -141,11 +141,26 @@ void quad(Builder& b) {
     b.flat({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, -1, 0});
 }
 
+// Discs from the rim inwards, all at y = 0: where they overlap the see-through colour adds up.
+void blob(Builder& b, int n) {
+    constexpr int discs = 6;
+    for (int k = 0; k < discs; ++k) {
+        float r = 0.5f * float(discs - k) / float(discs);
+        std::uint32_t centre = b.vertex({0, 0, 0}, {0, 1, 0});
+        std::vector<std::uint32_t> rim;
+        for (int i = 0; i <= n; ++i) {
+            float a = 2 * pi * float(i % n) / float(n);
+            rim.push_back(b.vertex({std::cos(a) * r, 0, std::sin(a) * r}, {0, 1, 0}));
+        }
+        for (int i = 0; i < n; ++i) b.triangle(centre, rim[i], rim[i + 1], {0, 1, 0});
+    }
+}
+
 }  // namespace
 
 std::optional<MeshShape> meshShapeFromName(std::string_view name) {
     for (MeshShape s : {MeshShape::Box, MeshShape::Wedge, MeshShape::Cylinder, MeshShape::Sphere, MeshShape::Torus,
-                        MeshShape::Quad})
+                        MeshShape::Quad, MeshShape::Blob})
         if (name == meshShapeName(s)) return s;
     return std::nullopt;
 }
@@ -158,12 +173,14 @@ const char* meshShapeName(MeshShape shape) {
     case MeshShape::Sphere: return "sphere";
     case MeshShape::Torus: return "torus";
     case MeshShape::Quad: return "quad";
+    case MeshShape::Blob: return "blob";
     }
     return "?";
 }
 
 MeshForm normalised(MeshForm form) {
-    bool round = form.shape == MeshShape::Cylinder || form.shape == MeshShape::Sphere || form.shape == MeshShape::Torus;
+    bool round = form.shape == MeshShape::Cylinder || form.shape == MeshShape::Sphere || form.shape == MeshShape::Torus ||
+                 form.shape == MeshShape::Blob;
     if (!round) return {form.shape, 0, 0};
     int fallback = form.shape == MeshShape::Torus ? 20 : form.shape == MeshShape::Sphere ? 14 : 16;  // low-poly
     form.segments = form.segments <= 0 ? fallback : std::clamp(form.segments, 3, 128);
@@ -182,6 +199,7 @@ MeshData buildMesh(const MeshForm& raw) {
     case MeshShape::Sphere: sphere(b, form.segments); break;
     case MeshShape::Torus: torus(b, form.segments, form.thickness); break;
     case MeshShape::Quad: quad(b); break;
+    case MeshShape::Blob: blob(b, form.segments); break;
     }
     for (const auto& v : out.vertices)
         out.boundingRadius = std::max(out.boundingRadius, std::sqrt(v.px * v.px + v.py * v.py + v.pz * v.pz));

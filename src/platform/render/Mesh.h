@@ -12,6 +12,10 @@
 //   "torus"     axis along y (lying flat in the xz plane), outer diameter 1; the tube's
 //               diameter is `thickness` (so it spans y in -thickness/2..thickness/2).
 //   "quad"      a flat 1 x 1 tile in the xz plane at y = 0, visible from above and below.
+//   "blob"      a soft round shadow: six concentric discs of diameter 1, 5/6, ... 1/6
+//               stacked in the xz plane at y = 0, facing up. Drawn see-through (colour
+//               alpha < 1), each disc darkens what the larger ones did, so the shadow is
+//               darkest in the middle and fades towards its rim.
 //
 // Triangles wind so that cross(b - a, c - a) points out of the surface.
 
@@ -22,7 +26,7 @@
 
 namespace rollway {
 
-enum class MeshShape { Box, Wedge, Cylinder, Sphere, Torus, Quad };
+enum class MeshShape { Box, Wedge, Cylinder, Sphere, Torus, Quad, Blob };
 
 // A shape and its parameters: the key of a mesh (and of an instanced batch).
 struct MeshForm {

@@ -13,7 +13,7 @@ const MeshForm* MeshRenderer::form() const {
         valid_ = shape.has_value();
         if (!valid_)
             Log::info("render: [" + (object() ? object()->name() : std::string("?")) + "] no mesh named '" + mesh +
-                      "' (box, wedge, cylinder, sphere, torus, quad); not drawn");
+                      "' (box, wedge, cylinder, sphere, torus, quad, blob); not drawn");
         else
             spec_ = {*shape, segments, thickness};
     }

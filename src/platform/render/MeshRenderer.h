@@ -15,7 +15,7 @@ namespace rollway {
 class MeshRenderer : public Behaviour {
     ROLLWAY_BEHAVIOUR(MeshRenderer)
 public:
-    std::string mesh = "box";            // "box", "wedge", "cylinder", "sphere", "torus", "quad"
+    std::string mesh = "box";            // "box", "wedge", "cylinder", "sphere", "torus", "quad", "blob"
     Colour colour = Colour::white();     // lit surface colour; alpha < 1 is see-through
     Colour emissive{0, 0, 0, 1};         // light of its own, added after lighting (black: none)
     int segments = 0;                    // round shapes: segments around; 0 = default

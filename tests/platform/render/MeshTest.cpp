@@ -19,7 +19,7 @@ Vec3 nrm(const MeshVertex& v) { return {v.nx, v.ny, v.nz}; }
 
 TEST(Meshes, EveryShapeFitsTheUnitBoxAndFacesOutwards) {
     for (MeshShape shape : {MeshShape::Box, MeshShape::Wedge, MeshShape::Cylinder, MeshShape::Sphere, MeshShape::Torus,
-                            MeshShape::Quad}) {
+                            MeshShape::Quad, MeshShape::Blob}) {
         SCOPED_TRACE(meshShapeName(shape));
         EXPECT_EQ(meshShapeFromName(meshShapeName(shape)), shape);
         MeshData m = buildMesh({shape});
@@ -67,4 +67,30 @@ TEST(Meshes, RoundShapesTakeTheirParameters) {
     EXPECT_NEAR(top, 0.05f, 1e-5f);
     EXPECT_EQ(normalised({MeshShape::Box, 12, 0.7f}), (MeshForm{MeshShape::Box, 0, 0}));
     EXPECT_EQ(normalised({MeshShape::Sphere, 0}).segments, 14);
+}
+
+// A see-through blob darkens a point once for every disc over it: most in the middle, once
+// near the rim, not at all outside.
+TEST(Meshes, TheBlobCoversItsMiddleMostOftenAndItsRimOnce) {
+    MeshData m = buildMesh({MeshShape::Blob, 24});
+    auto layersOver = [&](float x, float z) {
+        int n = 0;
+        for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+            Vec3 a = pos(m.vertices[m.indices[i]]), b = pos(m.vertices[m.indices[i + 1]]), c = pos(m.vertices[m.indices[i + 2]]);
+            auto side = [&](Vec3 p, Vec3 q) { return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x); };
+            float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+            n += (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+        }
+        return n;
+    };
+    struct Case { float radius; int layers; } cases[] = {{0.02f, 6}, {0.2f, 4}, {0.3f, 3}, {0.45f, 1}, {0.52f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        EXPECT_EQ(layersOver(c.radius, 0.011f), c.layers);
+        EXPECT_EQ(layersOver(-0.013f, -c.radius), c.layers);
+    }
+    for (const auto& v : m.vertices) {
+        EXPECT_FLOAT_EQ(v.py, 0);
+        EXPECT_FLOAT_EQ(v.ny, 1);
+    }
 }

@@ -35,6 +35,7 @@ std::optional<StartButton> menuStartButton() {
     testkit::Stage s({540, 960}, assets);
     if (!s.engine->loadSceneNow(1)) return std::nullopt;
     s.frame();
+    s.frame();   // the login's wait indicator goes with its answer
     s.ui().layout();
     Button* best = nullptr;
     float area = 0;

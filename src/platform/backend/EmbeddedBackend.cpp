@@ -1,0 +1,122 @@
+#include "platform/backend/EmbeddedBackend.h"
+
+#include <atomic>
+#include <unistd.h>
+
+#include "leaderboard/Leaderboard.h"
+#include "leaderboard/SqliteStore.h"
+
+namespace rollway {
+
+namespace lb = leaderboard;
+
+namespace {
+
+BackendError failure(BackendError::Kind kind, std::string report) { return BackendError{kind, std::move(report)}; }
+
+std::filesystem::path temporaryFile() {
+    static std::atomic<int> counter{0};
+    return std::filesystem::temp_directory_path() /
+           ("rollway-backend-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".db");
+}
+
+// Runs a store call; a store that fails becomes a failure the player can read.
+template <class Call>
+auto guarded(Call&& call) {
+    try {
+        return call();
+    } catch (const lb::StoreError& error) {
+        throw failure(BackendError::Kind::other, std::string("The leaderboard could not be read or saved: ") +
+                                                     error.what());
+    }
+}
+
+}  // namespace
+
+EmbeddedBackend::EmbeddedBackend(const std::filesystem::path& dataDir) {
+    temporary_ = dataDir.empty();
+    file_ = temporary_ ? temporaryFile() : dataDir / "backend.db";
+    try {
+        if (!temporary_) std::filesystem::create_directories(dataDir);
+        store_ = std::make_unique<lb::SqliteStore>(file_);
+        board_ = std::make_unique<lb::Leaderboard>(*store_);
+    } catch (const std::exception& error) {
+        openError_ = error.what();
+    }
+}
+
+EmbeddedBackend::~EmbeddedBackend() {
+    board_.reset();
+    store_.reset();
+    if (temporary_) {
+        std::error_code ignored;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(file_.string() + suffix, ignored);
+    }
+}
+
+std::string EmbeddedBackend::describe() const {
+    // No path: a replay in another folder logs the same line.
+    std::string where = temporary_ ? "a temporary file" : "backend.db in the data folder";
+    return "embedded leaderboard in " + where + (openError_.empty() ? "" : " (unusable: " + openError_ + ")");
+}
+
+lb::Leaderboard& EmbeddedBackend::board() {
+    if (!board_) throw failure(BackendError::Kind::other, "The leaderboard file cannot be used: " + openError_);
+    return *board_;
+}
+
+std::int64_t EmbeddedBackend::account() {
+    std::lock_guard lock(mutex_);
+    if (!account_) throw failure(BackendError::Kind::refused, "Not logged in.");
+    return *account_;
+}
+
+BackendLogin EmbeddedBackend::login(const std::string& customId) {
+    auto found = guarded([&] { return board().login(customId, true); });
+    if (!found) throw failure(BackendError::Kind::other, "This device's identifier cannot be used to log in.");
+    {
+        std::lock_guard lock(mutex_);
+        account_ = found->id;
+    }
+    return BackendLogin{BackendProfile{found->displayName}};
+}
+
+void EmbeddedBackend::findAccount(const std::string& displayName) {
+    if (lb::NameFault fault = lb::checkDisplayName(displayName); fault != lb::NameFault::none)
+        throw failure(BackendError::Kind::invalidName, std::string(lb::describe(fault)));
+    if (!guarded([&] { return board().find(displayName); }))
+        throw failure(BackendError::Kind::notFound, "No player has that name.");
+}
+
+void EmbeddedBackend::setDisplayName(const std::string& displayName) {
+    std::int64_t me = account();
+    lb::RenameResult result = guarded([&] { return board().rename(me, displayName); });
+    if (result.outcome == lb::Rename::invalid)
+        throw failure(BackendError::Kind::invalidName, std::string(lb::describe(result.fault)));
+    if (result.outcome == lb::Rename::taken)
+        throw failure(BackendError::Kind::nameTaken, "That name belongs to another player.");
+}
+
+void EmbeddedBackend::postStatistic(std::int32_t value) {
+    std::int64_t me = account();
+    guarded([&] { return board().post(me, value); });
+}
+
+std::vector<BackendEntry> EmbeddedBackend::readBoard(std::int64_t start, int count) {
+    std::vector<BackendEntry> rows;
+    for (const lb::Entry& entry : guarded([&] { return board().top(start, count); }))
+        rows.push_back({entry.position, entry.displayName.value_or(""), entry.value});
+    return rows;
+}
+
+BackendRank EmbeddedBackend::readAroundMe() {
+    std::int64_t me = account();
+    lb::AroundMe around = guarded([&] { return board().around(me, 1); });
+    BackendRank rank{around.position, std::nullopt};
+    for (const lb::Entry& entry : around.entries)
+        if (around.position && entry.position == *around.position) rank.value = entry.value;
+    return rank;
+}
+
+}  // namespace rollway

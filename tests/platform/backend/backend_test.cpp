@@ -1,0 +1,155 @@
+// The platform's backend: answers on the main thread in the frame, one handler per request,
+// requests before a login refused unsent, the embedded service's rules and its bad files,
+// and the HTTP client's address check and its reports for a server that is not there.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/EmbeddedBackend.h"
+#include "platform/backend/HttpBackend.h"
+#include "platform/core/Log.h"
+#include "support/TestWorld.h"
+
+namespace rollway::test {
+namespace {
+
+using Kind = BackendError::Kind;
+
+// A backend on the embedded service, answering on its workers, handed out by frames.
+struct Fixture {
+    explicit Fixture(const std::filesystem::path& dir = {})
+        : backend(std::make_unique<EmbeddedBackend>(dir), 2, false) {}
+    void settle() { ASSERT_TRUE(backend.settle(std::chrono::seconds(20))); }
+    Backend backend;
+};
+
+TEST(Backend, AnswersComeOnTheCallingThreadOnlyWhenHandedOut) {
+    Fixture f;
+    std::thread::id main = std::this_thread::get_id(), seen;
+    int done = 0, failed = 0;
+    f.backend.login("device-1", [&](const BackendLogin& r) {
+        seen = std::this_thread::get_id();
+        ++done;
+        EXPECT_TRUE(r.profile);
+        EXPECT_FALSE(r.profile->displayName);
+    }, [&](const BackendError&) { ++failed; });
+    EXPECT_EQ(f.backend.pending(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(done, 0);   // carried out, not yet handed out
+    f.settle();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(seen, main);
+    EXPECT_EQ(f.backend.pending(), 0);
+    EXPECT_TRUE(f.backend.loggedIn());
+}
+
+TEST(Backend, RequestsBeforeALoginAreRefusedUnsentAndLogged) {
+    Fixture f;
+    int calls = 0;
+    auto never = [&](auto&&...) { ++calls; };
+    std::size_t from = Log::history().size();
+    f.backend.findAccount("Roller", never, never);
+    f.backend.setDisplayName("Roller", never, never);
+    f.backend.postStatistic(5, never, never);
+    f.backend.readBoard(0, 10, never, never);
+    f.backend.readAroundMe(never, never);
+    EXPECT_EQ(f.backend.pending(), 0);
+    f.settle();
+    EXPECT_EQ(calls, 0);
+    for (const char* request : {"account lookup", "display-name update", "statistics update", "leaderboard read",
+                                "around-me read"})
+        EXPECT_TRUE(Log::containsSince(std::string("backend: ") + request + " refused: no login has succeeded yet", from))
+            << request;
+}
+
+// The embedded service's answers, each request's success or failure kind.
+TEST(EmbeddedBackend, KeepsTheLeaderboardsRulesForNamesAndScores) {
+    TempDir dir;
+    EmbeddedBackend me(dir.path()), other(dir.path());
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "backend.db"));
+    me.login("me");
+    other.login("other");
+    other.setDisplayName("Rolly");
+    auto kindOf = [](auto call) -> std::optional<Kind> {
+        try {
+            call();
+            return std::nullopt;
+        } catch (const BackendError& e) {
+            EXPECT_FALSE(e.report.empty());
+            return e.kind;
+        }
+    };
+    struct Case { const char* name; std::function<void()> call; std::optional<Kind> kind; };
+    const Case cases[] = {
+        {"lookup of a free name", [&] { me.findAccount("Roller"); }, Kind::notFound},
+        {"lookup of a taken name in another case", [&] { me.findAccount("ROLLY"); }, std::nullopt},
+        {"lookup of a name too short", [&] { me.findAccount("ab"); }, Kind::invalidName},
+        {"update to a taken name", [&] { me.setDisplayName("rolly"); }, Kind::nameTaken},
+        {"update to a blank name", [&] { me.setDisplayName("   "); }, Kind::invalidName},
+        {"update to a free name", [&] { me.setDisplayName("Roller"); }, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kindOf(c.call), c.kind) << c.name;
+    me.postStatistic(300);
+    me.postStatistic(100);   // the best counts
+    other.postStatistic(200);
+    auto board = me.readBoard(0, 10);
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(board[0].displayName, "Roller");
+    EXPECT_EQ(board[0].value, 300);
+    EXPECT_EQ(board[1].position, 1);
+    BackendRank rank = other.readAroundMe();
+    EXPECT_EQ(rank.position, 1);
+    EXPECT_EQ(rank.value, 200);
+    EXPECT_EQ(me.login("me").profile->displayName, "Roller");
+}
+
+TEST(EmbeddedBackend, AFileThatIsNotALeaderboardFailsEveryRequestWithAReport) {
+    TempDir dir;
+    std::ofstream(dir.path() / "backend.db") << "not a database at all, just words";
+    EmbeddedBackend broken(dir.path());
+    EXPECT_NE(broken.describe().find("unusable"), std::string::npos);
+    try {
+        broken.login("me");
+        FAIL() << "a broken file logged in";
+    } catch (const BackendError& e) {
+        EXPECT_NE(e.report.find("cannot be used"), std::string::npos) << e.report;
+    }
+}
+
+TEST(HttpBackend, TakesOnlyServerAddresses) {
+    struct Case { const char* url; bool ok; };
+    const Case cases[] = {{"http://127.0.0.1:8080", true}, {"https://scores.example.com", true},
+                          {"http://localhost/", true},      {"ftp://example.com", false},
+                          {"http://", false},               {"example.com", false},
+                          {"http://host:8080/v1", false},   {"http://host:123456", false}};
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(HttpBackend::validUrl(c.url, why), c.ok) << c.url;
+        if (!c.ok) {
+            EXPECT_NE(why.find(c.url), std::string::npos);
+        }
+    }
+}
+
+TEST(HttpBackend, AServerThatIsNotThereIsReportedByAddressAndItsProbeSaysDown) {
+    // Port 1 of the loopback: nothing listens there.
+    HttpBackend::Settings settings;
+    settings.baseUrl = "http://127.0.0.1:1";
+    settings.connectTimeout = std::chrono::milliseconds(500);
+    HttpBackend client(settings);
+    try {
+        client.login("me");
+        FAIL() << "logged in to nothing";
+    } catch (const BackendError& e) {
+        EXPECT_EQ(e.kind, Kind::unreachable);
+        EXPECT_NE(e.report.find("http://127.0.0.1:1"), std::string::npos) << e.report;
+    }
+    EXPECT_FALSE(client.healthProbe()());
+}
+
+}  // namespace
+}  // namespace rollway::test

@@ -1,0 +1,204 @@
+// The game online on the real scenes: with the embedded backend (a first start through to
+// the leaderboard), and against a real rollway-server on 127.0.0.1 started by the test (a
+// name raced by two games, both players' bests in order, the server stopping mid-game).
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+
+#include "platform/backend/HttpBackend.h"
+#include "scenario/LeaderboardServer.h"
+#include "scenario/RunGame.h"
+#include "support/TestWorld.h"
+
+namespace rollway::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string arg(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+std::size_t count(const std::string& text, const std::string& line) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+}
+
+// The last value a script printed for EXPR ("EXPR = VALUE").
+std::string printed(const std::string& output, const std::string& expr) {
+    std::string key = expr + " = ";
+    auto at = output.rfind(key);
+    if (at == std::string::npos) return "<not printed>";
+    return output.substr(at + key.size(), output.find('\n', at) - at - key.size());
+}
+
+struct Rank {
+    long position = 0, best = 0;
+};
+Rank rankOf(const std::string& output) {
+    std::smatch m;
+    std::string line = printed(output, "backendManager.yourRank_text");
+    if (!std::regex_match(line, m, std::regex(R"(Your rank: (\d+)   Best: (\d+))"))) return {};
+    return {std::stol(m[1]), std::stol(m[2])};
+}
+
+TEST(OnlineScenario, AFirstStartRegistersANamePostsTheNewBestOfARunAndTheBoardListsIt) {
+    TempDir data;
+    GameRun run = runGame("--headless --data-dir " + arg(data.path()) + " --script " +
+                          arg(scenarioScript("online_first.rws")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "backend.db"));
+    // The 0 of the registration, then the run's new best.
+    EXPECT_EQ(count(run.output, "data sent to leaderboard"), 2u) << run.output;
+    Rank rank = rankOf(run.output);
+    EXPECT_EQ(rank.position, 1);
+    EXPECT_EQ(std::to_string(rank.best), printed(run.output, "prefs:HighScore"));
+    EXPECT_GT(rank.best, 0);
+}
+
+TEST(OnlineScenario, ABadServerAddressStopsTheGameWithAClearError) {
+    struct Case { const char* flags; const char* says; };
+    const Case cases[] = {{"--server", "--server needs a value"},
+                          {"--server ftp://example.com", "'ftp://example.com' is not a server address"},
+                          {"--server http://host:80/path", "'http://host:80/path' is not a server address"}};
+    for (const Case& c : cases) {
+        GameRun run = runGame(std::string("--headless ") + c.flags);
+        EXPECT_EQ(run.status, 2) << c.flags;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
+TEST(OnlineScenario, ABackendFileThatIsNotALeaderboardIsReportedAndTheMenuWorks) {
+    TempDir data, scripts;
+    std::ofstream(data.path() / "backend.db") << "garbage that is not a database";
+    scripts.write("broken.rws",
+                  "seconds 2\n"
+                  "expect active:mainMenuManager.warningPanel_Object == true\n"
+                  "print mainMenuManager.error_text\n"
+                  "press UiAnimator.hide\n"
+                  "seconds 0.5\n"
+                  "expect active:mainMenuManager.loadingWebSearches_Object == false\n");
+    GameRun run = runGame("--headless --data-dir " + arg(data.path()) + " --script " + arg(scripts.path() / "broken.rws"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string report = printed(run.output, "mainMenuManager.error_text");
+    EXPECT_NE(report.find("The leaderboard file cannot be used"), std::string::npos) << report;
+    EXPECT_NE(report.find("backend.db"), std::string::npos) << report;
+}
+
+class AgainstTheServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifndef ROLLWAY_SERVER_BINARY
+        GTEST_SKIP() << "rollway-server is not built";
+#endif
+        server = std::make_unique<LeaderboardServer>(folder.path());
+        ASSERT_NE(server->port(), 0) << server->output();
+    }
+    std::vector<std::string> flags(const TempDir& data, const std::string& script) {
+        return {"--headless", "--data-dir", data.path().string(), "--server", server->url(), "--script",
+                scenarioScript(script)};
+    }
+    GameRun play(const TempDir& data, const std::string& script) {
+        GameProcess game(flags(data, script));
+        return game.finish(120s);
+    }
+
+    TempDir folder;
+    std::unique_ptr<LeaderboardServer> server;
+};
+
+TEST_F(AgainstTheServer, TwoGamesRegisteringOneNameAtOnceOneWinsTheOtherSeesItTaken) {
+    TempDir first, second;
+    GameProcess a(flags(first, "online_race.rws")), b(flags(second, "online_race.rws"));
+    GameRun ra = a.finish(120s), rb = b.finish(120s);
+    ASSERT_EQ(ra.status, 0) << ra.output;
+    ASSERT_EQ(rb.status, 0) << rb.output;
+    std::string agreedA = printed(ra.output, "prefs:TOS_Agreed"), agreedB = printed(rb.output, "prefs:TOS_Agreed");
+    EXPECT_TRUE((agreedA == "1") != (agreedB == "1")) << ra.output << rb.output;
+    const GameRun& loser = agreedA == "1" ? rb : ra;
+    EXPECT_EQ(printed(loser.output, "prefs:TOS_Agreed"), "<absent>");
+    EXPECT_EQ(printed(loser.output, "active:mainMenuManager.nameErrorPanel_Object"), "true") << loser.output;
+    EXPECT_EQ(printed(loser.output, "active:mainMenuManager.warningPanel_Object"), "<not printed>");
+}
+
+TEST_F(AgainstTheServer, BothPlayersBestsAppearInOrder) {
+    TempDir alpha, bravo;
+    GameRun a = play(alpha, "online_player_a.rws");
+    ASSERT_EQ(a.status, 0) << a.output;
+    GameRun b = play(bravo, "online_player_b.rws");
+    ASSERT_EQ(b.status, 0) << b.output;
+    long bestA = std::stol(printed(a.output, "prefs:HighScore")), bestB = std::stol(printed(b.output, "prefs:HighScore"));
+    ASSERT_NE(bestA, bestB) << "the two runs should end at different scores";
+    // Each returning player reads the board with both on it.
+    GameRun boardA = play(alpha, "online_board.rws"), boardB = play(bravo, "online_board.rws");
+    ASSERT_EQ(boardA.status, 0) << boardA.output;
+    ASSERT_EQ(boardB.status, 0) << boardB.output;
+    EXPECT_EQ(printed(boardA.output, "count:ScoreboardRow"), "2");
+    Rank ra = rankOf(boardA.output), rb = rankOf(boardB.output);
+    EXPECT_EQ(ra.best, bestA);
+    EXPECT_EQ(rb.best, bestB);
+    EXPECT_EQ(ra.position, bestA > bestB ? 1 : 2) << boardA.output;
+    EXPECT_EQ(rb.position, bestB > bestA ? 1 : 2) << boardB.output;
+}
+
+TEST_F(AgainstTheServer, StoppingTheServerMidGameShowsTheReportAndTheGamePlaysOn) {
+    TempDir data;
+    GameProcess game(flags(data, "online_server_gone.rws"));
+    ASSERT_TRUE(game.waitFor("Login/created", 60s));
+    EXPECT_TRUE(server->stop()) << server->output();
+    GameRun run = game.finish(120s);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string report = printed(run.output, "mainMenuManager.error_text");
+    EXPECT_NE(report.find("cannot be reached"), std::string::npos) << report;
+    EXPECT_NE(report.find(server->url()), std::string::npos) << report;
+    // The name check in the menu, then the run's new best that could not be posted: logged only.
+    EXPECT_EQ(count(run.output, "Error while logging in/creating account"), 2u) << run.output;
+    auto crash = run.output.find("LevelStarted");
+    ASSERT_NE(crash, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Error while logging in/creating account", crash), std::string::npos) << run.output;
+}
+
+TEST(OnlineOverHttps, TheServersCertificateIsCheckedAgainstTheAuthoritiesTrusted) {
+#ifndef ROLLWAY_SERVER_BINARY
+    GTEST_SKIP() << "rollway-server is not built";
+#endif
+    TempDir dir;
+    std::string cert = (dir.path() / "cert.pem").string(), key = (dir.path() / "key.pem").string();
+    std::string made = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout '" + key +
+                       "' -out '" + cert + "' -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 2>/dev/null";
+    if (std::system(made.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate here";
+    LeaderboardServer server(dir.path(), {"--tls-cert", cert, "--tls-key", key});
+    ASSERT_NE(server.port(), 0) << server.output();
+    std::string url = "https://127.0.0.1:" + std::to_string(server.port());
+
+    HttpBackend::Settings trusting;
+    trusting.baseUrl = url;
+    trusting.caFile = cert;
+    HttpBackend client(trusting);
+    EXPECT_TRUE(client.healthProbe()());
+    client.login("secure-device");
+    client.setDisplayName("Secure");
+    client.postStatistic(77);
+    auto board = client.readBoard(0, 10);
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0].displayName, "Secure");
+
+    // The system's authorities do not know this certificate: nothing goes through.
+    HttpBackend::Settings plain;
+    plain.baseUrl = url;
+    HttpBackend stranger(plain);
+    EXPECT_FALSE(stranger.healthProbe()());
+    try {
+        stranger.login("other-device");
+        FAIL() << "logged in past an unknown certificate";
+    } catch (const BackendError& e) {
+        EXPECT_EQ(e.kind, BackendError::Kind::unreachable);
+        EXPECT_NE(e.report.find(url), std::string::npos) << e.report;
+    }
+}
+
+}  // namespace
+}  // namespace rollway::test
