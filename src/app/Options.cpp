@@ -34,7 +34,8 @@ std::string usage() {
     return "usage: rollway [--headless] [--data-dir DIR] [--seed N] [--frame-time S] [--frames N]\n"
            "               [--script FILE] [--scene 0|1|2] [--screenshot FILE] [--window WxH]\n"
            "               [--env city|desert|snow|jungle|train] [--autoplay [revive|vary]] [--offline]\n"
-           "               [--assets DIR] [--autoplay-until SCORE] [--autoplay-mistakes RATE] [--no-ui] [--server URL]\n"
+           "               [--assets DIR] [--autoplay-until SCORE] [--autoplay-mistakes RATE] [--no-ui]\n"
+           "               [--server URL]\n"
            "               [--record FILE] [--replay FILE] [--version]\n";
 }
 
