@@ -34,13 +34,13 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--binary", default=os.path.join(root, "build", "rollway"))
     ap.add_argument("--minutes", type=int, default=30, help="game time to play")
-    ap.add_argument("--warm-up", type=int, default=5, help="minutes before growth counts")
+    ap.add_argument("--warm-up", type=int, default=5, help="minutes before growth counts (at least 1)")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--mistakes", type=float, default=0.2, help="the bot's lapses per second of play")
     ap.add_argument("--limit-mb", type=float, default=5.0, help="allowed RSS growth after the warm-up")
     ap.add_argument("--log", help="keep the game's output here")
     args = ap.parse_args()
-    if not 0 <= args.warm_up < args.minutes:
+    if not 1 <= args.warm_up < args.minutes:
         ap.error("--warm-up must be less than --minutes")
 
     with tempfile.TemporaryDirectory(prefix="rollway-soak-") as tmp:
@@ -53,7 +53,7 @@ def main():
                    "--autoplay", "vary", "--autoplay-mistakes", str(args.mistakes), "--script", script]
         game = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                 errors="replace")
-        samples = [rss_kb(game.pid)]          # minute 0, then one a minute
+        samples = []                          # at the end of each minute of game time
         counts = {k: 0 for k in ("stops", "coins", "video", "declined", "game overs", "retries", "menu", "starts")}
         warnings = []
         patterns = [
@@ -82,12 +82,15 @@ def main():
             log.close()
     counts["game overs"] = counts["retries"] + counts["menu"]
 
-    warm = samples[min(args.warm_up, len(samples) - 1)]
+    if not samples:
+        print(f"soak: FAILED: the game played no minute (status {status})")
+        return 1
+    warm = samples[min(max(args.warm_up, 1), len(samples)) - 1]
     after = samples[args.warm_up:]
     growth_kb = max(after) - warm if after else 0
     mb = lambda kb: f"{kb / 1024:.1f} MB"
-    print(f"soak: {len(samples) - 1} minutes of game time, seed {args.seed}, {args.mistakes} lapses a second")
-    print(f"  RSS: start {mb(samples[0])}, after the {args.warm_up}-minute warm-up {mb(warm)}, "
+    print(f"soak: {len(samples)} minutes of game time, seed {args.seed}, {args.mistakes} lapses a second")
+    print(f"  RSS: after the first minute {mb(samples[0])}, after the {args.warm_up}-minute warm-up {mb(warm)}, "
           f"end {mb(samples[-1])}, peak {mb(max(samples))}; growth after the warm-up {mb(growth_kb)}")
     print(f"  runs started from the catalogue {counts['starts']}, runs lost (crash or flat battery) {counts['stops']}")
     print(f"  revives: by coins {counts['coins']}, by video {counts['video']}; declined {counts['declined']}")
@@ -98,8 +101,8 @@ def main():
     faults = []
     if status != 0:
         faults.append(f"the game exited with status {status}")
-    if len(samples) - 1 < args.minutes:
-        faults.append(f"only {len(samples) - 1} of {args.minutes} minutes were played")
+    if len(samples) < args.minutes:
+        faults.append(f"only {len(samples)} of {args.minutes} minutes were played")
     if growth_kb > args.limit_mb * 1024:
         faults.append(f"memory grew by {mb(growth_kb)} after the warm-up (limit {args.limit_mb} MB)")
     faults += [f"a warning: {w}" for w in warnings[:5]]

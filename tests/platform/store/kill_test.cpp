@@ -70,7 +70,7 @@ TEST(StoreKills, TheStoreAlwaysOpensWholeAndKeepsWhatWasCommitted) {
     if (const char* n = std::getenv("ROLLWAY_KILLS")) kills = std::max(1, std::atoi(n));
     unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayUs(0, 40000);   // up to 40 ms: opening, writing, committing
+    std::uniform_int_distribution<int> delayUs(0, 60000);   // up to 60 ms: opening, writing, committing
     TempDir dir;
     int committed = 0;   // the last generation the writer said was committed
     int generationsWritten = 0, killedBeforeAnyCommit = 0, midCommit = 0, landedUnreported = 0;
