@@ -17,6 +17,8 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
                                                     at /play/ instead of our own file server
     ... --server BINARY --board NAME                online: the page registers NAME and posts a best,
                                                     which the server's leaderboard page then lists
+    ... --server BINARY --server-gone               the server stops once the page has logged in: the
+                                                    page sees it gone, says so and plays on
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe), so nothing listens on a
 port but our own file server. Exit status: 0 passed, 1 failed, 77 no web build or no browser.
@@ -167,7 +169,7 @@ def state(browser):
     return json.loads(raw) if raw else {}
 
 
-def run_script(browser, base, args):
+def run_script(browser, base, args, server_process=None):
     url = base + "?script=" + args.script + ("&seed=%d" % args.seed if args.seed is not None else "")
     if args.touch:
         url += "&scene=2&env=city"
@@ -201,6 +203,9 @@ def run_script(browser, base, args):
             time.sleep(0.2)   # a later frame: a frame's typing and its Backspace are one snapshot
             browser.backspace()
             swiped = True
+        if args.server_gone and server_process.poll() is None and "Login/created" in (seen.get("output") or ""):
+            server_process.terminate()   # the page is loaded: the game plays on without its server
+            server_process.wait(10)
         if args.touch and not swiped and "Tyre3.canMove = true" in (seen.get("output") or ""):
             # Left across the middle of the canvas, 40% of its width.
             box = browser.evaluate("JSON.stringify(document.getElementById('canvas').getBoundingClientRect())")
@@ -232,6 +237,13 @@ def run_script(browser, base, args):
         return 1
     if args.board and not on_the_board(base, args.board, output):
         return 1
+    if args.server_gone:
+        report = re.search(r"^mainMenuManager.error_text = (.*)$", output, re.M)
+        origin = base[:base.index("/play/")]
+        if not report or "cannot be reached" not in report.group(1) or origin not in report.group(1):
+            print("browser_test: the warning does not say that %s cannot be reached:\n%s" % (origin, output))
+            return 1
+        print("browser_test: the page said: " + report.group(1))
     times = seen.get("times") or {}
     first = times.get("firstFrame", {})
     print("browser_test: %s passed in Chromium: %s" % (args.script, ended["text"]))
@@ -432,6 +444,7 @@ def main():
     parser.add_argument("--keyboard", action="store_true")
     parser.add_argument("--links", action="store_true")
     parser.add_argument("--board", metavar="NAME", help="with --server: the online script, then NAME and its best on the server's page")
+    parser.add_argument("--server-gone", action="store_true", help="with --server: the server stops once the page has logged in")
     parser.add_argument("--scene", type=int, help="the scene the script starts in (default the splash)")
     args = parser.parse_args()
     if args.touch:
@@ -444,6 +457,10 @@ def main():
         if not args.server:
             parser.error("--board needs --server")
         args.script = "web_online.rws"
+    if args.server_gone:
+        if not args.server:
+            parser.error("--server-gone needs --server")
+        args.script = "web_server_gone.rws"
 
     if not os.path.isfile(os.path.join(args.play, "game.wasm")):
         print("browser_test: skipped: no web build in %s (make one with scripts/web)" % args.play)
@@ -470,7 +487,7 @@ def main():
             return without_webgl(browser, base)
         if args.quit:
             return quit_and_again(browser, base, args, width, height)
-        return run_script(browser, base, args)
+        return run_script(browser, base, args, None if server else server_process)
     finally:
         browser.close()
         if server:
