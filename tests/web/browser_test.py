@@ -254,7 +254,8 @@ def run_script(browser, base, args, server_process=None):
 
 
 def on_the_board(base, name, output):
-    """Whether the server's own leaderboard page lists NAME with the best the script printed."""
+    """Whether the server's own leaderboard page lists NAME with the best the script printed,
+    and the menu's board, read back from the server, gave the player's rank and that best."""
     best = re.search(r"^prefs:HighScore = (\d+)$", output, re.M)
     if not best:
         print("browser_test: the script printed no best (prefs:HighScore)\n" + output)
@@ -266,6 +267,12 @@ def on_the_board(base, name, output):
         print("browser_test: the server's leaderboard page has no row for %s with %s:\n%s" % (name, best.group(1), page))
         return False
     print("browser_test: the server's leaderboard lists %s with %s" % (name, best.group(1)))
+    rank = re.search(r"^backendManager.yourRank_text = (.*)$", output, re.M)
+    expected = "Your rank: 1   Best: " + best.group(1)
+    if not rank or rank.group(1) != expected:
+        print("browser_test: the menu's board should say \"%s\" under its rows, not \"%s\""
+              % (expected, rank.group(1) if rank else None))
+        return False
     return True
 
 
