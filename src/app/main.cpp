@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     installGameSystems(engine);
-    applyStartOptions(engine, *options);
+    // The backend before the bot, so that it is ahead of it in the frame.
     if (!options->server.empty()) {
         HttpBackend::Settings server;
         server.baseUrl = options->server;
@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     // The build's default when no --server. A recorded run's answers come in the frame after
     // their requests, as headless, so that its replay is the same run.
     Backend::of(engine).setSettleEachFrame(options->headless || replay || !options->record.empty());
+    applyStartOptions(engine, *options);
 
     std::unique_ptr<ReplayPlayer> player;
     std::unique_ptr<ReplayRecorder> recorder;

@@ -261,6 +261,9 @@ def on_the_board(base, name, output):
         print("browser_test: the script printed no best (prefs:HighScore)\n" + output)
         return False
     origin = base[:base.index("/play/")]
+    if "backend: rollway-server at " + origin not in output:
+        print("browser_test: the page served by rollway-server did not choose its API:\n" + output)
+        return False
     page = urllib.request.urlopen(origin + "/", timeout=10).read().decode()
     row = '<td class="name">%s</td><td class="score">%s</td>' % (name, best.group(1))
     if row not in page:
@@ -293,6 +296,10 @@ def quit_and_again(browser, base, args, width, height):
     if not seen or seen["script"]["status"] != 0:
         print("browser_test: web_quit.rws: %s" % ((seen or {}).get("script") or "did not end"))
         print((seen or {}).get("output"))
+        return 1
+    if "backend: embedded leaderboard" not in (seen.get("output") or ""):
+        print("browser_test: served by a plain file server, the page did not keep the embedded leaderboard:\n"
+              + (seen.get("output") or ""))
         return 1
     shown = browser.evaluate("getComputedStyle(document.getElementById('start')).display")
     if shown == "none" or seen.get("message") != "Tap to play again":

@@ -29,6 +29,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "platform/backend/Backend.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
@@ -196,6 +197,8 @@ int start(const char* argText) {
     g->engine = std::make_unique<Engine>(config);
     Engine& engine = *g->engine;
     installGameSystems(engine);
+    // The backend before the bot, as on the desktop: rollway-server's API when it serves the page.
+    Backend::of(engine);
     applyStartOptions(engine, *options);
 
     WindowConfig windowConfig;   // the canvas is sized by the page; these are fallbacks
