@@ -27,6 +27,9 @@ AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend)
     : engine_(engine), backend_(std::move(backend)) {}
 
 AudioSystem::~AudioSystem() {
+    // The clips' reading ahead ends with the audio that started it: its thread is joined,
+    // not left running past the engine.
+    AudioClip::finishLoadsAhead();
     // Sources kept alive past their engine (a static instance field) must not reach back.
     for (AudioSource* s : sources_) {
         backend_->destroyVoice(s->voice_);

@@ -63,8 +63,8 @@ struct Renderer::Gpu {
     std::unique_ptr<UiPainter> painter;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
-    // The 3D programs, compiled when a frame first draws a 3D scene (the splash and the
-    // menu's first frames need none).
+    // The 3D programs, compiled after the first frame is shown, or by the first frame
+    // that draws a 3D scene if that comes first.
     void compilePrograms() {
         if (scene) return;
         scene = linkProgram(shaders::sceneVertex, shaders::sceneFragment, "scene");
@@ -180,6 +180,9 @@ void Renderer::endFrame() {
     stats_.drawCalls = stats_.sceneCalls + stats_.uiCalls;
     if (captureRequested_) readBack();
     window_->swap();
+    // The 3D programs compile once the first frame is on the screen (the splash is still
+    // up), so neither the first frame nor the first game frame waits for them.
+    gpu_->compilePrograms();
 }
 
 void Renderer::sceneChanged() { gpu_->painter->sceneChanged(); }
