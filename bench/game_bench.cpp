@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "FrameWatch.h"
 #include "app/Autoplay.h"
 #include "app/GameSetup.h"
 #include "platform/core/Log.h"
@@ -67,6 +68,7 @@ void PlatformRecycle(benchmark::State& state) {
         return nullptr;
     };
     double lay = 0, frame = 0;
+    const bench::ProbeCounts before = bench::probeNow();
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         track->DestroyPlatform(oldest()->ref());
@@ -80,6 +82,9 @@ void PlatformRecycle(benchmark::State& state) {
     state.counters["layUs"] = benchmark::Counter(lay, benchmark::Counter::kAvgIterations);
     state.counters["frameUs"] = benchmark::Counter(frame, benchmark::Counter::kAvgIterations);
     state.counters["objects"] = double(engine.objectCount());
+    // With the probe preloaded: a recycle's allocations (the lay and the frame).
+    if (bench::probed())
+        state.counters["allocs"] = double(bench::probeNow().ours - before.ours) / double(state.iterations());
 }
 BENCHMARK(PlatformRecycle)->Unit(benchmark::kMicrosecond);
 

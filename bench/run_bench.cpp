@@ -18,7 +18,6 @@
 #include "platform/store/PrefsStore.h"
 #include "tyre/Tyre3.h"
 #include "flow/gameManager.h"
-#include "world/platform.h"
 
 namespace rollway::bench {
 namespace {
@@ -93,30 +92,29 @@ const std::vector<PlayerFrame>& botInputs() {
     return inputs;
 }
 
+// The game scene loaded and brought up to speed, then each measured frame watched.
+void measureRun(benchmark::State& state, Engine& engine) {
+    engine.loadSceneNow(2);
+    for (int i = 0; i < warmFrames; ++i) engine.runFrame(1.0f / 60);
+    FrameWatch watch(engine);
+    for (auto _ : state) watch.record([&] { engine.runFrame(1.0f / 60); });
+    state.counters["objects"] = double(engine.objectCount());
+    state.counters["score"] = gameManager::Instance ? gameManager::Instance->score : -1;
+    watch.report(state);
+}
+
 void GameFrameScriptedPlayer(benchmark::State& state) {
     const auto& inputs = botInputs();
     auto engine = gameEngine("city");
     engine->addSystem(std::make_unique<InputPlayer>(*engine, inputs));
-    engine->loadSceneNow(2);
-    for (int i = 0; i < warmFrames; ++i) engine->runFrame(1.0f / 60);
-    FrameWatch watch(*engine);
-    for (auto _ : state) watch.record([&] { engine->runFrame(1.0f / 60); });
-    state.counters["objects"] = double(engine->objectCount());
-    state.counters["score"] = gameManager::Instance ? gameManager::Instance->score : -1;
-    watch.report(state);
+    measureRun(state, *engine);
 }
 BENCHMARK(GameFrameScriptedPlayer)->Iterations(measuredFrames)->Unit(benchmark::kMicrosecond);
 
 void GameFrameWithBot(benchmark::State& state) {
     auto engine = gameEngine("city");
     Autoplay::install(*engine, true);
-    engine->loadSceneNow(2);
-    for (int i = 0; i < warmFrames; ++i) engine->runFrame(1.0f / 60);
-    FrameWatch watch(*engine);
-    for (auto _ : state) watch.record([&] { engine->runFrame(1.0f / 60); });
-    state.counters["objects"] = double(engine->objectCount());
-    state.counters["score"] = gameManager::Instance ? gameManager::Instance->score : -1;
-    watch.report(state);
+    measureRun(state, *engine);
 }
 BENCHMARK(GameFrameWithBot)->Iterations(measuredFrames)->Unit(benchmark::kMicrosecond);
 
@@ -144,27 +142,6 @@ void BotLookAhead(benchmark::State& state) {
     if (probed()) state.counters["allocs"] = double(probeNow().ours - before.ours) / double(state.iterations());
 }
 BENCHMARK(BotLookAhead)->Unit(benchmark::kMicrosecond);
-
-// A platform recycle as the run makes it, through the generator: its allocations.
-void RecycleAllocations(benchmark::State& state) {
-    auto engine = gameEngine("train");
-    engine->loadSceneNow(2);
-    for (int i = 0; i < 60; ++i) engine->runFrame(1.0f / 60);
-    platform* track = platform::instance.get();
-    Object* parent = track->parent.get();
-    auto oldest = [&]() -> Object* {
-        for (Object* p : parent->children())
-            if (p->name() == "PLATFORM" && !p->dying()) return p;
-        return nullptr;
-    };
-    ProbeCounts before = probeNow();
-    for (auto _ : state) {
-        track->DestroyPlatform(oldest()->ref());
-        engine->runFrame(1.0f / 60);
-    }
-    if (probed()) state.counters["allocs"] = double(probeNow().ours - before.ours) / double(state.iterations());
-}
-BENCHMARK(RecycleAllocations)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rollway::bench

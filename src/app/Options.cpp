@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "platform/backend/HttpBackend.h"
+#include "platform/backend/ServerApi.h"
 
 namespace rollway {
 namespace {
@@ -134,7 +134,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--server") {
             if (!value(v)) return std::nullopt;
             std::string why;
-            if (!HttpBackend::validUrl(v, why)) {
+            if (!validServerUrl(v, why)) {
                 error = "--server: " + why;
                 return std::nullopt;
             }

@@ -1,6 +1,5 @@
 #include "menu/mainMenuManager.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "ads/adsManager.h"
@@ -10,6 +9,7 @@
 #include "menu/LinkSettings.h"
 #include "menu/backendManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/QueryValue.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
@@ -48,23 +48,6 @@ std::size_t textUnits(const std::string& utf8) {
 std::string withoutTrailingSlash(std::string base) {
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base;
-}
-
-// A query value as an address carries it: letters, digits and -._~ as they are.
-std::string queryValue(const std::string& value) {
-    std::string out;
-    for (unsigned char c : value) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += char(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
 }
 
 }  // namespace

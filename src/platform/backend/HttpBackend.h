@@ -20,10 +20,6 @@ public:
         std::string caFile;                                       // empty: the system's authorities
     };
 
-    // Whether `url` is an address the client can use: http:// or https://, a host, an
-    // optional port, no path. On false `why` says what is wrong.
-    static bool validUrl(const std::string& url, std::string& why) { return validServerUrl(url, why); }
-
     explicit HttpBackend(Settings settings);
 };
 

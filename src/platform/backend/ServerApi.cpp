@@ -1,31 +1,16 @@
 #include "platform/backend/ServerApi.h"
 
-#include <cstdio>
 #include <regex>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/QueryValue.h"
 
 namespace rollway {
 
 using json = nlohmann::json;
 
 namespace {
-
-std::string queryValue(const std::string& value) {
-    std::string out;
-    for (unsigned char c : value) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += char(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
 
 BackendError::Kind kindOf(int status, const std::string& code) {
     if (code == "not_found" || status == 404) return BackendError::Kind::notFound;

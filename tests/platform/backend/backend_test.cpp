@@ -128,7 +128,7 @@ TEST(HttpBackend, TakesOnlyServerAddresses) {
                           {"http://host:8080/v1", false},   {"http://host:123456", false}};
     for (const Case& c : cases) {
         std::string why;
-        EXPECT_EQ(HttpBackend::validUrl(c.url, why), c.ok) << c.url;
+        EXPECT_EQ(validServerUrl(c.url, why), c.ok) << c.url;
         if (!c.ok) {
             EXPECT_NE(why.find(c.url), std::string::npos);
         }
