@@ -23,6 +23,7 @@ void checkNumbers(const ScriptCommand& c) {
     if (c.verb == "frames") all(scriptRange::frames);
     else if (c.verb == "seconds") all(scriptRange::seconds);
     else if (c.verb == "until-log") all(scriptRange::logWait);
+    else if (c.verb == "until") all(scriptRange::frames);   // until N EXPR OP VALUE
     else if (c.verb == "swipe" || c.verb == "touch-swipe") all(scriptRange::swipe);
     else if (c.verb.rfind("pointer-", 0) == 0 || c.verb.rfind("touch-", 0) == 0) all(scriptRange::pixels);
     else if (!c.numbers.empty()) std::abort();   // no other command holds a number the runner reads

@@ -14,10 +14,13 @@
 namespace rollway {
 namespace {
 
+// What parts a line's words: the blanks a stream reads words between.
+constexpr const char* blanks = " \t\r\v\f";
+
 std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r");
+    auto b = s.find_first_not_of(blanks);
     if (b == std::string::npos) return {};
-    auto e = s.find_last_not_of(" \t\r");
+    auto e = s.find_last_not_of(blanks);
     return s.substr(b, e - b + 1);
 }
 
@@ -135,7 +138,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
             if (n < 4) return bad("until N EXPR OP VALUE needs a check after its number of frames");
             c.limit = std::stol(c.args[0]);
             c.args.erase(c.args.begin());
-            c.rest = trim(c.rest.substr(c.rest.find_first_of(" \t")));
+            c.rest = trim(c.rest.substr(c.rest.find_first_of(blanks)));
         }
         if (std::string why; c.verb == "ad" && !checkAdCommand(c.args, why)) return bad(why);
         if (c.verb == "expect" || c.verb == "until") {
