@@ -2,7 +2,9 @@
 // line that says why; HTTPS with a certificate; SIGTERM answers the requests in flight,
 // keeps every acknowledged write and exits 0.
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -135,7 +137,8 @@ TEST(ServerStop, SigtermAnswersTheRequestsInFlightKeepsEveryAcknowledgedPostAndE
     std::vector<std::string> tickets;
     for (int i = 0; i < players; ++i) tickets.push_back(api.login("player-" + std::to_string(i)));
 
-    std::vector<long long> acknowledged(players, -1);
+    std::vector<std::atomic<long long>> acknowledged(players);
+    for (auto& a : acknowledged) a = -1;
     std::atomic<int> broken{0};
     std::vector<std::thread> posting;
     for (int i = 0; i < players; ++i)
@@ -155,7 +158,13 @@ TEST(ServerStop, SigtermAnswersTheRequestsInFlightKeepsEveryAcknowledgedPostAndE
                 acknowledged[std::size_t(i)] = v;
             }
         });
+    // Stopped while every player is posting: once each has had a post acknowledged (a loaded
+    // machine may take longer than the usual 600 ms to get every connection going).
     std::this_thread::sleep_for(600ms);
+    for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;) {
+        if (std::all_of(acknowledged.begin(), acknowledged.end(), [](const auto& a) { return a > 0; })) break;
+        std::this_thread::sleep_for(20ms);
+    }
     auto end = server->stop(10s);
     for (auto& t : posting) t.join();
     EXPECT_EQ(end.status, 0) << end.output;
@@ -172,9 +181,9 @@ TEST(ServerStop, SigtermAnswersTheRequestsInFlightKeepsEveryAcknowledgedPostAndE
     ASSERT_EQ(board.body["entries"].size(), std::size_t(players));
     for (int i = 0; i < players; ++i) {
         Reply mine = again.postScore(again.login("player-" + std::to_string(i)), 0);
-        EXPECT_GE(mine.body["statistics"][0]["value"].get<long long>(), acknowledged[std::size_t(i)])
+        EXPECT_GE(mine.body["statistics"][0]["value"].get<long long>(), acknowledged[std::size_t(i)].load())
             << "player " << i << " lost an acknowledged post";
-        EXPECT_GT(acknowledged[std::size_t(i)], 0);
+        EXPECT_GT(acknowledged[std::size_t(i)].load(), 0);
     }
     EXPECT_EQ(server->stop().status, 0);
 }
