@@ -11,6 +11,7 @@
 
 #include <stb/stb_image.h>
 
+#include "platform/render/Headful.h"
 #include "platform/store/PrefsStore.h"
 #include "scenario/RunGame.h"
 #include "support/TestWorld.h"
@@ -68,7 +69,7 @@ TEST(FeelScenario, AWindowDrawsTheWorldFurtherOnInEveryFrame) {
     TempDir dir;
     dir.write("roll.rws", "frames 1\npress uiManager.tutorialDone\npress uiManager.StartGame\nseconds 3\n");
     const int frames = 90;
-    std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + std::string(ROLLWAY_BINARY) +
+    std::string command = headful::xvfbRun() + "'" + std::string(ROLLWAY_BINARY) +
                           "' --scene 2 --env desert --seed 3 --window 270x480 --no-ui --frames " + std::to_string(frames) +
                           " --script " + arg(dir.path() / "roll.rws") + " --dump-frames " + arg(dir.path() / "frames") +
                           " --data-dir " + arg(dir.path() / "data") + " > /dev/null 2>&1";

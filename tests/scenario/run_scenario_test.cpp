@@ -9,6 +9,7 @@
 
 #include <stb/stb_image.h>
 
+#include "platform/render/Headful.h"
 #include "platform/store/PrefsStore.h"
 #include "scenario/RunGame.h"
 #include "support/TestWorld.h"
@@ -117,7 +118,7 @@ TEST(RunScenario, AWindowShowsTheTyreOnTheTrackWithTheHud) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
     auto png = dir.path() / "run.png";
-    std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + std::string(ROLLWAY_BINARY) +
+    std::string command = headful::xvfbRun() + "'" + std::string(ROLLWAY_BINARY) +
                           "' --scene 2 --env desert --seed 2 --autoplay --frames 360 --window 540x960 --data-dir " +
                           arg(dir.path() / "data") + " --screenshot " + arg(png) + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);

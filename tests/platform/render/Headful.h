@@ -21,7 +21,10 @@ enum class Where { Here, PassedThere, FailedThere, Nowhere };
 
 inline bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
-inline std::string xvfbRun() { return "xvfb-run -a -s \"-screen 0 1280x1024x24\" "; }
+// A virtual display of its own, and no session bus: without an address, D-Bus would start
+// one by forking the game while its worker threads run, and a forked child of an
+// address-sanitized build can hang on the sanitizer's own lock.
+inline std::string xvfbRun() { return "DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -s \"-screen 0 1280x1024x24\" "; }
 
 inline Where runOnADisplay(std::string& output) {
     if (std::getenv("ROLLWAY_HEADFUL_CHILD")) return Where::Here;
