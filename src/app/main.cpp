@@ -25,6 +25,7 @@
 #include "flow/gameManager.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/HttpBackend.h"
+#include "platform/core/HeapTuning.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/replay/ReplayPlayer.h"
 #include "platform/replay/ReplayRecorder.h"
@@ -54,6 +55,7 @@ struct ScratchData {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tuneHeapForALongRun();
     std::string error;
     auto options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
