@@ -26,14 +26,28 @@ ClipCache& cache() {
     return c;
 }
 
-// The clip read from its file in `folder`, or null with the reason. Any thread.
+// The clip read from its file in `folder` (a long clip's header only), or null with the
+// reason. Any thread.
 std::shared_ptr<const ClipData> read(const std::string& name, const std::filesystem::path& folder, std::string& error) {
+    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) return nullptr;
+    WavReader reader;
+    if (!reader.open(folder / (name + ".wav"), error)) return nullptr;
+    const WavFormat& f = reader.format();
     auto data = std::make_shared<ClipData>();
     data->name = name;
-    bool ok = name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
-              readWav(folder / (name + ".wav"), data->sound, error);
-    data->length = data->sound.seconds();
-    return ok ? std::shared_ptr<const ClipData>(std::move(data)) : nullptr;
+    data->sound.sampleRate = f.sampleRate;
+    data->sound.channels = f.channels;
+    data->length = f.seconds();
+    data->streamed = f.bytes16() >= longClipBytes;
+    if (!data->streamed) {
+        data->sound.samples.resize(f.frames * std::size_t(f.channels));
+        reader.read(data->sound.samples.data(), f.frames);
+        if (!reader.error().empty()) {
+            error = reader.error();
+            return nullptr;
+        }
+    }
+    return data;
 }
 
 }  // namespace
@@ -98,10 +112,7 @@ void AudioClip::finishLoadsAhead() {
     if (ahead.valid()) ahead.wait();
 }
 
-void AudioClip::releaseSamples(const ClipData& clip) {
-    // Every ClipData is made (not const) by read() above: this is the one change made to one.
-    std::vector<std::int16_t>().swap(const_cast<ClipData&>(clip).sound.samples);
-}
+std::filesystem::path AudioClip::file(const ClipData& clip) { return folder() / (clip.name + ".wav"); }
 
 void AudioClip::clearCache() {
     finishLoadsAhead();

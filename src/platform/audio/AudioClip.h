@@ -1,8 +1,9 @@
 #pragma once
-// An audio clip: a decoded sound found by name in the audio folder ("coinPickUp" is
-// <audio folder>/coinPickUp.wav). A clip is a cheap shared handle to immutable samples;
-// an empty clip (a name that has no file) plays nothing. Clips are loaded once per process
-// and shared by every engine and back end.
+// An audio clip: a sound found by name in the audio folder ("coinPickUp" is
+// <audio folder>/coinPickUp.wav). A clip is a cheap shared handle to immutable samples; a
+// long clip (the music) holds only its file's format and is streamed from the file while it
+// plays. An empty clip (a name that has no file) plays nothing. Clips are loaded once per
+// process and shared by every engine and back end.
 //
 // The audio folder is $ROLLWAY_AUDIO_DIR when set, else the folder the build generated the
 // clips into.
@@ -16,13 +17,18 @@
 
 namespace rollway {
 
-// The decoded sound of one clip.
+// Clips whose samples take at least this many bytes at 16 bits (the music, megabytes; the
+// effects are a few hundred kilobytes at most) are streamed from their file.
+inline constexpr std::size_t longClipBytes = 1024 * 1024;
+
+// The sound of one clip.
 struct ClipData {
     std::string name;
-    // The samples. A long clip's (the music) go once an OpenAL device holds its own copy:
-    // seconds() stays, and a later device reads the file again.
+    // The format, and for a short clip the decoded samples. A long clip holds none: each
+    // voice that plays it reads its file a stretch at a time.
     PcmSound sound;
-    double length = 0;   // seconds at pitch 1
+    bool streamed = false;   // a long clip
+    double length = 0;       // seconds at pitch 1
     double seconds() const { return length; }
 };
 
@@ -36,16 +42,15 @@ public:
     // The folder clips are read from.
     static std::filesystem::path folder();
     // Starts reading every clip of the folder on a worker thread, so that the first loads
-    // find them ready (the music is megabytes). A clip that cannot be read is left for
-    // load() to report. A windowed audio system calls it as it opens the device.
+    // find them ready (of a long clip only its header). A clip that cannot be read is left
+    // for load() to report. A windowed audio system calls it as it opens the device.
     static void loadAllAhead();
     // Waits until that reading is done (clearCache waits too).
     static void finishLoadsAhead();
     // Forgets every loaded clip (tests that change the folder).
     static void clearCache();
-    // Lets a clip's samples go (OpenAL holds a copy); the clip keeps its name and length.
-    // Main thread.
-    static void releaseSamples(const ClipData& clip);
+    // Where a clip's file is.
+    static std::filesystem::path file(const ClipData& clip);
 
     explicit operator bool() const { return data_ != nullptr; }
     bool operator==(const AudioClip& o) const { return data_ == o.data_; }

@@ -96,6 +96,7 @@ OpenAlBackend::~OpenAlBackend() {
         return;
     }
     bind();
+    streams_.clear();   // before their sources
     for (auto& [v, s] : sources_)
         if (s) alDeleteSources(1, &s);
     for (auto& [p, b] : buffers_) alDeleteBuffers(1, &b.id);
@@ -115,6 +116,11 @@ std::string OpenAlBackend::describe() const {
 unsigned OpenAlBackend::source(Voice v) const {
     auto it = sources_.find(v);
     return it == sources_.end() ? 0 : it->second;
+}
+
+OpenAlStream* OpenAlBackend::stream(Voice v) const {
+    auto it = streams_.find(v);
+    return it == streams_.end() ? nullptr : it->second.get();
 }
 
 OpenAlBackend::Voice OpenAlBackend::createVoice() {
@@ -139,25 +145,18 @@ void OpenAlBackend::destroyVoice(Voice v) {
     auto it = sources_.find(v);
     if (it == sources_.end()) return;
     bind();
-    ALint had = 0;
+    streams_.erase(v);
     if (it->second) {
-        alGetSourcei(it->second, AL_BUFFER, &had);
         alSourceStop(it->second);
         alDeleteSources(1, &it->second);
     }
     sources_.erase(it);
-    dropIfUnused(ALuint(had));
 }
 
 unsigned OpenAlBackend::buffer(const std::shared_ptr<const ClipData>& clip) {
     auto it = buffers_.find(clip.get());
     if (it != buffers_.end()) return it->second.id;
-    // A long clip's samples went to an earlier device: read them again.
-    PcmSound again;
-    std::string error;
-    const bool reread = clip->sound.samples.empty() && clip->length > 0 &&
-                        readWav(AudioClip::folder() / (clip->name + ".wav"), again, error);
-    const PcmSound& pcm = reread ? again : clip->sound;
+    const PcmSound& pcm = clip->sound;
     ALuint id = 0;
     alGetError();
     alGenBuffers(1, &id);
@@ -168,37 +167,32 @@ unsigned OpenAlBackend::buffer(const std::shared_ptr<const ClipData>& clip) {
         Log::info("Audio: clip '" + clip->name + "' could not be given to OpenAL");
         id = 0;
     }
-    const bool large = pcm.samples.size() * sizeof(std::int16_t) >= 1024 * 1024;
-    // The music: OpenAL has its own copy now, and megabytes are not kept twice.
-    if (id && large && !reread) AudioClip::releaseSamples(*clip);
-    buffers_[clip.get()] = Buffered{clip, id, large};
+    buffers_[clip.get()] = Buffered{clip, id};
     return id;
 }
 
-void OpenAlBackend::dropIfUnused(unsigned buffer) {
-    if (!buffer) return;
-    auto it = std::find_if(buffers_.begin(), buffers_.end(), [&](const auto& b) { return b.second.id == buffer; });
-    if (it == buffers_.end() || !it->second.large) return;
-    for (const auto& [v, s] : sources_) {
-        ALint b = 0;
-        if (s) alGetSourcei(s, AL_BUFFER, &b);
-        if (ALuint(b) == buffer) return;
+std::size_t OpenAlBackend::bytesHeld() const {
+    bind();
+    std::size_t bytes = 0;
+    for (const auto& [p, b] : buffers_) {
+        ALint size = 0;
+        if (b.id) alGetBufferi(b.id, AL_SIZE, &size);
+        bytes += std::size_t(std::max(size, 0));
     }
-    ALuint id = buffer;
-    alDeleteBuffers(1, &id);
-    buffers_.erase(it);
+    for (const auto& [v, s] : streams_) bytes += s->bytesHeld();
+    return bytes;
 }
 
 void OpenAlBackend::setClip(Voice v, std::shared_ptr<const ClipData> clip) {
     ALuint s = source(v);
     if (!s) return;
     bind();
-    ALint old = 0;
-    alGetSourcei(s, AL_BUFFER, &old);
+    streams_.erase(v);
     alSourceStop(s);
     alSourcei(s, AL_BUFFER, 0);
-    if (clip && clip->sound.channels >= 1 && clip->sound.channels <= 2) alSourcei(s, AL_BUFFER, ALint(buffer(clip)));
-    dropIfUnused(ALuint(old));
+    if (!clip || clip->sound.channels < 1 || clip->sound.channels > 2) return;
+    if (clip->streamed) streams_[v] = std::make_unique<OpenAlStream>(s, std::move(clip));
+    else alSourcei(s, AL_BUFFER, ALint(buffer(clip)));
 }
 
 void OpenAlBackend::setParams(Voice v, float volume, float pitch, bool loop) {
@@ -207,11 +201,15 @@ void OpenAlBackend::setParams(Voice v, float volume, float pitch, bool loop) {
     bind();
     alSourcef(s, AL_GAIN, volume);
     alSourcef(s, AL_PITCH, pitch);
-    alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (OpenAlStream* st = stream(v)) st->setLoop(loop);
+    else alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 void OpenAlBackend::play(Voice v) {
-    if (ALuint s = source(v)) {
+    if (OpenAlStream* st = stream(v)) {
+        bind();
+        st->play();
+    } else if (ALuint s = source(v)) {
         bind();
         ALint buf = 0;
         alGetSourcei(s, AL_BUFFER, &buf);
@@ -222,15 +220,20 @@ void OpenAlBackend::play(Voice v) {
 }
 
 void OpenAlBackend::pause(Voice v) {
-    if (ALuint s = source(v); s && state(v) == VoiceState::playing) alSourcePause(s);
+    if (OpenAlStream* st = stream(v)) bind(), st->pause();
+    else if (ALuint s = source(v); s && state(v) == VoiceState::playing) alSourcePause(s);
 }
 
 void OpenAlBackend::resume(Voice v) {
-    if (ALuint s = source(v); s && state(v) == VoiceState::paused) alSourcePlay(s);
+    if (OpenAlStream* st = stream(v)) bind(), st->resume();
+    else if (ALuint s = source(v); s && state(v) == VoiceState::paused) alSourcePlay(s);
 }
 
 void OpenAlBackend::stop(Voice v) {
-    if (ALuint s = source(v)) {
+    if (OpenAlStream* st = stream(v)) {
+        bind();
+        st->stop();
+    } else if (ALuint s = source(v)) {
         bind();
         alSourceStop(s);
         alSourceRewind(s);
@@ -241,6 +244,7 @@ VoiceState OpenAlBackend::state(Voice v) const {
     ALuint s = source(v);
     if (!s) return VoiceState::stopped;
     bind();
+    if (const OpenAlStream* st = stream(v)) return st->state();
     ALint st = AL_STOPPED;
     alGetSourcei(s, AL_SOURCE_STATE, &st);
     return st == AL_PLAYING ? VoiceState::playing : st == AL_PAUSED ? VoiceState::paused : VoiceState::stopped;
@@ -250,12 +254,21 @@ double OpenAlBackend::position(Voice v) const {
     ALuint s = source(v);
     if (!s) return 0;
     bind();
+    if (const OpenAlStream* st = stream(v)) return st->position();
     ALfloat sec = 0;
     alGetSourcef(s, AL_SEC_OFFSET, &sec);
     return sec;
 }
 
 void OpenAlBackend::advance(double realSeconds) {
+    bind();
+    render(realSeconds);
+    // The music's buffers that played are refilled after the mix, as a device's would be
+    // while it plays on.
+    for (auto& [v, s] : streams_) s->service();
+}
+
+void OpenAlBackend::render(double realSeconds) {
     if (!loopback_ || realSeconds <= 0) return;
     // The loopback hears real time only through this call: render what has passed, so the
     // sources end when they would have. A stall of more than ten seconds is cut short.
@@ -263,7 +276,6 @@ void OpenAlBackend::advance(double realSeconds) {
     int frames = int(loopbackOwed_);
     if (frames <= 0) return;
     loopbackOwed_ -= frames;
-    bind();
     constexpr int chunk = 2048;
     scratch_.resize(std::size_t(chunk) * 2);
     while (frames > 0) {

@@ -1,7 +1,8 @@
 #pragma once
-// The windowed back end: OpenAL (OpenAL Soft). Each voice is one OpenAL source; each clip
-// becomes one OpenAL buffer the first time a voice is given it. A long clip's buffer (the
-// music) is kept only while a voice has it: megabytes are not held for a menu left behind.
+// The windowed back end: OpenAL (OpenAL Soft). Each voice is one OpenAL source; each short
+// clip becomes one OpenAL buffer the first time a voice is given it. A long clip (the music)
+// is streamed from its file by each voice that plays it (OpenAlStream), refilled in advance():
+// megabytes are held neither by us nor by OpenAL.
 //
 // A machine with no audio output still plays: when the default device cannot be opened,
 // the sources are mixed by a loopback device that this back end renders in real time and
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/OpenAlStream.h"
 
 typedef struct ALCdevice_struct ALCdevice;
 typedef struct ALCcontext_struct ALCcontext;
@@ -47,8 +49,10 @@ public:
 
     // True when mixing into the loopback (no output device) rather than a device.
     bool silentOutput() const { return loopback_; }
-    // The clips OpenAL holds a buffer of.
+    // The short clips OpenAL holds a buffer of.
     std::size_t buffersHeld() const { return buffers_.size(); }
+    // The bytes of sound OpenAL holds: the short clips' buffers and the streams'.
+    std::size_t bytesHeld() const;
     // Receives every stretch the loopback mixes, as interleaved 16-bit stereo frames, during
     // advance(). Nothing is heard from a real device.
     using MixListener = std::function<void(const std::int16_t* stereo, int frames)>;
@@ -58,12 +62,12 @@ private:
     OpenAlBackend() = default;
     static std::unique_ptr<OpenAlBackend> start(std::string& report, bool forceLoopback, int rate);
     void bind() const;                       // makes this back end's context current
+    void render(double realSeconds);         // the loopback's mix of that much real time
     unsigned source(Voice v) const;          // 0 when the voice has no OpenAL source
     unsigned buffer(const std::shared_ptr<const ClipData>& clip);
+    OpenAlStream* stream(Voice v) const;     // null unless the voice plays a long clip
 
-    struct Buffered { std::shared_ptr<const ClipData> clip; unsigned id; bool large = false; };
-    // Deletes the buffer if it is a long clip's that no voice has any more.
-    void dropIfUnused(unsigned buffer);
+    struct Buffered { std::shared_ptr<const ClipData> clip; unsigned id; };
 
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
@@ -77,6 +81,7 @@ private:
     bool warnedSources_ = false;
 
     std::unordered_map<Voice, unsigned> sources_;
+    std::unordered_map<Voice, std::unique_ptr<OpenAlStream>> streams_;
     std::unordered_map<const ClipData*, Buffered> buffers_;
     Voice next_ = 1;
 };

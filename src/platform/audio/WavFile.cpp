@@ -25,81 +25,125 @@ constexpr std::uint16_t formatExtensible = 0xfffe;
 
 }  // namespace
 
-bool readWav(const std::filesystem::path& file, PcmSound& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+bool WavReader::open(const std::filesystem::path& file, std::string& error) {
+    file_ = file;
+    format_ = WavFormat{};
+    frame_ = 0;
+    error_.clear();
+    in_ = std::ifstream(file, std::ios::binary);
+    if (!in_) {
         error = "cannot open " + file.string();
         return false;
     }
-    // In one read: the music is megabytes, and a character at a time costs tens of milliseconds.
-    std::vector<unsigned char> bytes;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) {
-        bytes.resize(std::size_t(std::filesystem::file_size(file, ec)));
-        in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-        bytes.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
-    }
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    const std::uint64_t size = std::filesystem::is_regular_file(file, ec) ? std::filesystem::file_size(file, ec) : 0;
+    unsigned char head[12] = {};
+    if (size < 12 || !in_.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0) {
         error = file.string() + " is not a WAV file";
         return false;
     }
 
     std::uint16_t format = 0, channels = 0, bits = 0;
     std::uint32_t rate = 0;
-    const unsigned char* data = nullptr;
-    std::size_t dataSize = 0;
-    std::size_t pos = 12;
-    while (pos + 8 <= bytes.size()) {
-        const unsigned char* chunk = bytes.data() + pos;
-        std::size_t size = u32(chunk + 4);
-        std::size_t avail = bytes.size() - pos - 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && avail >= 16) {
+    std::uint64_t dataSize = 0;
+    bool data = false;
+    std::uint64_t pos = 12;
+    while (pos + 8 <= size) {
+        unsigned char chunk[8 + 40] = {};
+        in_.seekg(std::streamoff(pos));
+        if (!in_.read(reinterpret_cast<char*>(chunk), 8)) break;
+        const std::uint64_t length = u32(chunk + 4);
+        const std::uint64_t avail = size - pos - 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 16 && avail >= 16) {
+            const std::size_t body = std::size_t(std::min<std::uint64_t>({length, avail, 40}));
+            if (!in_.read(reinterpret_cast<char*>(chunk + 8), std::streamsize(body))) break;
             format = u16(chunk + 8);
             channels = u16(chunk + 10);
             rate = u32(chunk + 12);
             bits = u16(chunk + 22);
-            if (format == formatExtensible && size >= 40 && avail >= 40) format = u16(chunk + 8 + 24);
+            if (format == formatExtensible && body >= 40) format = u16(chunk + 8 + 24);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            data = chunk + 8;
-            dataSize = std::min(size, avail);
+            format_.dataOffset = pos + 8;
+            dataSize = std::min(length, avail);
+            data = true;
             break;
         }
-        pos += 8 + size + (size & 1);
+        pos += 8 + length + (length & 1);
     }
     if (!data || channels == 0 || channels > 8 || rate == 0) {
         error = file.string() + " has no readable format or data chunk";
         return false;
     }
-    bool isFloat = format == formatFloat && bits == 32;
-    bool isInt = format == formatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool isFloat = format == formatFloat && bits == 32;
+    const bool isInt = format == formatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     if (!isFloat && !isInt) {
         error = file.string() + ": unsupported sample format " + std::to_string(format) + "/" + std::to_string(bits) + " bits";
         return false;
     }
+    format_.sampleRate = int(rate);
+    format_.channels = channels;
+    format_.bits = bits;
+    format_.isFloat = isFloat;
+    format_.frames = std::size_t(dataSize / (bits / 8) / channels);
+    rewind();
+    return true;
+}
 
-    std::size_t width = bits / 8;
-    std::size_t count = dataSize / width / channels * channels;
-    out.sampleRate = int(rate);
-    out.channels = channels;
-    out.samples.resize(count);
+void WavReader::rewind() {
+    in_.clear();
+    in_.seekg(std::streamoff(format_.dataOffset));
+    frame_ = 0;
+}
+
+std::size_t WavReader::read(std::int16_t* out, std::size_t frames) {
+    if (!error_.empty()) return 0;
+    frames = std::min(frames, format_.frames - std::min(frame_, format_.frames));
+    if (frames == 0) return 0;
+    const std::size_t width = std::size_t(format_.bits / 8);
+    const std::size_t count = frames * std::size_t(format_.channels);
+    raw_.resize(count * width);
+    in_.read(reinterpret_cast<char*>(raw_.data()), std::streamsize(raw_.size()));
+    if (std::size_t(std::max<std::streamsize>(in_.gcount(), 0)) < raw_.size()) {
+        error_ = file_.string() + " ends early, before frame " + std::to_string(frame_ + frames) + " of " +
+                 std::to_string(format_.frames);
+        return 0;
+    }
     for (std::size_t i = 0; i < count; ++i) {
-        const unsigned char* p = data + i * width;
+        const unsigned char* p = raw_.data() + i * width;
         std::int32_t v = 0;
-        if (isFloat) {
+        if (format_.isFloat) {
             float f;
-            std::uint32_t raw = u32(p);
-            std::memcpy(&f, &raw, 4);
+            std::uint32_t bitsOf = u32(p);
+            std::memcpy(&f, &bitsOf, 4);
             v = std::int32_t(std::lround(std::clamp(f, -1.0f, 1.0f) * 32767.0f));
-        } else if (bits == 8) {
+        } else if (width == 1) {
             v = (std::int32_t(p[0]) - 128) << 8;
-        } else if (bits == 16) {
+        } else if (width == 2) {
             v = std::int16_t(u16(p));
-        } else if (bits == 24) {
+        } else if (width == 3) {
             v = std::int32_t((std::uint32_t(p[0]) << 8) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 24)) >> 16;
         } else {
             v = std::int32_t(u32(p)) >> 16;
         }
-        out.samples[i] = std::int16_t(v);
+        out[i] = std::int16_t(v);
+    }
+    frame_ += frames;
+    return frames;
+}
+
+bool readWav(const std::filesystem::path& file, PcmSound& out, std::string& error) {
+    WavReader reader;
+    if (!reader.open(file, error)) return false;
+    const WavFormat& f = reader.format();
+    out.sampleRate = f.sampleRate;
+    out.channels = f.channels;
+    out.samples.resize(f.frames * std::size_t(f.channels));
+    // In one read: the music is megabytes, and a little at a time costs tens of milliseconds.
+    reader.read(out.samples.data(), f.frames);
+    if (!reader.error().empty()) {
+        error = reader.error();
+        return false;
     }
     return true;
 }

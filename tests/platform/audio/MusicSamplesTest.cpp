@@ -1,8 +1,7 @@
-// The music on a real OpenAL device: once OpenAL holds a long clip, the clip's own copy of
-// the samples goes (megabytes are not kept twice) and its length stays; a second device
-// (another engine in the same process) reads the file again and plays it too. Short
-// effects keep their samples. A long clip's buffer goes when no voice has it any more (the
-// menu's music while the game's plays) and comes back from the file when it is set again.
+// The music on a real OpenAL device: a long clip holds no samples of its own, only its
+// length and format, and neither does OpenAL hold the whole track while it plays: each voice
+// streams it from the file, so a second device (another engine in the same process) reads
+// the file again and plays it too. Short effects keep their samples and their one buffer.
 // In a child process: OpenAL Soft reads its settings once.
 
 #include <gtest/gtest.h>
@@ -37,7 +36,7 @@ bool plays(const std::filesystem::path& assets, const AudioClip& clip) {
     return s.isPlaying();
 }
 
-TEST(MusicSamples, OpenAlKeepsTheOnlyCopyOfTheMusicAndASecondDeviceReadsItAgain) {
+TEST(MusicSamples, TheMusicIsHeldNeitherByItsClipNorByOpenAlAndASecondDeviceReadsItAgain) {
     ClipFolder clips;
     clips.tone("music", 20);    // 20 s, mono 16-bit: 1.7 MB
     clips.tone("click", 0.1);
@@ -45,11 +44,10 @@ TEST(MusicSamples, OpenAlKeepsTheOnlyCopyOfTheMusicAndASecondDeviceReadsItAgain)
         ::unsetenv("ALSOFT_CONF");
         Log::setEcho(false);
         const AudioClip music = AudioClip::load("music"), click = AudioClip::load("click");
-        const std::size_t samples = music.data()->sound.samples.size();
-        if (samples < 800000) return fail("the music clip is not long");
+        if (!music.data()->streamed || !music.data()->sound.samples.empty()) return fail("the music's samples are kept");
+        if (std::abs(music.length() - 20) > 0.01) return fail("the music's length is " + std::to_string(music.length()));
+        if (click.data()->streamed || click.data()->sound.samples.size() != 4410) return fail("an effect is not held whole");
         if (!plays(clips.path(), music)) return fail("the music did not start");
-        if (!music.data()->sound.samples.empty()) return fail("the music's samples are still kept");
-        if (std::abs(music.length() - 20) > 0.01) return fail("the length went with the samples: " + std::to_string(music.length()));
         if (!plays(clips.path(), click) || click.data()->sound.samples.empty()) return fail("an effect lost its samples");
         if (!plays(clips.path(), music)) return fail("a second device could not play the music");
         return 0;
@@ -57,7 +55,9 @@ TEST(MusicSamples, OpenAlKeepsTheOnlyCopyOfTheMusicAndASecondDeviceReadsItAgain)
     EXPECT_EQ(code, 0);
 }
 
-TEST(MusicSamples, ALongClipsBufferGoesWhenNoVoiceHasItAndComesBackFromItsFile) {
+// The menu's music while the game's plays, and back: OpenAL holds the effect's buffer and
+// under a second of whichever track plays.
+TEST(MusicSamples, SwitchingTracksHoldsOnlyTheEffectsAndAFewBuffersOfTheMusic) {
     ClipFolder clips;
     clips.tone("menuMusic", 15);
     clips.tone("gameMusic", 15, 330);
@@ -75,17 +75,17 @@ TEST(MusicSamples, ALongClipsBufferGoesWhenNoVoiceHasItAndComesBackFromItsFile) 
         auto& effects = engine.createObject("Effects")->add<AudioSource>();
         effects.clip = AudioClip::load("click");
         effects.play();
-        music.setClip(AudioClip::load("menuMusic"));
-        music.play();
-        if (openal->buffersHeld() != 2) return fail("expected the click and the menu music held");
-        music.setClip(AudioClip::load("gameMusic"));
-        music.play();
-        if (openal->buffersHeld() != 2) return fail("the menu music's buffer was kept: " + std::to_string(openal->buffersHeld()));
-        music.setClip(AudioClip::load("menuMusic"));
-        music.play();
-        engine.runFrame(1.0f / 60);
-        if (!music.isPlaying()) return fail("the menu music did not come back");
-        if (openal->buffersHeld() != 2) return fail("the game music's buffer was kept");
+        const std::size_t click = 4410 * 2, second = 44100 * 2;
+        for (const char* track : {"menuMusic", "gameMusic", "menuMusic"}) {
+            music.setClip(AudioClip::load(track));
+            music.loop = true;
+            music.play();
+            engine.runFrame(1.0f / 60);
+            if (!music.isPlaying()) return fail(std::string(track) + " did not play");
+            if (openal->buffersHeld() != 1) return fail("a buffer is held for the music");
+            if (openal->bytesHeld() < click + second / 2 || openal->bytesHeld() > click + second)
+                return fail("OpenAL holds " + std::to_string(openal->bytesHeld()) + " bytes with " + track);
+        }
         return 0;
     });
     EXPECT_EQ(code, 0);
