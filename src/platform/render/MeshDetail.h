@@ -7,9 +7,9 @@
 // or a quarter of them, never below the fewest that still read round. The finest level
 // whose segments each span at least `pixelsPerSegment` of the rim on screen is drawn.
 //
-// At these figures the outline moves by about half a pixel where a level changes (the
-// sagitta of a segment 4 pixels long on a circle 15 pixels or more across), too little to
-// see a coin change as it comes closer.
+// Where a level changes, the coarser form's segments span twice the wanted pixels and lie
+// at most about half a pixel inside the circle (12 segments on a rim 31 pixels across, 8 on
+// one of 15), too little to see a coin change as it comes closer.
 
 #include "platform/render/Mesh.h"
 

@@ -41,6 +41,13 @@ glm::mat3 normalMatrix(const glm::mat3& m) {
     return glm::transpose(glm::inverse(m));
 }
 
+// How far the instance's origin is from the eye; 0 for a position that is not a number,
+// so that the sorts below always see an order.
+float distanceOf(const InstanceData& d, glm::vec3 eye) {
+    const float distance = glm::length(glm::vec3(d.model[12], d.model[13], d.model[14]) - eye);
+    return std::isnan(distance) ? 0.0f : distance;
+}
+
 }  // namespace
 
 SceneBatches::SceneBatches() {
@@ -142,8 +149,7 @@ void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 e
         order_.clear();
         float sign = b.translucent ? -1.0f : 1.0f;
         for (std::size_t k = 0; k < b.instances.size(); ++k) {
-            const float* m = b.instances[k].model;
-            order_.push_back({sign * glm::length(glm::vec3(m[12], m[13], m[14]) - eye), k});
+            order_.push_back({sign * distanceOf(b.instances[k], eye), k});
         }
         std::sort(order_.begin(), order_.end(), [](const Order& a, const Order& c) { return a.distance < c.distance; });
         sorted_.clear();
@@ -152,10 +158,7 @@ void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 e
     }
     // Translucent batches far to near by their farthest instance (their first now): the far
     // copies of a round mesh, drawn coarser, blend before the near ones over them.
-    const auto farthest = [&](const Batch& b) {
-        const float* m = b.instances.front().model;
-        return glm::length(glm::vec3(m[12], m[13], m[14]) - eye);
-    };
+    const auto farthest = [&](const Batch& b) { return distanceOf(b.instances.front(), eye); };
     auto translucentBegin = std::find_if(batches_.begin(), batches_.begin() + std::ptrdiff_t(used_),
                                          [](const Batch& b) { return b.translucent; });
     std::sort(translucentBegin, batches_.begin() + std::ptrdiff_t(used_),

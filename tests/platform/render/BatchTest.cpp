@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <vector>
 
 #include "../ui/UiTestKit.h"
 #include "platform/render/Camera.h"
@@ -285,4 +287,20 @@ TEST(Batches, TranslucentBatchesBlendFarBeforeNear) {
     ASSERT_EQ(farthest.instances.size(), 2u);
     EXPECT_FLOAT_EQ(farthest.instances[0].model[14], 150);
     EXPECT_FLOAT_EQ(farthest.instances[1].model[14], 60);
+}
+
+// An object thrown to no place at all (a position that is not a number) still leaves the
+// see-through copies around it in order, far to near.
+TEST(Batches, ACopyAtNoPlaceLeavesTheOthersInOrder) {
+    Stage s;
+    const float nowhere = std::numeric_limits<float>::quiet_NaN();
+    const float depths[] = {40, 10, nowhere, 25, 5, nowhere, 30};
+    for (float z : depths) shape(s, "box", {0, 0, z}).colour.a = 0.5f;
+    SceneBatches b;
+    b.gather(*s.engine, lookDownTheTrack(), {0, 3, -6}, sharp);
+    ASSERT_GE(b.used(), 1u);
+    std::vector<float> drawn;
+    for (const InstanceData& d : b.batches()[0].instances)
+        if (!std::isnan(d.model[14])) drawn.push_back(d.model[14]);
+    EXPECT_EQ(drawn, (std::vector<float>{40, 30, 25, 10, 5}));
 }
