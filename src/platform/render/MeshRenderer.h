@@ -2,6 +2,8 @@
 // Draws its object with one of the procedural meshes (Mesh.h), in the object's world
 // transform. Objects with the same mesh are drawn together in one instanced batch, whatever
 // their colours; translucent colours (alpha < 1) go into a second, sorted batch per mesh.
+// A round mesh small on the screen is drawn with fewer segments than `segments` says, in
+// the batch of that coarser form (MeshDetail.h).
 
 #include <cstdint>
 #include <string>
