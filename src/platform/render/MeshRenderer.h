@@ -2,12 +2,15 @@
 // Draws its object with one of the procedural meshes (Mesh.h), in the object's world
 // transform. Objects with the same mesh are drawn together in one instanced batch, whatever
 // their colours; translucent colours (alpha < 1) go into a second, sorted batch per mesh.
+// A round mesh small on the screen is drawn with fewer segments than `segments` says, in
+// the batch of that coarser form (MeshDetail.h).
 
 #include <cstdint>
 #include <string>
 
 #include "platform/math/Colour.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshDetail.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ClassInfo.h"
 
@@ -34,17 +37,19 @@ public:
 private:
     friend class SceneBatches;
     // Where the renderer last placed it, kept until its object or a parent moves (or the
-    // mesh changes): the instance's world and normal matrices, its bounding sphere and the
-    // batch of its mesh. `at` is the transform clock then (Object.h); 0: not placed yet.
+    // mesh changes): the instance's world and normal matrices, its bounding sphere, the
+    // width of its round outline and the batches of its mesh at each level of detail. `at`
+    // is the transform clock then (Object.h); 0: not placed yet.
     struct Placement {
         float model[16];
         float normal[12];
         float centre[3];
         float radius = 0;
+        float rim = 0;                      // round meshes: the world diameter of the outline around; else 0
         std::uint64_t at = 0;
         MeshForm form;
         std::uint64_t by = 0;               // the serial of the gatherer whose batches these are
-        int batch[2] = {-1, -1};            // opaque, translucent
+        int batch[meshDetail::levels][2];   // by level of detail: opaque, translucent; -1 not looked up yet (set with `form`)
     };
     mutable Placement placement_;
     mutable std::string resolvedName_;

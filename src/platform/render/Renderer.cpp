@@ -223,12 +223,13 @@ void Renderer::drawScene() {
     Object* co = camera->object();
     // A vibration without a gamepad shakes the view, never the camera's object.
     Vec3 eyeV = co->position() + co->rotation().rotate(Device::of(engine_).vibration().shakeOffset());
-    glm::mat4 vp = projectionMatrix(camera->fieldOfView, aspect, camera->near, camera->far) *
-                   viewMatrix(eyeV, co->rotation());
+    const glm::mat4 projection = projectionMatrix(camera->fieldOfView, aspect, camera->near, camera->far);
+    glm::mat4 vp = projection * viewMatrix(eyeV, co->rotation());
     glm::vec3 eye(eyeV.x, eyeV.y, eyeV.z);
 
-    // Objects.
-    g.batches.gather(engine_, vp, eye);
+    // Objects; round ones small on the screen with fewer segments.
+    const float pixelsPerUnit = size.y / 2 * projection[1][1];
+    g.batches.gather(engine_, vp, eye, pixelsPerUnit);
     std::size_t used = g.batches.used();
     stats_.batches = int(used);
     stats_.instances = int(g.batches.instanceCount());

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/CameraMath.h"
+#include "platform/render/MeshDetail.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
 
@@ -39,6 +41,13 @@ glm::mat3 normalMatrix(const glm::mat3& m) {
     return glm::transpose(glm::inverse(m));
 }
 
+// How far the instance's origin is from the eye; 0 for a position that is not a number,
+// so that the sorts below always see an order.
+float distanceOf(const InstanceData& d, glm::vec3 eye) {
+    const float distance = glm::length(glm::vec3(d.model[12], d.model[13], d.model[14]) - eye);
+    return std::isnan(distance) ? 0.0f : distance;
+}
+
 }  // namespace
 
 SceneBatches::SceneBatches() {
@@ -56,23 +65,25 @@ void SceneBatches::place(const MeshRenderer& r, const MeshForm& key) {
     const glm::mat3 n = normalMatrix(glm::mat3(world));
     for (int c = 0; c < 3; ++c)
         for (int k = 0; k < 4; ++k) p.normal[c * 4 + k] = k < 3 ? n[c][k] : 0.0f;
-    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
-                                            glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
-                                            glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
+    const float across = std::max(glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
+                                  glm::dot(glm::vec3(world[2]), glm::vec3(world[2])));
+    const float scale = std::sqrt(std::max(across, glm::dot(glm::vec3(world[1]), glm::vec3(world[1]))));
     if (!sameForm) {
         p.form = key;
         p.by = serial_;
-        p.batch[0] = int(batchFor(key, false));
-        p.batch[1] = int(batchFor(key, true));
+        for (auto& level : p.batch) level[0] = level[1] = -1;
     }
     p.radius = radiusOf(key) * scale;
+    // Round meshes go round in their local xz plane, one unit across; a sphere is as wide
+    // as its largest axis.
+    p.rim = !isRound(key.shape) ? 0.0f : key.shape == MeshShape::Sphere ? scale : std::sqrt(across);
     p.centre[0] = world[3].x;
     p.centre[1] = world[3].y;
     p.centre[2] = world[3].z;
     p.at = Object::transformClock();
 }
 
-void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 eye) {
+void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 eye, float pixelsPerUnit) {
     for (std::size_t i = 0; i < batches_.size(); ++i) {
         batches_[i].instances.clear();
         where_[batches_[i].id] = i;
@@ -93,16 +104,24 @@ void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 e
         if (!r->enabled || !o || !o->activeInHierarchy() || o->dying()) continue;
         const MeshForm* form = r->form();
         if (!form) continue;
-        place(*r, normalised(*form));
-        const MeshRenderer::Placement& p = r->placement_;
+        const MeshForm key = normalised(*form);
+        place(*r, key);
+        MeshRenderer::Placement& p = r->placement_;
         const glm::vec4 centre(p.centre[0], p.centre[1], p.centre[2], 1);
         bool outside = false;
         for (const auto& plane : planes_)
             if (glm::dot(plane, centre) < -p.radius) { outside = true; break; }
         if (outside) { ++culled_; continue; }
 
+        int level = 0;
+        if (p.rim > 0) {
+            const float distance = glm::length(glm::vec3(centre) - eye);
+            level = detailLevel(key, distance > 1e-4f ? p.rim * pixelsPerUnit / distance : std::numeric_limits<float>::infinity());
+        }
         const bool translucent = r->colour.a < 0.999f;
-        Batch& b = batches_[where_[std::size_t(p.batch[translucent ? 1 : 0])]];
+        int& id = p.batch[level][translucent ? 1 : 0];
+        if (id < 0) id = int(batchFor(formAtLevel(key, level), translucent));
+        Batch& b = batches_[where_[std::size_t(id)]];
         InstanceData& d = b.instances.emplace_back();
         std::memcpy(d.model, p.model, sizeof d.model);
         std::memcpy(d.normal, p.normal, sizeof d.normal);
@@ -130,14 +149,23 @@ void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 e
         order_.clear();
         float sign = b.translucent ? -1.0f : 1.0f;
         for (std::size_t k = 0; k < b.instances.size(); ++k) {
-            const float* m = b.instances[k].model;
-            order_.push_back({sign * glm::length(glm::vec3(m[12], m[13], m[14]) - eye), k});
+            order_.push_back({sign * distanceOf(b.instances[k], eye), k});
         }
         std::sort(order_.begin(), order_.end(), [](const Order& a, const Order& c) { return a.distance < c.distance; });
         sorted_.clear();
         for (const Order& o : order_) sorted_.push_back(b.instances[o.index]);
         b.instances.swap(sorted_);
     }
+    // Translucent batches far to near by their farthest instance (their first now): the far
+    // copies of a round mesh, drawn coarser, blend before the near ones over them.
+    const auto farthest = [&](const Batch& b) { return distanceOf(b.instances.front(), eye); };
+    auto translucentBegin = std::find_if(batches_.begin(), batches_.begin() + std::ptrdiff_t(used_),
+                                         [](const Batch& b) { return b.translucent; });
+    std::sort(translucentBegin, batches_.begin() + std::ptrdiff_t(used_),
+              [&](const Batch& a, const Batch& c) {
+                  const float fa = farthest(a), fc = farthest(c);
+                  return fa != fc ? fa > fc : a.id < c.id;
+              });
 }
 
 std::size_t SceneBatches::batchFor(const MeshForm& form, bool translucent) {

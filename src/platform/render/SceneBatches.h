@@ -3,6 +3,9 @@
 // (shape and parameters) and per opaque/translucent, holding every visible object's world
 // matrix and colours. CPU only, so it runs (and is tested) without a window.
 //
+// A round mesh small on the screen is drawn with fewer segments (MeshDetail.h): its copies
+// go into the batch of the coarser form, so one form makes at most three batches.
+//
 // It reads the engine's list of mesh renderers (not the object tree) and keeps each one's
 // world matrix, normal matrix and bounds until its object or a parent moves (Object.h's
 // transform stamps), so a frame costs a visibility test and a copy per renderer.
@@ -46,8 +49,11 @@ public:
 
     // Every enabled MeshRenderer on an active object whose bounds touch the view frustum of
     // `viewProjection`; opaque batches are sorted near to far from `eye`, translucent ones
-    // far to near.
-    void gather(const Engine& engine, const glm::mat4& viewProjection, glm::vec3 eye);
+    // far to near, and the translucent batches among themselves by their farthest instance,
+    // far first. `pixelsPerUnit` is how many pixels one world unit spans on the screen at
+    // one unit from the eye (the viewport's height over twice the tangent of half the
+    // vertical field of view): it sets the level of detail of round meshes.
+    void gather(const Engine& engine, const glm::mat4& viewProjection, glm::vec3 eye, float pixelsPerUnit);
 
     // Non-empty batches first (opaque, then translucent); `used()` of them hold instances.
     const std::vector<Batch>& batches() const { return batches_; }
