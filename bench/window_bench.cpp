@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "FrameWatch.h"
 #include "WindowRig.h"
@@ -54,11 +56,18 @@ BENCHMARK(WindowedMenuFrame)->Iterations(600)->UseRealTime()->Unit(benchmark::kM
 // The catalogue's select (gameManager.tapToStart) to the first game frame on the screen:
 // the frames of the asynchronous load and the first drawn frame of the game scene. Cold:
 // the first run of a fresh game (nothing of the game scene read yet), as a player's first
-// run; warm: a later run of the same game.
+// run; warm: a later run of the same game. The split: the frame that switches scenes
+// ("switch_ms") and the game scene's first drawn frame ("first_ms"), medians.
 void WindowedMenuToFirstGameFrame(benchmark::State& state) {
     const bool cold = state.range(0) == 0;
     std::unique_ptr<WindowRig> rig;
     int frames = 0;
+    std::vector<double> switchMs, firstMs;
+    auto timed = [&](std::vector<double>& into) {
+        auto t = std::chrono::steady_clock::now();
+        rig->frame();
+        into.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
+    };
     for (auto _ : state) {
         if (cold || !rig) {
             rig.reset();
@@ -80,13 +89,24 @@ void WindowedMenuToFirstGameFrame(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         gameManager::Instance->tapToStart();
         frames = 0;
-        while (rig->engine->currentScene() != 2 && frames++ < 1000) rig->frame();
-        rig->frame();   // the game scene's first frame, drawn
+        while (rig->engine->currentScene() != 2 && frames++ < 1000) {
+            std::vector<double> one;
+            timed(one);
+            if (rig->engine->currentScene() == 2) switchMs.push_back(one.front());
+        }
+        timed(firstMs);   // the game scene's first frame, drawn
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         if (rig->engine->currentScene() != 2) state.SkipWithError("the game scene did not load");
     }
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
     state.SetLabel(cold ? "cold" : "warm");
     state.counters["frames"] = frames + 1;
+    state.counters["switch_ms"] = median(switchMs);
+    state.counters["first_ms"] = median(firstMs);
 }
 BENCHMARK(WindowedMenuToFirstGameFrame)->Arg(0)->Arg(1)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 

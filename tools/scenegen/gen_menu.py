@@ -13,8 +13,10 @@ import sys
 from pathlib import Path
 
 import build
+import platforms
 import rewards
 import settings
+from environments import ENVIRONMENTS
 from build import beh, button, call, fill, image, label, obj, panel, rect, ref, tmpl, with_shortcuts
 
 C = "MenuCanvas"
@@ -226,6 +228,15 @@ def catalogue():
         envButtonAnimation=p(f"{card_path}/Select")))
 
 
+def platform_warmup():
+    # The generator's lists (gen_game.py): the environment on show is compiled while the
+    # menu idles.
+    lists = platforms.names()
+    return obj("PlatformWarmup", beh("platformWarmup",
+                                     startingPlatforms=[tmpl(lists[env][0]) for env in ENVIRONMENTS],
+                                     **{f"{env}Platforms": [tmpl(t) for t in lists[env][1]] for env in ENVIRONMENTS}))
+
+
 # --- the other panels ------------------------------------------------------------------------
 
 ROW_HEIGHT = 60   # the header and ten rows fit the list, each line still 32 units high
@@ -396,6 +407,7 @@ def menu_scene():
         obj("MainMenu", beh("mainMenuManager", **menu_fields()), beh("uiClickSound")),
         obj("Backend", beh("backendManager", yourRank_text=p("LeaderboardPanel/Card/YourRank"))),
         catalogue(),
+        platform_warmup(),
         rewards.daily_rewards_manager(f"{C}/DailyRewardsPanel", f"{rewards_button}/Badge", f"{rewards_button}/Glow",
                                       f"{rewards_button}/Countdown"),
         menu_canvas(),

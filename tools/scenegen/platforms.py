@@ -469,4 +469,10 @@ def build_all():
     lists = {}
     for e, env in enumerate(ENVIRONMENTS):
         lists[env] = (starting_platform(env), [platform_template(env, k, 1000 * e + k) for k in range(PLATFORMS)])
+    assert lists == names()
     return lists
+
+
+def names():
+    """The names of the templates build_all writes, in its lists, without writing them."""
+    return {env: (f"platform_{env}_start", [f"platform_{env}_{k}" for k in range(PLATFORMS)]) for env in ENVIRONMENTS}

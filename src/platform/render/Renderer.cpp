@@ -101,16 +101,24 @@ struct Renderer::Gpu {
         if (a.vao) return a;
         const Mesh& m = mesh(b.form);
         a.indices = m.indices;
-        glGenVertexArrays(1, &a.vao);
-        glBindVertexArray(a.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glGenBuffers(1, &a.instances);
+        a.vao = instancedArray(m.vbo, m.ibo, a.instances);
+        return a;
+    }
+
+    // A vertex array reading a mesh's vertices and indices and one instance per
+    // InstanceData of `instances`; left unbound.
+    static GLuint instancedArray(GLuint vertices, GLuint indices, GLuint instances) {
+        GLuint vao = 0;
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(3 * sizeof(float)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glGenBuffers(1, &a.instances);
-        glBindBuffer(GL_ARRAY_BUFFER, a.instances);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        glBindBuffer(GL_ARRAY_BUFFER, instances);
         const GLsizei stride = sizeof(InstanceData);
         for (GLuint i = 0; i < 9; ++i) {
             glEnableVertexAttribArray(2 + i);
@@ -121,7 +129,78 @@ struct Renderer::Gpu {
         glVertexAttribDivisor(10, 1);
         glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(InstanceData, emissive)));
         glBindVertexArray(0);
-        return a;
+        return vao;
+    }
+
+    // The states a 3D frame draws in; drawScene sets the same.
+    static void opaqueState() {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // the meshes wind outward in a left-handed world
+    }
+    static void translucentState() {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    static void skyState() {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+    }
+    static void plainState() {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glBindVertexArray(0);
+    }
+
+    // Once, while no 3D scene is up yet (the splash, the menu): one draw of nothing (a
+    // triangle of no area) with each 3D program in each state a game frame draws it in,
+    // into the window's own framebuffer, which the next frame clears. A software driver
+    // builds the machine code of a program for each state it is first drawn in, in that
+    // draw; so the game's first frame finds them built. Costs a driver that compiles up
+    // front next to nothing.
+    bool warmed = false;
+    void warmStates() {
+        if (warmed || !scene) return;
+        warmed = true;
+        const MeshVertex corner[3] = {};
+        const std::uint32_t order[3] = {0, 1, 2};
+        const InstanceData one{};
+        GLuint buffers[3] = {};
+        glGenBuffers(3, buffers);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corner, corner, GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof order, order, GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof one, &one, GL_STATIC_DRAW);
+        GLuint vao = instancedArray(buffers[0], buffers[1], buffers[2]);
+        glBindVertexArray(vao);
+        glUseProgram(scene);
+        opaqueState();
+        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        translucentState();
+        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        skyState();
+        glUseProgram(sky);
+        glBindVertexArray(skyVao);
+        // The sky's triangle covers the screen: one pixel of it is shaded.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_SCISSOR_TEST);
+        plainState();
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(3, buffers);
     }
 
     // This frame's instances into the batch's buffer; the vertex array keeps pointing at it.
@@ -181,7 +260,9 @@ void Renderer::endFrame() {
     if (captureRequested_) readBack();
     window_->swap();
     // The 3D programs compile once the first frame is on the screen (the splash is still
-    // up), so neither the first frame nor the first game frame waits for them.
+    // up), so neither the first frame nor the first game frame waits for them; the next
+    // frame's draws make the driver ready for the states they are drawn in.
+    if (gpu_->scene) gpu_->warmStates();
     gpu_->compilePrograms();
 }
 
@@ -237,11 +318,7 @@ void Renderer::drawScene() {
     // The sky fills what the opaque objects leave (drawn after them, so only those pixels
     // are shaded), before the translucent ones blend over it.
     auto drawSky = [&] {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
+        Gpu::skyState();
         glUseProgram(g.sky);
         glm::mat4 inverse = glm::inverse(vp);
         glUniformMatrix4fv(g.ku.inverse, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -274,11 +351,7 @@ void Renderer::drawScene() {
     glUniform3fv(g.su.fogColour, 1, glm::value_ptr(rgb(light->fogColour)));
     glUniform2f(g.su.fog, light->fogStart, light->fogEnd);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // the meshes wind outward in a left-handed world
+    Gpu::opaqueState();
     bool skyDrawn = false;
     for (std::size_t i = 0; i < used; ++i) {
         const Batch& b = g.batches.batches()[i];
@@ -288,22 +361,14 @@ void Renderer::drawScene() {
             glUseProgram(g.scene);
             glEnable(GL_CULL_FACE);
         }
-        if (b.translucent) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        }
+        if (b.translucent) Gpu::translucentState();
         const Gpu::BatchArrays& a = g.arrays[b.id];
         glBindVertexArray(a.vao);
         glDrawElementsInstanced(GL_TRIANGLES, a.indices, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
         ++stats_.sceneCalls;
     }
     if (!skyDrawn) drawSky();
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
+    Gpu::plainState();
 }
 
 void Renderer::drawClearOnly() {

@@ -305,6 +305,17 @@ TemplateRef Engine::loadTemplate(const std::string& name) {
     }
 }
 
+bool Engine::compileAhead(const TemplateRef& tmpl) {
+    if (!tmpl) return false;
+    if (tmpl.compiled()) return true;
+    try {
+        library_->compile(*tmpl.data());
+        return true;
+    } catch (const LoadError&) {
+        return false;
+    }
+}
+
 void Engine::keepAcrossLoads(Object* object) {
     if (!object) return;
     object->root()->setSceneRecursive(-1, true);

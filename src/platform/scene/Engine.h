@@ -85,6 +85,10 @@ public:
     ObjectRef instantiate(const TemplateRef& tmpl, ObjectRef parent = {});
     // Loads (and caches) a template by name; an empty ref, with the reason logged, if it cannot.
     TemplateRef loadTemplate(const std::string& name);
+    // Compiles a template now, ahead of its first copy or read (in frames with time to
+    // spare); false, with nothing logged, when it cannot be: the copy or the read that needs
+    // it then reports why, with the file and the place.
+    bool compileAhead(const TemplateRef& tmpl);
     // The object survives scene loads (with its subtree). Roots only; a child's root is marked.
     void keepAcrossLoads(Object* object);
 

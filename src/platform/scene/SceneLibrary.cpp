@@ -26,6 +26,8 @@ struct TemplateData {
 
 const std::string& TemplateRef::name() const { return data_->name; }
 
+bool TemplateRef::compiled() const { return data_ && data_->prototype; }
+
 const Behaviour* TemplateRef::rootBehaviour(const ClassInfo& cls) const {
     if (!data_ || (!data_->prototype && !data_->library)) return nullptr;
     try {

@@ -19,6 +19,8 @@ public:
     explicit operator bool() const { return data_ != nullptr; }
     const std::string& name() const;
     const TemplateData* data() const { return data_.get(); }
+    // Its prototype is made: copies and reads of it compile nothing.
+    bool compiled() const;
 
     // The template root's behaviour of class T with the values its file sets, or null: a
     // record to read (a platform's length), never a live behaviour.

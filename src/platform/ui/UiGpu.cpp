@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/GlProgram.h"
+#include "platform/ui/MipChain.h"
 
 namespace rollway {
 namespace {
@@ -114,7 +115,11 @@ unsigned UiGpu::colourTexture(const unsigned char* rgba, int width, int height) 
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Levels made here, not by glGenerateMipmap: see MipChain.h.
+    std::vector<MipLevel> levels = mipChain(rgba, width, height);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     levels[i].rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     clampToEdge();

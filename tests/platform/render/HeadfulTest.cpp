@@ -149,3 +149,20 @@ TEST(HeadfulRender, TexturesTheNewSceneDoesNotDrawAreReleased) {
     EXPECT_GT(menu, gameAlone);
     EXPECT_EQ(r.stats().textures, gameAlone);
 }
+
+// Pictures drawn smaller than their bitmaps read the texture's smaller levels, which are
+// made with it: a white circle button and the coin show their colours, not the black of a
+// texture with levels missing.
+TEST(HeadfulRender, PicturesDrawnSmallerThanTheirBitmapsKeepTheirColours) {
+    ROLLWAY_RUN_ON_A_DISPLAY();
+    Drawn menu = draw(1);
+    ScreenRect circle = rectOf(menu, "SettingsButton");
+    ASSERT_GT(circle.max.x - circle.min.x, 20);
+    std::uint32_t edge = menu.picture.at(int(circle.min.x + 8), int(circle.centre().y));
+    EXPECT_TRUE(pixels::near(edge, 0xffffff, 40)) << pixels::hex(edge);
+    ScreenRect bank = rectOf(menu, "CoinBank");
+    // The coin sits 40 units (30 pixels at this size) in from the bank's left edge.
+    std::uint32_t coin = menu.picture.at(int(bank.min.x + 30), int(bank.centre().y));
+    EXPECT_GT(int(coin >> 16), 150) << pixels::hex(coin);   // golden: much red
+    EXPECT_GT(int((coin >> 8) & 255), 100) << pixels::hex(coin);
+}

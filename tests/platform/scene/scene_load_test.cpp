@@ -259,5 +259,42 @@ TEST_F(SceneLoading, AnAsyncLoadReadsTheTemplatesItNamesOnItsWorker) {
     EXPECT_EQ(copy->findChild("Inner")->tag(), "coin");
 }
 
+// A template compiled ahead (in a frame with time to spare) is the one every later copy and
+// scene uses: its file is not read again. One that cannot be compiled says nothing then;
+// the copy that needs it reports the fault with its file and place, as it would have.
+TEST_F(SceneLoading, TemplatesCompiledAheadAreTheOnesUsedAndAFlawedOneIsReportedByItsCopy) {
+    world.assets().write("templates/broken.json", R"({"name": "B", "behaviours": [{"class": "Probe", "fields": {"other": {"object": "Nowhere"}}}]})");
+    world.assets().write("scenes/menu.json", R"({"objects": [
+      {"name": "Ahead", "behaviours": [{"class": "Probe", "fields": {"label": "ahead", "copy": {"template": "coin"}}}]},
+      {"name": "Flawed", "behaviours": [{"class": "Probe", "fields": {"label": "flawed", "copy": {"template": "broken"}}}]}]})");
+    world.assets().write("scenes/game.json", R"({"objects": [
+      {"name": "Used", "behaviours": [{"class": "Probe", "fields": {"label": "used", "copy": {"template": "coin"}}}]},
+      {"name": "Flawed", "behaviours": [{"class": "Probe", "fields": {"label": "flawed", "copy": {"template": "broken"}}}]}]})");
+    Engine& e = world.engine();
+    ASSERT_TRUE(e.loadSceneNow(1)) << e.lastLoadError();
+    ASSERT_EQ(e.roots().size(), 2u);
+    const TemplateRef coin = e.roots()[0]->find<Probe>()->copy, broken = e.roots()[1]->find<Probe>()->copy;
+    EXPECT_FALSE(coin.compiled());
+    Log::clearHistory();
+    EXPECT_TRUE(e.compileAhead(coin));
+    EXPECT_TRUE(coin.compiled());
+    EXPECT_FALSE(e.compileAhead(broken));
+    EXPECT_FALSE(broken.compiled());
+    EXPECT_FALSE(e.compileAhead(TemplateRef()));
+    EXPECT_EQ(Log::history().size(), 0u) << "compiling ahead logs nothing";
+
+    std::filesystem::remove(world.assets().path() / "templates/coin.json");
+    ASSERT_TRUE(e.loadSceneNow(2)) << e.lastLoadError();
+    ASSERT_EQ(e.roots().size(), 2u);
+    const TemplateRef used = e.roots()[0]->find<Probe>()->copy, flawed = e.roots()[1]->find<Probe>()->copy;
+    EXPECT_EQ(used.data(), coin.data());
+    Object* copy = made(e.instantiate(used, {0, 0, 5}, {}));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->tag(), "coin");
+    EXPECT_EQ(copy->find<Probe>()->other.get(), copy->child(0));
+    EXPECT_FALSE(made(e.instantiate(flawed, {0, 0, 9}, {})));
+    EXPECT_TRUE(Log::containsSince("broken.json: 'broken' > behaviours[0] Probe > field 'other': reference 'Nowhere' resolves to nothing", 0));
+}
+
 }  // namespace
 }  // namespace rollway::test

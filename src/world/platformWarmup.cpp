@@ -1,0 +1,53 @@
+#include "world/platformWarmup.h"
+
+#include <iterator>
+#include <string>
+
+#include "economy/EnviornmentSelection.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/PrefsStore.h"
+
+namespace rollway {
+
+namespace {
+const char* const environments[] = {"city", "desert", "snow", "jungle", "train"};
+}  // namespace
+
+std::size_t platformWarmup::environment() const {
+    if (EnviornmentSelection* catalogue = EnviornmentSelection::instance.get()) {
+        const std::int32_t i = catalogue->currentItemIndex;
+        if (i >= 0 && std::size_t(i) < std::size(environments)) return std::size_t(i);
+    }
+    const std::string chosen = engine().prefs().getString("selected_env");
+    for (std::size_t i = 0; i < std::size(environments); ++i)
+        if (chosen == environments[i]) return i;
+    return 0;   // the generator's choice when none is stored
+}
+
+void platformWarmup::frame() {
+    const std::vector<TemplateRef>* lists[] = {&cityPlatforms, &desertPlatforms, &snowPlatforms, &junglePlatforms,
+                                               &trainPlatforms};
+    const std::size_t env = environment();
+    // The starting platform first, then the platforms in their order: what the game's
+    // first two frames copy.
+    const TemplateRef* next = nullptr;
+    if (env < startingPlatforms.size() && !tried_.count(startingPlatforms[env].data())) next = &startingPlatforms[env];
+    for (std::size_t k = 0; !next && k < lists[env]->size(); ++k)
+        if (!tried_.count((*lists[env])[k].data())) next = &(*lists[env])[k];
+    if (!next) return;
+    tried_.insert(next->data());
+    engine().compileAhead(*next);
+}
+
+void platformWarmup::describe(Describe<platformWarmup>& d) {
+    d.field("startingPlatforms", &platformWarmup::startingPlatforms)
+        .field("cityPlatforms", &platformWarmup::cityPlatforms)
+        .field("desertPlatforms", &platformWarmup::desertPlatforms)
+        .field("snowPlatforms", &platformWarmup::snowPlatforms)
+        .field("junglePlatforms", &platformWarmup::junglePlatforms)
+        .field("trainPlatforms", &platformWarmup::trainPlatforms);
+}
+
+ROLLWAY_REGISTER(platformWarmup)
+
+}  // namespace rollway
