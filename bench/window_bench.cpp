@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -63,10 +62,10 @@ void WindowedMenuToFirstGameFrame(benchmark::State& state) {
     std::unique_ptr<WindowRig> rig;
     int frames = 0;
     std::vector<double> switchMs, firstMs;
-    auto timed = [&](std::vector<double>& into) {
+    auto timedFrame = [&] {
         auto t = std::chrono::steady_clock::now();
         rig->frame();
-        into.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
     };
     for (auto _ : state) {
         if (cold || !rig) {
@@ -90,23 +89,17 @@ void WindowedMenuToFirstGameFrame(benchmark::State& state) {
         gameManager::Instance->tapToStart();
         frames = 0;
         while (rig->engine->currentScene() != 2 && frames++ < 1000) {
-            std::vector<double> one;
-            timed(one);
-            if (rig->engine->currentScene() == 2) switchMs.push_back(one.front());
+            const double ms = timedFrame();
+            if (rig->engine->currentScene() == 2) switchMs.push_back(ms);
         }
-        timed(firstMs);   // the game scene's first frame, drawn
+        firstMs.push_back(timedFrame());   // the game scene's first frame, drawn
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         if (rig->engine->currentScene() != 2) state.SkipWithError("the game scene did not load");
     }
-    auto median = [](std::vector<double> v) {
-        if (v.empty()) return 0.0;
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    };
     state.SetLabel(cold ? "cold" : "warm");
     state.counters["frames"] = frames + 1;
-    state.counters["switch_ms"] = median(switchMs);
-    state.counters["first_ms"] = median(firstMs);
+    state.counters["switch_ms"] = FrameWatch::median(switchMs);
+    state.counters["first_ms"] = FrameWatch::median(firstMs);
 }
 BENCHMARK(WindowedMenuToFirstGameFrame)->Arg(0)->Arg(1)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 

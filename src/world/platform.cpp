@@ -32,19 +32,23 @@ float lengthOf(const std::vector<TemplateRef>& list) {
 }
 }  // namespace
 
+std::optional<std::size_t> environmentIndex(const std::string& name) {
+    for (std::size_t i = 0; i < std::size(environments); ++i)
+        if (name == environments[i].name) return i;
+    return std::nullopt;
+}
+
+std::size_t environmentCount() { return std::size(environments); }
+
 void platform::created() {
     bool serving = !instance.alive();
     if (serving) instance.set(this);
     else engine().destroy(gameObject());  // the rest of creation still runs
 
     // Until the player has picked one in the catalogue, the run is in the first environment.
-    std::string chosen = engine().prefs().getString("selected_env");
-    std::size_t i = 0;
-    while (i < std::size(environments) && chosen != environments[i].name) ++i;
-    if (i == std::size(environments)) {
-        Log::info("platform: no environment chosen yet; rolling in " + std::string(environments[0].name));
-        i = 0;
-    }
+    const std::optional<std::size_t> chosen = environmentIndex(engine().prefs().getString("selected_env"));
+    if (!chosen) Log::info("platform: no environment chosen yet; rolling in " + std::string(environments[0].name));
+    const std::size_t i = chosen.value_or(0);
     const Environment& env = environments[i];
     currrentPlatforms = this->*env.list;
     // A generator that removes itself lays nothing, not even the start.

@@ -3,13 +3,21 @@
 // z. Each platform the tyre leaves behind is destroyed and one more is laid at the far end,
 // so the chain keeps its length for the whole run. One per visit to the game scene.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/scene/ClassInfo.h"
 #include "platform/scene/Template.h"
 
 namespace rollway {
+
+// An environment's place in the generator's lists ("city" 0, "desert", "snow", "jungle",
+// "train" 4); nullopt for any other name.
+std::optional<std::size_t> environmentIndex(const std::string& name);
+std::size_t environmentCount();
 
 class platform : public Behaviour {
     ROLLWAY_BEHAVIOUR(platform)

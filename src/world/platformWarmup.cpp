@@ -1,27 +1,19 @@
 #include "world/platformWarmup.h"
 
-#include <iterator>
-#include <string>
-
 #include "economy/EnviornmentSelection.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
+#include "world/platform.h"
 
 namespace rollway {
-
-namespace {
-const char* const environments[] = {"city", "desert", "snow", "jungle", "train"};
-}  // namespace
 
 std::size_t platformWarmup::environment() const {
     if (EnviornmentSelection* catalogue = EnviornmentSelection::instance.get()) {
         const std::int32_t i = catalogue->currentItemIndex;
-        if (i >= 0 && std::size_t(i) < std::size(environments)) return std::size_t(i);
+        if (i >= 0 && std::size_t(i) < environmentCount()) return std::size_t(i);
     }
-    const std::string chosen = engine().prefs().getString("selected_env");
-    for (std::size_t i = 0; i < std::size(environments); ++i)
-        if (chosen == environments[i]) return i;
-    return 0;   // the generator's choice when none is stored
+    // The generator's choice when none is stored.
+    return environmentIndex(engine().prefs().getString("selected_env")).value_or(0);
 }
 
 void platformWarmup::frame() {
