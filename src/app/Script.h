@@ -1,5 +1,6 @@
 #pragma once
-// Headless scripts: one command a line, '#' starts a comment. The project's test interface:
+// Headless scripts: one command a line, '#' starts a comment. The project's test interface
+// (each command's row, with its checks and what it does: ScriptVerbs.h):
 //   frames N | seconds S | until-log TEXT [N] | expect-log TEXT | press Class.method
 //   key NAME | pointer-down|pointer-move|pointer-up X Y | touch-began|touch-moved|touch-ended X Y
 //   swipe left|right [PIXELS] | touch-swipe left|right [PIXELS]
@@ -45,6 +46,12 @@ inline constexpr NumberRange pixels{-10'000, 10'000};         // pointer and tou
 inline constexpr NumberRange swipe{0, 10'000};                // a swipe's length in pixels
 inline constexpr NumberRange clockSeconds{0, 3.2e11};         // ten thousand years, the calendar's reach
 }  // namespace scriptRange
+
+// What parts a line's words: the blanks a stream reads words between.
+inline constexpr const char* scriptBlanks = " \t\r\v\f";
+std::string trimBlanks(const std::string& s);
+// Digits only, at least one.
+bool wholeNumberText(const std::string& s);
 
 // The number `text` writes, or nullopt when it is not one or lies outside `range`.
 std::optional<double> scriptNumber(const std::string& text, const NumberRange& range);

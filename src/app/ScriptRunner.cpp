@@ -57,17 +57,6 @@ int countNamed(const Engine& engine, const std::string& name) {
 
 }  // namespace
 
-bool ScriptRunner::outsideOfInput(const std::string& verb) {
-    static const char* const through[] = {
-        "frames",      "seconds",     "until-log", "expect-log",  "press",       "key",   "pointer-down",
-        "pointer-move", "pointer-up", "touch-began", "touch-moved", "touch-ended", "swipe", "touch-swipe",
-        "type",        "print",       "expect",    "network",     "pad",         "focus-lost",
-    };
-    for (const char* v : through)
-        if (verb == v) return false;
-    return true;
-}
-
 bool ScriptRunner::mayRunFrame() const { return !refuseFrames_ && !engine_.quitRequested() && !quitSignal(); }
 
 std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::string& why) const {
@@ -144,18 +133,17 @@ std::optional<std::string> ScriptRunner::evaluate(const std::string& expr, std::
     return Codec<Vec3>::print(target.position());
 }
 
-bool ScriptRunner::compare(const ScriptCommand& c, std::string& failure) const {
+ScriptRunner::CheckOutcome ScriptRunner::check(const ScriptCommand& c) const {
+    using State = CheckOutcome::State;
     const std::string& expr = c.args[0];
     const std::string& op = c.args[1];
     // VALUE is the rest of the line after the operator (texts may hold blanks).
     std::string expected = c.rest.substr(c.rest.find(op, expr.size()) + op.size());
     expected.erase(0, expected.find_first_not_of(" \t"));
+    const std::string said = "line " + std::to_string(c.line) + ": expect " + expr;
     std::string why;
     auto seen = evaluate(expr, why);
-    if (!seen) {
-        failure = "line " + std::to_string(c.line) + ": expect " + expr + ": " + why;
-        return false;
-    }
+    if (!seen) return {State::Undecided, {}, said + ": " + why};
     bool ok;
     auto a = asNumber(*seen), b = asNumber(expected);
     if (a && b) {
@@ -164,129 +152,198 @@ bool ScriptRunner::compare(const ScriptCommand& c, std::string& failure) const {
     } else if (op == "==" || op == "!=") {
         ok = (*seen == expected) == (op == "==");
     } else {
-        failure = "line " + std::to_string(c.line) + ": expect " + expr + " " + op + " " + expected +
-                  ": cannot order non-numbers (saw " + *seen + ")";
-        return false;
+        return {State::Undecided, *seen, said + " " + op + " " + expected + ": cannot order non-numbers (saw " + *seen + ")"};
     }
-    if (!ok)
-        failure = "line " + std::to_string(c.line) + ": expect " + expr + " " + op + " " + expected + " failed: saw " + *seen;
-    return ok;
+    if (ok) return {};
+    return {State::NotHeld, *seen, said + " " + op + " " + expected + " failed: saw " + *seen};
 }
 
-std::optional<ScriptRunner::InputFrames> ScriptRunner::inputOf(const ScriptCommand& c, std::string& why,
-                                                                bool& isInput) const {
-    const std::string& v = c.verb;
+namespace {
+
+// "line N: VERB REST: WHY", as a failed command reports itself.
+std::string failedAt(const ScriptCommand& c, const std::string& why) {
+    return "line " + std::to_string(c.line) + ": " + c.verb + " " + c.rest + ": " + why;
+}
+
+bool fail(const ScriptCommand& c, const std::string& why, std::string& failure) {
+    failure = failedAt(c, why);
+    return false;
+}
+
+}  // namespace
+
+// Input. The parser checked every number against its range (ScriptVerbs.cpp).
+
+std::optional<InputFrames> ScriptRunner::pressOrHover(const ScriptCommand& c, std::string& why) const {
+    UiSystem* ui = engine_.system<UiSystem>();
+    if (!ui) {
+        why = "the game has no UI installed";
+        return std::nullopt;
+    }
+    ui->layout();
+    auto point = ui->clickPoint(c.args[0]);
+    if (!point) {
+        why = "no active, interactable button bound to it is on screen";
+        return std::nullopt;
+    }
     using Kind = InputEvent::Kind;
-    // The parser checked every number against its range (Script.h).
-    auto xy = [&] { return Vec2{float(c.numbers[0]), float(c.numbers[1])}; };
-    isInput = true;
-    if (v == "press" || v == "hover") {
-        UiSystem* ui = engine_.system<UiSystem>();
-        if (!ui) {
-            why = "the game has no UI installed";
-            return std::nullopt;
-        }
-        ui->layout();
-        auto point = ui->clickPoint(c.args[0]);
-        if (!point) {
-            why = "no active, interactable button bound to it is on screen";
-            return std::nullopt;
-        }
-        // Hovering: the pointer comes to rest on the button, nothing pressed (a parked mouse).
-        if (v == "hover") return InputFrames{{{Kind::PointerMove, *point}}};
-        return InputFrames{{{Kind::PointerDown, *point}}, {{Kind::PointerUp, *point}}};
-    }
-    if (v == "key") {
-        auto key = keyFromName(c.args[0]);
-        if (!key) {
-            why = "unknown key";
-            return std::nullopt;
-        }
-        InputEvent e(Kind::KeyDown);
-        e.key = *key;
-        return InputFrames{{e}};
-    }
-    if (v == "pointer-down" || v == "pointer-move" || v == "pointer-up") {
-        auto kind = v == "pointer-down" ? Kind::PointerDown : v == "pointer-move" ? Kind::PointerMove : Kind::PointerUp;
-        return InputFrames{{{kind, xy()}}};
-    }
-    if (v == "touch-began" || v == "touch-moved" || v == "touch-ended") {
-        auto kind = v == "touch-began" ? Kind::TouchBegan : v == "touch-moved" ? Kind::TouchMoved : Kind::TouchEnded;
-        return InputFrames{{{kind, xy()}}};
-    }
-    if (v == "swipe" || v == "touch-swipe") {
-        // A drag across the middle of the screen over a few frames, as a thumb would.
-        float length = c.numbers.empty() ? 200.0f : float(c.numbers[0]);
-        float dir = c.args[0] == "right" ? 1.0f : -1.0f;
-        Vec2 mid = engine_.input().screenSize() * 0.5f;
-        Vec2 from{mid.x - dir * length * 0.5f, mid.y};
-        bool touch = v == "touch-swipe";
-        InputFrames frames{{{touch ? Kind::TouchBegan : Kind::PointerDown, from}}};
-        for (int i = 1; i <= swipeFrames; ++i) {
-            Vec2 p{from.x + dir * length * float(i) / swipeFrames, mid.y};
-            frames.push_back({{touch ? Kind::TouchMoved : Kind::PointerMove, p}});
-        }
-        frames.push_back({{touch ? Kind::TouchEnded : Kind::PointerUp, {from.x + dir * length, mid.y}}});
-        return frames;
-    }
-    if (v == "pad") {
-        InputEvent e(Kind::PadDown);
-        e.pad = *padButtonFromName(c.args[0]);
-        return InputFrames{{e}};
-    }
-    if (v == "focus-lost") return InputFrames{{InputEvent(Kind::FocusLost)}};
-    if (v == "type") {
-        InputEvent e(Kind::Text);
-        e.text = c.rest;
-        return InputFrames{{e}};
-    }
-    isInput = false;
-    return std::nullopt;
+    // Hovering: the pointer comes to rest on the button, nothing pressed (a parked mouse).
+    if (c.verb == "hover") return InputFrames{{{Kind::PointerMove, *point}}};
+    return InputFrames{{{Kind::PointerDown, *point}}, {{Kind::PointerUp, *point}}};
 }
 
-bool ScriptRunner::instant(const ScriptCommand& c, std::string& failure) {
-    const std::string& v = c.verb;
-    auto fail = [&](const std::string& why) {
-        failure = "line " + std::to_string(c.line) + ": " + v + " " + c.rest + ": " + why;
-        return false;
-    };
-    if (v == "expect-log") {
-        if (!Log::containsSince(c.text, logStart_)) return fail("no such log line was written");
-    } else if (v == "print") {
-        std::string why;
-        auto value = evaluate(c.args[0], why);
-        if (!value) return fail(why);
-        std::cout << c.args[0] << " = " << *value << std::endl;
-    } else if (v == "expect") {
-        return compare(c, failure);
-    } else if (v == "set") {
-        // Class.field VALUE, where VALUE is the rest of the line.
-        const std::string& path = c.args[0];
-        auto dot = path.find('.');
-        const ClassInfo* cls = ClassRegistry::find(path.substr(0, dot));
-        if (!cls) return fail("no class '" + path.substr(0, dot) + "'");
-        const FieldInfo* f = cls->field(path.substr(dot + 1));
-        if (!f) return fail("class " + cls->name + " has no field '" + path.substr(dot + 1) + "'");
-        const Behaviour* owner = ownerOf(engine_, *cls);
-        if (!owner || !owner->alive()) return fail("no live " + cls->name);
-        std::string value = c.rest.substr(c.rest.find(path) + path.size());
-        value.erase(0, value.find_first_not_of(" \t"));
-        std::string why;
-        if (!setFieldFromText(*f, const_cast<Behaviour&>(*owner), value, why)) return fail(why);
-    } else if (v == "network") {
-        Device::of(engine_).network().setReachable(c.args[0] == "on");
-    } else if (v == "clock") {
-        // The device's local clock moves against the machine's; shifts add up.
-        LocalClock& clock = Device::of(engine_).clock();
-        double ticks = double(clock.offset()) + *clockShift(c.args[0]) * double(LocalClock::ticksPerSecond);
-        if (std::fabs(ticks) > 3.2e18) return fail("moves the clock more than ten thousand years");
-        clock.setOffset(std::int64_t(std::llround(ticks)));
-    } else if (v == "ad") {
-        // Between frames: what it sets off reaches the game in the next one.
-        std::string why;
-        if (!runAdCommand(engine_, c.args, why)) return fail(why);
+std::optional<InputFrames> ScriptRunner::keyPress(const ScriptCommand& c, std::string& why) const {
+    auto key = keyFromName(c.args[0]);
+    if (!key) {
+        why = "unknown key";
+        return std::nullopt;
     }
+    InputEvent e(InputEvent::Kind::KeyDown);
+    e.key = *key;
+    return InputFrames{{e}};
+}
+
+std::optional<InputFrames> ScriptRunner::pointAt(const ScriptCommand& c, std::string&) const {
+    using Kind = InputEvent::Kind;
+    static const std::pair<std::string_view, Kind> kinds[] = {
+        {"pointer-down", Kind::PointerDown}, {"pointer-move", Kind::PointerMove}, {"pointer-up", Kind::PointerUp},
+        {"touch-began", Kind::TouchBegan},   {"touch-moved", Kind::TouchMoved},   {"touch-ended", Kind::TouchEnded},
+    };
+    Kind kind = Kind::PointerMove;
+    for (const auto& [verb, k] : kinds)
+        if (c.verb == verb) kind = k;
+    return InputFrames{{{kind, Vec2{float(c.numbers[0]), float(c.numbers[1])}}}};
+}
+
+std::optional<InputFrames> ScriptRunner::swipeAcross(const ScriptCommand& c, std::string&) const {
+    // A drag across the middle of the screen over a few frames, as a thumb would.
+    using Kind = InputEvent::Kind;
+    float length = c.numbers.empty() ? 200.0f : float(c.numbers[0]);
+    float dir = c.args[0] == "right" ? 1.0f : -1.0f;
+    Vec2 mid = engine_.input().screenSize() * 0.5f;
+    Vec2 from{mid.x - dir * length * 0.5f, mid.y};
+    bool touch = c.verb == "touch-swipe";
+    InputFrames frames{{{touch ? Kind::TouchBegan : Kind::PointerDown, from}}};
+    for (int i = 1; i <= swipeFrames; ++i) {
+        Vec2 p{from.x + dir * length * float(i) / swipeFrames, mid.y};
+        frames.push_back({{touch ? Kind::TouchMoved : Kind::PointerMove, p}});
+    }
+    frames.push_back({{touch ? Kind::TouchEnded : Kind::PointerUp, {from.x + dir * length, mid.y}}});
+    return frames;
+}
+
+std::optional<InputFrames> ScriptRunner::typeText(const ScriptCommand& c, std::string&) const {
+    InputEvent e(InputEvent::Kind::Text);
+    e.text = c.rest;
+    return InputFrames{{e}};
+}
+
+std::optional<InputFrames> ScriptRunner::padPress(const ScriptCommand& c, std::string&) const {
+    InputEvent e(InputEvent::Kind::PadDown);
+    e.pad = *padButtonFromName(c.args[0]);
+    return InputFrames{{e}};
+}
+
+std::optional<InputFrames> ScriptRunner::loseFocus(const ScriptCommand&, std::string&) const {
+    return InputFrames{{InputEvent(InputEvent::Kind::FocusLost)}};
+}
+
+// Instant: these run no frame.
+
+bool ScriptRunner::expectLog(const ScriptCommand& c, std::string& failure) {
+    return Log::containsSince(c.text, logStart_) || fail(c, "no such log line was written", failure);
+}
+
+bool ScriptRunner::printValue(const ScriptCommand& c, std::string& failure) {
+    std::string why;
+    auto value = evaluate(c.args[0], why);
+    if (!value) return fail(c, why, failure);
+    std::cout << c.args[0] << " = " << *value << std::endl;
     return true;
+}
+
+bool ScriptRunner::expectHolds(const ScriptCommand& c, std::string& failure) {
+    CheckOutcome outcome = check(c);
+    failure = outcome.message;
+    return outcome.state == CheckOutcome::State::Held;
+}
+
+bool ScriptRunner::setField(const ScriptCommand& c, std::string& failure) {
+    // Class.field VALUE, where VALUE is the rest of the line.
+    const std::string& path = c.args[0];
+    auto dot = path.find('.');
+    const ClassInfo* cls = ClassRegistry::find(path.substr(0, dot));
+    if (!cls) return fail(c, "no class '" + path.substr(0, dot) + "'", failure);
+    const FieldInfo* f = cls->field(path.substr(dot + 1));
+    if (!f) return fail(c, "class " + cls->name + " has no field '" + path.substr(dot + 1) + "'", failure);
+    const Behaviour* owner = ownerOf(engine_, *cls);
+    if (!owner || !owner->alive()) return fail(c, "no live " + cls->name, failure);
+    std::string value = c.rest.substr(c.rest.find(path) + path.size());
+    value.erase(0, value.find_first_not_of(" \t"));
+    std::string why;
+    return setFieldFromText(*f, const_cast<Behaviour&>(*owner), value, why) || fail(c, why, failure);
+}
+
+bool ScriptRunner::setNetwork(const ScriptCommand& c, std::string&) {
+    Device::of(engine_).network().setReachable(c.args[0] == "on");
+    return true;
+}
+
+bool ScriptRunner::moveClock(const ScriptCommand& c, std::string& failure) {
+    // The device's local clock moves against the machine's; shifts add up.
+    LocalClock& clock = Device::of(engine_).clock();
+    double ticks = double(clock.offset()) + *clockShift(c.args[0]) * double(LocalClock::ticksPerSecond);
+    if (std::fabs(ticks) > 3.2e18) return fail(c, "moves the clock more than ten thousand years", failure);
+    clock.setOffset(std::int64_t(std::llround(ticks)));
+    return true;
+}
+
+bool ScriptRunner::adCommand(const ScriptCommand& c, std::string& failure) {
+    // Between frames: what it sets off reaches the game in the next one.
+    std::string why;
+    return runAdCommand(engine_, c.args, why) || fail(c, why, failure);
+}
+
+// Waits: a look before each frame they need.
+
+WaitStep ScriptRunner::runFrames(const ScriptCommand& c, WaitState& state, std::string&) {
+    long n = c.verb == "frames" ? long(c.numbers[0]) : long(std::ceil(c.numbers[0] / double(frameTime_) - 1e-6));
+    return state.frames >= n ? WaitStep::Done : WaitStep::Waiting;
+}
+
+WaitStep ScriptRunner::untilLog(const ScriptCommand& c, WaitState& state, std::string& failure) {
+    if (Log::containsSince(c.text, logStart_)) return WaitStep::Done;
+    long limit = c.numbers.empty() ? 600 : long(c.numbers[0]);
+    if (state.frames < limit) return WaitStep::Waiting;
+    failure = failedAt(c, "not written within " + std::to_string(limit) + " frames");
+    return WaitStep::Failed;
+}
+
+WaitStep ScriptRunner::untilHolds(const ScriptCommand& c, WaitState& state, std::string& failure) {
+    using State = CheckOutcome::State;
+    CheckOutcome outcome = check(c);
+    if (outcome.state == State::Held) return WaitStep::Done;
+    if (c.limit < 0) {
+        // Waits for something outside the game (a server going away): frames a millisecond
+        // apart until the check holds, for at most 30 s of real time.
+        if (std::chrono::steady_clock::now() > state.started + std::chrono::seconds(30)) {
+            failure = failedAt(c, "did not hold within 30 s: " + outcome.message);
+            return WaitStep::Failed;
+        }
+#ifndef __EMSCRIPTEN__
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));   // a page's frames come apart anyway
+#endif
+        return WaitStep::Waiting;
+    }
+    // Frames of the game until the check holds, the frame that makes it hold included; one
+    // that cannot be decided is no use waiting for.
+    if (outcome.state == State::Undecided) {
+        failure = outcome.message;
+        return WaitStep::Failed;
+    }
+    if (state.frames < c.limit) return WaitStep::Waiting;
+    failure = failedAt(c, "did not hold within " + std::to_string(c.limit) + " frames: saw " + outcome.seen);
+    return WaitStep::Failed;
 }
 
 ScriptPlay ScriptRunner::play(const Script& script) {
@@ -298,85 +355,40 @@ ScriptPlay ScriptRunner::play(const Script& script) {
     Input& in = engine_.input();
     for (const auto& c : script.commands) {
         if (quitSignal()) break;   // the system asked to quit: the rest of the script is not played
-        const std::string& v = c.verb;
-        auto failed = [&](const std::string& why) {
-            return ScriptResult{1, "line " + std::to_string(c.line) + ": " + v + " " + c.rest + ": " + why};
-        };
-        if (v == "frames" || v == "seconds") {
-            // The parser checked every number against its range (Script.h).
-            long n = v == "frames" ? long(c.numbers[0]) : long(std::ceil(c.numbers[0] / double(frameTime_) - 1e-6));
-            for (long i = 0; i < n && mayRunFrame(); ++i) co_await std::suspend_always{};
-            continue;
-        }
-        if (v == "until-log") {
-            const std::string& text = c.text;
-            long limit = c.numbers.empty() ? 600 : long(c.numbers[0]);
-            for (long i = 0; !Log::containsSince(text, logStart_); ++i) {
-                if (i >= limit) co_return failed("not written within " + std::to_string(limit) + " frames");
-                if (!mayRunFrame()) {
-                    if (quitSignal()) break;
-                    co_return failed("the game quit first");
-                }
-                co_await std::suspend_always{};
-            }
-            continue;
-        }
-        if (v == "until") {
-            if (c.limit < 0) {
-                // Waits for something outside the game (a server going away): frames a
-                // millisecond apart until the check holds, for at most 30 s of real time.
-                auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-                std::string failure;
-                while (!compare(c, failure)) {
-                    if (std::chrono::steady_clock::now() > end) co_return failed("did not hold within 30 s: " + failure);
-#ifndef __EMSCRIPTEN__
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));   // a page's frames come apart anyway
-#endif
-                    if (!mayRunFrame()) {
-                        if (quitSignal()) break;
-                        co_return failed("the game quit first");
-                    }
-                    co_await std::suspend_always{};
-                }
-            } else {
-                // Frames until the check holds, the frame that makes it hold included.
-                for (long i = 0;; ++i) {
-                    std::string notYet;
-                    if (compare(c, notYet)) break;
-                    if (notYet.find(" failed: saw ") == std::string::npos)
-                        co_return ScriptResult{1, notYet};   // it cannot be evaluated: no point waiting
-                    if (i >= c.limit) {
-                        const std::string saw = " failed: saw ";
-                        co_return failed("did not hold within " + std::to_string(c.limit) + " frames: saw " +
-                                         notYet.substr(notYet.find(saw) + saw.size()));
-                    }
-                    if (!mayRunFrame()) {
-                        if (quitSignal()) break;
-                        co_return failed("the game quit first");
-                    }
-                    co_await std::suspend_always{};
-                }
-            }
-            engine_.input().outsideAction(v + " " + c.rest);
-            continue;
-        }
-        std::string why;
-        bool isInput = false;
-        auto input = inputOf(c, why, isInput);
-        if (isInput) {
-            if (!input) co_return failed(why);
+        const ScriptVerb& verb = *findScriptVerb(c.verb);   // the parser knew it
+        std::string failure;
+        switch (verb.kind) {
+        case VerbKind::Input: {
+            std::string why;
+            auto input = (this->*verb.input)(c, why);
+            if (!input) co_return ScriptResult{1, failedAt(c, why)};
             for (auto& group : *input) {
                 for (auto& e : group) in.push(std::move(e));
                 if (!mayRunFrame()) break;
                 co_await std::suspend_always{};
             }
-            if (outsideOfInput(v)) engine_.input().outsideAction(c.rest.empty() ? v : v + " " + c.rest);   // hover
-            continue;
+            break;
         }
-        std::string failure;
-        if (!instant(c, failure)) co_return ScriptResult{1, failure};
-        // A recording keeps what acts on the game besides its input (these run no frame).
-        if (outsideOfInput(v)) engine_.input().outsideAction(c.rest.empty() ? v : v + " " + c.rest);
+        case VerbKind::Instant:
+            if (!(this->*verb.instant)(c, failure)) co_return ScriptResult{1, failure};
+            break;
+        case VerbKind::Wait:
+            for (WaitState state{0, std::chrono::steady_clock::now()};; ++state.frames) {
+                WaitStep step = (this->*verb.wait)(c, state, failure);
+                if (step == WaitStep::Done) break;
+                if (step == WaitStep::Failed) co_return ScriptResult{1, failure};
+                if (!mayRunFrame()) {
+                    // The system's quit ends the script at the next command; the game's own
+                    // end fails what had to finish.
+                    if (verb.mustFinish && !quitSignal()) co_return ScriptResult{1, failedAt(c, "the game quit first")};
+                    break;
+                }
+                co_await std::suspend_always{};
+            }
+            break;
+        }
+        // A recording keeps what acts on the game besides its input.
+        if (verb.recorded) engine_.input().outsideAction(c.rest.empty() ? c.verb : c.verb + " " + c.rest);
     }
     co_return ScriptResult{};
 }

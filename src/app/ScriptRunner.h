@@ -7,10 +7,12 @@
 
 #include <coroutine>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/Script.h"
+#include "app/ScriptVerbs.h"
 #include "platform/input/Input.h"
 
 namespace rollway {
@@ -62,15 +64,12 @@ public:
     ScriptRunner(Engine& engine, float frameTime) : engine_(engine), frameTime_(frameTime) {}
 
     // 0 when the script ran to its end; 1 at the first failed check (message in `failure`).
-    // Each command that acts on the game other than through its input (see below) is told
-    // to the input (Input::outsideAction), so that a recording keeps it.
+    // Each command that acts on the game other than through its input (a `recorded` row of
+    // ScriptVerbs.h) is told to the input (Input::outsideAction), so that a recording keeps it.
     int run(const Script& script, std::string& failure);
 
-    // Commands that act on the game other than through its input, running no frames: all
-    // but the input, the frames, the checks and "network" (which a recording reads itself).
-    static bool outsideOfInput(const std::string& verb);
-    // A replay takes such a command again inside a frame: a command that would run frames
-    // then fails instead.
+    // A replay takes a recorded command again inside a frame: a command that would run
+    // frames then fails instead.
     void refuseFrames() { refuseFrames_ = true; }
 
     // The script as a coroutine (see ScriptPlay); `script` and the runner must outlive it. It
@@ -81,14 +80,36 @@ public:
     std::optional<std::string> evaluate(const std::string& expr, std::string& why) const;
 
 private:
-    // A command's input, one group of events for each frame it runs; nullopt (with `why`)
-    // when it is not an input command or cannot be given.
-    using InputFrames = std::vector<std::vector<InputEvent>>;
-    std::optional<InputFrames> inputOf(const ScriptCommand& c, std::string& why, bool& isInput) const;
-    // Commands that run no frame (checks, prints, the network and the clock).
-    bool instant(const ScriptCommand& c, std::string& failure);
-    bool compare(const ScriptCommand& c, std::string& failure) const;
+    friend std::span<const ScriptVerb> scriptVerbs();
+
+    // A check's outcome: it held, it did not (with the value seen), or it cannot be decided
+    // (it cannot be read, or orders texts). `message` is the failure as a script reports it.
+    struct CheckOutcome {
+        enum class State { Held, NotHeld, Undecided } state = State::Held;
+        std::string seen;
+        std::string message;
+    };
+    CheckOutcome check(const ScriptCommand& c) const;
     bool mayRunFrame() const;
+
+    // What each command does when played (the rows of ScriptVerbs.h).
+    std::optional<InputFrames> pressOrHover(const ScriptCommand& c, std::string& why) const;
+    std::optional<InputFrames> keyPress(const ScriptCommand& c, std::string& why) const;
+    std::optional<InputFrames> pointAt(const ScriptCommand& c, std::string& why) const;
+    std::optional<InputFrames> swipeAcross(const ScriptCommand& c, std::string& why) const;
+    std::optional<InputFrames> typeText(const ScriptCommand& c, std::string& why) const;
+    std::optional<InputFrames> padPress(const ScriptCommand& c, std::string& why) const;
+    std::optional<InputFrames> loseFocus(const ScriptCommand& c, std::string& why) const;
+    bool expectLog(const ScriptCommand& c, std::string& failure);
+    bool printValue(const ScriptCommand& c, std::string& failure);
+    bool expectHolds(const ScriptCommand& c, std::string& failure);
+    bool setField(const ScriptCommand& c, std::string& failure);
+    bool setNetwork(const ScriptCommand& c, std::string& failure);
+    bool moveClock(const ScriptCommand& c, std::string& failure);
+    bool adCommand(const ScriptCommand& c, std::string& failure);
+    WaitStep runFrames(const ScriptCommand& c, WaitState& state, std::string& failure);
+    WaitStep untilLog(const ScriptCommand& c, WaitState& state, std::string& failure);
+    WaitStep untilHolds(const ScriptCommand& c, WaitState& state, std::string& failure);
 
     Engine& engine_;
     float frameTime_;

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+
 #include "app/Script.h"
+#include "app/ScriptVerbs.h"
 
 namespace rollway::test {
 namespace {
@@ -32,6 +37,45 @@ TEST(ScriptParse, AnUntilBetweenOddBlanksIsRefusedWithItsLineNotThrown) {
     ASSERT_NO_THROW(script = parseScript(line, error));
     EXPECT_FALSE(script);
     EXPECT_EQ(error.rfind("line 1: until EXPR OP VALUE with OP one of", 0), 0u) << error;
+}
+
+// Each command of the table, as a script writes it. A command added to the table without a
+// line here fails, as does one the README's table of commands leaves out.
+TEST(ScriptParse, EveryCommandOfTheTableParsesAndTheReadmeNamesIt) {
+    const std::map<std::string, std::string> lines = {
+        {"frames", "frames 3"},           {"seconds", "seconds 0.5"},        {"until-log", "until-log door opened 10"},
+        {"until", "until 5 scene == 2"},  {"expect-log", "expect-log door"}, {"press", "press uiManager.pause"},
+        {"hover", "hover uiManager.pause"}, {"key", "key A"},                {"pointer-down", "pointer-down 10 20"},
+        {"pointer-move", "pointer-move 10 20"}, {"pointer-up", "pointer-up 10 20"}, {"touch-began", "touch-began 1 2"},
+        {"touch-moved", "touch-moved 1 2"}, {"touch-ended", "touch-ended 1 2"}, {"swipe", "swipe left 120"},
+        {"touch-swipe", "touch-swipe right"}, {"type", "type Rolly"},        {"pad", "pad south"},
+        {"focus-lost", "focus-lost"},     {"print", "print scene"},          {"expect", "expect scene == 1"},
+        {"set", "set gameManager.score 5"}, {"network", "network off"},      {"clock", "clock +86400"},
+        {"ad", "ad fail rewarded"},
+    };
+    std::ifstream file(std::string(ROLLWAY_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(file) << "README.md cannot be read";
+    std::stringstream readme;
+    readme << file.rdbuf();
+    // The table under "### Headless scripts": its rows up to the first line that is not one.
+    std::string text = readme.str();
+    auto section = text.find("### Headless scripts");
+    ASSERT_NE(section, std::string::npos);
+    std::string table;
+    std::istringstream rows(text.substr(text.find("| Command |", section)));
+    for (std::string row; std::getline(rows, row) && row.rfind("|", 0) == 0;) table += row + "\n";
+
+    for (const ScriptVerb& verb : scriptVerbs()) {
+        const std::string name(verb.name);
+        auto line = lines.find(name);
+        ASSERT_NE(line, lines.end()) << name << " has no line in this test";
+        std::string error;
+        auto script = parseScript(line->second, error);
+        ASSERT_TRUE(script) << line->second << ": " << error;
+        EXPECT_EQ(script->commands.at(0).verb, name);
+        EXPECT_TRUE(table.find("`" + name + " ") != std::string::npos || table.find("`" + name + "`") != std::string::npos)
+            << name << " is not in the README's table of script commands";
+    }
 }
 
 }  // namespace
