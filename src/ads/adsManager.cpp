@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/scene/Singleton.h"
 #include "world/AbilityManager.h"
 
 namespace rollway {
@@ -35,12 +36,7 @@ void adsManager::created() {
 }
 
 void adsManager::started() {
-    if (instance.alive() && !instance.is(this)) {   // two copies in one scene: the first stays
-        engine().destroy(gameObject());
-        return;
-    }
-    instance.set(this);
-    engine().keepAcrossLoads(object());
+    if (!claimInstance(*this, instance, Survives::Loads)) return;   // two copies in one scene: the first stays
     AdService& ads = service();
     ads.setAutoCache(allKinds, true);
     auto self = std::static_pointer_cast<adsManager>(shared_from_this());
@@ -87,7 +83,7 @@ void adsManager::showinterstitial() {
 
 void adsManager::showRewardedvideo() {
     if (!service().isLoaded(AdKind::RewardedVideo)) return;
-    uiManager* hud = uiManager::Instance.alive() ? uiManager::Instance.get() : nullptr;
+    uiManager* hud = uiManager::Instance.live();
     videoFor_ = hud ? hud->revivePanel_Object : ObjectRef();
     service().show(AdPlacement::RewardedVideo);
 }
@@ -163,7 +159,7 @@ void adsManager::handOver(const RewardRecord& record) {
 
 void adsManager::reviveForVideo(double amount) {
     Log::info("RewardedVideo Finished, amount = " + plain(amount) + ", by " + gameObject().name());
-    AbilityManager* abilities = AbilityManager::instance.alive() ? AbilityManager::instance.get() : nullptr;
+    AbilityManager* abilities = AbilityManager::instance.live();
     // Only the run whose revive panel asked for the video, and only while that panel is open.
     if (!abilities || !videoFor_.activeInHierarchy()) {
         Log::info("RewardedVideo Finished with no run to revive: nothing revives");

@@ -4,18 +4,14 @@
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/scene/Singleton.h"
 
 namespace rollway {
 
 StaticInstance<AudioManager> AudioManager::Instance;
 
 void AudioManager::created() {
-    if (Instance.alive()) {
-        engine().destroy(gameObject());
-        return;
-    }
-    Instance.set(this);
-    engine().keepAcrossLoads(object());
+    if (!claimInstance(*this, Instance, Survives::Loads)) return;
     // Each entry has its own source, so different sounds overlap and one played again restarts.
     for (Sounds& s : sounds) {
         AudioSource& source = object()->add<AudioSource>();

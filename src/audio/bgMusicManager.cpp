@@ -3,18 +3,14 @@
 #include "flow/gameManager.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/scene/Singleton.h"
 
 namespace rollway {
 
 StaticInstance<bgMusicManager> bgMusicManager::Instance;
 
 void bgMusicManager::created() {
-    if (Instance.alive()) {
-        engine().destroy(gameObject());
-        return;
-    }
-    Instance.set(this);
-    engine().keepAcrossLoads(object());
+    if (!claimInstance(*this, Instance, Survives::Loads)) return;
 }
 
 void bgMusicManager::started() {

@@ -3,18 +3,14 @@
 #include "economy/prefsManager.h"
 #include "flow/uiManager.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Singleton.h"
 
 namespace rollway {
 
 StaticInstance<coinsManager> coinsManager::instance;
 
 void coinsManager::created() {
-    if (instance.alive()) {
-        engine().destroy(gameObject());
-        return;
-    }
-    instance.set(this);
-    engine().keepAcrossLoads(object());
+    if (!claimInstance(*this, instance, Survives::Loads)) return;
 }
 
 void coinsManager::addCoins() {

@@ -1,6 +1,7 @@
 #include "economy/prefsManager.h"
 
 #include "platform/store/PrefsStore.h"
+#include "platform/scene/Singleton.h"
 
 namespace rollway {
 
@@ -14,12 +15,7 @@ PrefsStore* prefsManager::store() {
 }
 
 void prefsManager::created() {
-    if (instance.alive()) {
-        engine().destroy(gameObject());
-        return;
-    }
-    instance.set(this);
-    engine().keepAcrossLoads(object());
+    if (!claimInstance(*this, instance, Survives::Loads)) return;
 }
 
 void prefsManager::started() {

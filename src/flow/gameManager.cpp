@@ -12,18 +12,14 @@
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Text.h"
+#include "platform/scene/Singleton.h"
 
 namespace rollway {
 
 StaticInstance<gameManager> gameManager::Instance;
 
 void gameManager::created() {
-    if (Instance.alive()) {
-        engine().destroy(gameObject());
-        return;
-    }
-    Instance.set(this);
-    engine().keepAcrossLoads(object());
+    if (!claimInstance(*this, Instance, Survives::Loads)) return;
 }
 
 void gameManager::started() {

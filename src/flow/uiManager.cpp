@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiAnimator.h"
 #include "platform/ui/WorldText.h"
+#include "platform/scene/Singleton.h"
 
 #include <algorithm>
 
@@ -23,11 +24,7 @@ namespace rollway {
 StaticInstance<uiManager> uiManager::Instance;
 
 void uiManager::created() {
-    if (Instance.alive()) {
-        engine().destroy(gameObject());
-        return;
-    }
-    Instance.set(this);
+    if (!claimInstance(*this, Instance)) return;
 }
 
 void uiManager::started() {

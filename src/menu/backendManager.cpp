@@ -14,17 +14,14 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiAnimator.h"
+#include "platform/scene/Singleton.h"
 
 namespace rollway {
 
 StaticInstance<backendManager> backendManager::instance;
 
 void backendManager::created() {
-    if (instance.get() && !instance.is(this) && instance.alive()) {
-        engine().destroy(gameObject());
-        return;
-    }
-    instance.set(this);
+    claimInstance(*this, instance);
 }
 
 void backendManager::started() {
@@ -37,8 +34,7 @@ void backendManager::started() {
 }
 
 mainMenuManager* backendManager::menu() const {
-    mainMenuManager* menu = mainMenuManager::instance.get();
-    return menu && menu->alive() ? menu : nullptr;
+    return mainMenuManager::instance.live();
 }
 
 // The backend may answer after this client's scene has gone: the handler holds the client.

@@ -18,6 +18,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiAnimator.h"
+#include "platform/scene/Singleton.h"
 
 namespace rollway {
 
@@ -55,11 +56,7 @@ std::string withoutTrailingSlash(std::string base) {
 // --- lifecycle -------------------------------------------------------------------------------
 
 void mainMenuManager::created() {
-    if (instance.alive() && !instance.is(this)) {
-        engine().destroy(gameObject());
-        return;
-    }
-    instance.set(this);
+    claimInstance(*this, instance);
 }
 
 void mainMenuManager::started() {

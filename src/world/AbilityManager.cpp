@@ -13,6 +13,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
+#include "platform/scene/Singleton.h"
 #include "tyre/Tyre3.h"
 #include "tyre/followTyre.h"
 #include "tyre/playerFollowTyre.h"
@@ -24,18 +25,14 @@ namespace rollway {
 StaticInstance<AbilityManager> AbilityManager::instance;
 
 void AbilityManager::created() {
-    if (instance.alive()) {
-        engine().destroy(gameObject());
-        return;
-    }
-    instance.set(this);
+    if (!claimInstance(*this, instance)) return;
 }
 
 void AbilityManager::started() {
     magnetUI_Object.setActive(false);
     coin2xUI_Object.setActive(false);
     fuel_initialAmount = FuelAmount;
-    if (Image* g = fuel_fillImage.get()) g->setFillAmount(FuelAmount / FuelAmount);
+    showFuel();
 }
 
 void AbilityManager::runPowerUp(bool& running, float& time, ObjectRef indicator, Ref<Image>& gauge) {

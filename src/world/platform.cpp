@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/scene/Singleton.h"
 #include "world/platformLength.h"
 
 namespace rollway {
@@ -41,9 +42,7 @@ std::optional<std::size_t> environmentIndex(const std::string& name) {
 std::size_t environmentCount() { return std::size(environments); }
 
 void platform::created() {
-    bool serving = !instance.alive();
-    if (serving) instance.set(this);
-    else engine().destroy(gameObject());  // the rest of creation still runs
+    const bool serving = claimInstance(*this, instance);   // the rest of creation runs either way
 
     // Until the player has picked one in the catalogue, the run is in the first environment.
     const std::optional<std::size_t> chosen = environmentIndex(engine().prefs().getString("selected_env"));

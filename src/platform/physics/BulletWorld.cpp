@@ -302,10 +302,10 @@ void World::rehomeSubtree(Object& root) {
 // --- in the world or out --------------------------------------------------------------------------------
 
 bool World::wanted(const ColliderSlot& s) const {
-    return s.owner->enabled && s.object->activeInHierarchy() && !s.object->dying();
+    return s.owner->enabled && s.object->shown();
 }
 
-bool World::wanted(const BodySlot& b) const { return b.object->activeInHierarchy() && !b.object->dying(); }
+bool World::wanted(const BodySlot& b) const { return b.object->shown(); }
 
 void World::flush() {
     if (!fresh.empty()) {
@@ -600,9 +600,12 @@ void World::applySettings(BodySlot& b, float dt, std::uint32_t what) {
             rigid.setGravity(btVector3(0, 0, 0));
         }
     }
-    const std::uint32_t c = r.constraints_;
-    const btVector3 linear(c & 1u ? 0.0f : 1.0f, c & 2u ? 0.0f : 1.0f, c & 4u ? 0.0f : 1.0f);
-    const btVector3 angular(c & 8u ? 0.0f : 1.0f, c & 16u ? 0.0f : 1.0f, c & 32u ? 0.0f : 1.0f);
+    // A frozen axis moves with factor 0.
+    auto factors = [&](bool (RigidBody::*frozenAxis)(int) const) {
+        return btVector3((r.*frozenAxis)(0) ? 0.0f : 1.0f, (r.*frozenAxis)(1) ? 0.0f : 1.0f, (r.*frozenAxis)(2) ? 0.0f : 1.0f);
+    };
+    const btVector3 linear = factors(&RigidBody::positionFrozen);
+    const btVector3 angular = factors(&RigidBody::rotationFrozen);
     if (what & RigidBody::constraintsChanged) {
         rigid.setLinearFactor(linear);
         rigid.setAngularFactor(angular);

@@ -68,7 +68,7 @@ void Collider::setLayer(int layer) {
 }
 
 bool Collider::inWorld() const {
-    if (!slot_ || !slot_->inWorld || !enabled || !object() || !object()->activeInHierarchy() || object()->dying()) return false;
+    if (!slot_ || !slot_->inWorld || !enabled || !object() || !object()->shown()) return false;
     return !slot_->body || slot_->trigger || slot_->active;
 }
 

@@ -39,7 +39,7 @@ void deliverTo(const ObjectRef& target, EventKind kind, const Collision& c) {
     if (!o) return;
     const std::size_t n = o->behaviours().size();
     for (std::size_t i = 0; i < n && i < o->behaviours().size(); ++i) {
-        if (!o->activeInHierarchy() || o->dying()) return;
+        if (!o->shown()) return;
         std::shared_ptr<Behaviour> b = o->behaviours()[i];   // kept alive through the call
         if (b->enabled) call(*b, kind, c);
     }

@@ -188,7 +188,7 @@ Vec3 rotateInverse(const btTransform& t, Vec3 v) { return fromBt(toBt(v) * t.get
 bool World::queryable(const ColliderSlot& s, std::uint32_t mask, bool triggers) const {
     if (!s.inWorld || !(s.layerBit & mask) || (s.trigger && !triggers)) return false;
     // Left the scene since the last step: it is taken out then, but is gone already.
-    return s.owner->enabled && s.object->activeInHierarchy() && !s.object->dying();
+    return s.owner->enabled && s.object->shown();
 }
 
 btTransform World::worldTransform(const ColliderSlot& s) const {

@@ -49,13 +49,13 @@ void RigidBody::setKinematic(bool kinematic) {
 
 void RigidBody::setFreezePosition(bool x, bool y, bool z) {
     freezePositionX_ = x, freezePositionY_ = y, freezePositionZ_ = z;
-    constraints_ = (constraints_ & ~7u) | (x ? 1u : 0u) | (y ? 2u : 0u) | (z ? 4u : 0u);
+    constraints_ = (constraints_ & ~AllPosition) | frozen(x, PositionX) | frozen(y, PositionY) | frozen(z, PositionZ);
     touch(constraintsChanged | wakeRequested);
 }
 
 void RigidBody::setFreezeRotation(bool x, bool y, bool z) {
     freezeRotationX_ = x, freezeRotationY_ = y, freezeRotationZ_ = z;
-    constraints_ = (constraints_ & 7u) | (x ? 8u : 0u) | (y ? 16u : 0u) | (z ? 32u : 0u);
+    constraints_ = (constraints_ & AllPosition) | frozen(x, RotationX) | frozen(y, RotationY) | frozen(z, RotationZ);
     touch(constraintsChanged | wakeRequested);
 }
 
@@ -94,8 +94,9 @@ void RigidBody::wakeUp() {
 }
 
 void RigidBody::created() {
-    constraints_ = (freezePositionX_ ? 1u : 0u) | (freezePositionY_ ? 2u : 0u) | (freezePositionZ_ ? 4u : 0u) |
-                   (freezeRotationX_ ? 8u : 0u) | (freezeRotationY_ ? 16u : 0u) | (freezeRotationZ_ ? 32u : 0u);
+    constraints_ = frozen(freezePositionX_, PositionX) | frozen(freezePositionY_, PositionY) |
+                   frozen(freezePositionZ_, PositionZ) | frozen(freezeRotationX_, RotationX) |
+                   frozen(freezeRotationY_, RotationY) | frozen(freezeRotationZ_, RotationZ);
     if (!(mass_ > 0) || !std::isfinite(mass_)) {
         Log::warning("physics: RigidBody on '" + object()->name() + "': mass must be above 0; using 1");
         mass_ = 1;

@@ -46,8 +46,8 @@ public:
     void setFreezeRotation(bool x, bool y, bool z);
     // No constraints: the body may move and tumble freely.
     void clearConstraints();
-    bool positionFrozen(int axis) const { return (constraints_ >> axis) & 1u; }
-    bool rotationFrozen(int axis) const { return (constraints_ >> (3 + axis)) & 1u; }
+    bool positionFrozen(int axis) const { return constraints_ & freezeBit(Freeze::PositionX, axis); }
+    bool rotationFrozen(int axis) const { return constraints_ & freezeBit(Freeze::RotationX, axis); }
 
     // --- motion --------------------------------------------------------------------------------------
     // World units per second.
@@ -76,6 +76,15 @@ public:
 
 private:
     friend struct physics::World;
+    // The bits of constraints_: a frozen axis each, position then rotation, x, y, z.
+    enum Freeze : std::uint32_t {
+        PositionX = 1u << 0, PositionY = 1u << 1, PositionZ = 1u << 2,
+        RotationX = 1u << 3, RotationY = 1u << 4, RotationZ = 1u << 5,
+        AllPosition = PositionX | PositionY | PositionZ,
+    };
+    // The bit of `axis` (0 x, 1 y, 2 z) counted from the x bit of its kind.
+    static constexpr std::uint32_t freezeBit(Freeze x, int axis) { return std::uint32_t(x) << axis; }
+    static constexpr std::uint32_t frozen(bool on, Freeze bit) { return on ? std::uint32_t(bit) : 0u; }
     // What changed since the world last looked (bits of changed_).
     static constexpr std::uint32_t massChanged = 1, dragChanged = 2, gravityChanged = 4, constraintsChanged = 8,
                                    velocityChanged = 16, angularVelocityChanged = 32, wakeRequested = 64,
@@ -93,7 +102,7 @@ private:
     bool freezeRotationX_ = false, freezeRotationY_ = false, freezeRotationZ_ = false;
 
     // Run-time state, exchanged with the world once per step.
-    std::uint32_t constraints_ = 0;    // bits 0..2 position x, y, z; bits 3..5 rotation x, y, z
+    std::uint32_t constraints_ = 0;    // Freeze bits
     Vec3 velocity_;
     Vec3 angularVelocity_;
     Vec3 force_;

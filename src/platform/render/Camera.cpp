@@ -63,7 +63,7 @@ Camera* drawingCamera(const Engine& engine) {
     Camera* best = nullptr;
     for (Camera* c : engine.each<Camera>()) {
         Object* o = c->object();
-        if (!c->enabled || !o || !o->activeInHierarchy() || o->dying()) continue;
+        if (!c->enabled || !o || !o->shown()) continue;
         if (!best || c->depth > best->depth) best = c;
     }
     return best;

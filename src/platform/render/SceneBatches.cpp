@@ -101,7 +101,7 @@ void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 e
 
     for (const MeshRenderer* r : engine.each<MeshRenderer>()) {
         const Object* o = r->object();
-        if (!r->enabled || !o || !o->activeInHierarchy() || o->dying()) continue;
+        if (!r->enabled || !o || !o->shown()) continue;
         const MeshForm* form = r->form();
         if (!form) continue;
         const MeshForm key = normalised(*form);

@@ -18,7 +18,7 @@ void SceneLighting::describe(Describe<SceneLighting>& d) {
 SceneLighting* activeLighting(const Engine& engine) {
     for (SceneLighting* l : engine.each<SceneLighting>()) {
         Object* o = l->object();
-        if (l->enabled && o && o->activeInHierarchy() && !o->dying()) return l;
+        if (l->enabled && o && o->shown()) return l;
     }
     return nullptr;
 }

@@ -62,7 +62,7 @@ void Engine::runFrame(float unscaledDelta) {
     std::size_t n = framers_.size();                            // 5
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = framers_[i];
-        if (b->registered_ && b->framing_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->frame();
+        if (b->registered_ && b->framing_ && b->enabled && b->owner_->shown()) b->frame();
     }
     advanceRoutines();
     advanceDelayedCalls();
@@ -70,7 +70,7 @@ void Engine::runFrame(float unscaledDelta) {
     n = afterers_.size();                                       // 6
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = afterers_[i];
-        if (b->registered_ && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_) b->afterFrame();
+        if (b->registered_ && b->started_ && b->enabled && b->owner_->shown()) b->afterFrame();
     }
 
     if (!delayedDestroys_.empty()) {                            // 7
@@ -95,7 +95,7 @@ void Engine::runStarts() {
     for (std::size_t i = 0; i < batch.size(); ++i) {
         Behaviour* b = batch[i];
         if (!b->registered_ || b->started_) continue;
-        if (!b->enabled || !b->owner_->activeInHierarchy_ || b->owner_->dying_) {
+        if (!b->enabled || !b->owner_->shown()) {
             pendingStart_.push_back(b);  // starts when it is shown again
             continue;
         }
@@ -119,7 +119,7 @@ void Engine::runPhysicsSteps() {
         std::size_t n = steppers_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = steppers_[i];
-            if (b->registered_ && b->started_ && b->enabled && b->owner_->activeInHierarchy_ && !b->owner_->dying_)
+            if (b->registered_ && b->started_ && b->enabled && b->owner_->shown())
                 b->physicsStep();
         }
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(time_.fixedDeltaTime);
@@ -175,13 +175,13 @@ void Engine::commitBuilt(const std::vector<Object*>& roots) {
         for (auto& b : o->behaviours_) registerBehaviour(*b);
     }
     for (Object* o : order)
-        if (o->activeInHierarchy_ && !o->dying_) objectActivated(*o);
+        if (o->shown()) objectActivated(*o);
 }
 
 void Engine::objectActivated(Object& object) {
     auto list = object.behaviours_;  // "created" may add behaviours
     for (auto& b : list) {
-        if (!b->registered_ || b->created_ || object.dying_ || !object.activeInHierarchy_) continue;
+        if (!b->registered_ || b->created_ || !object.shown()) continue;
         b->created_ = true;
         b->createdInFrame_ = std::uint32_t(time_.frameCount);
         pendingStart_.push_back(b.get());
@@ -323,14 +323,14 @@ void Engine::keepAcrossLoads(Object* object) {
 
 ObjectRef Engine::findWithTag(std::string_view tag) const {
     for (const auto& o : owned_)
-        if (o->tag_ == tag && o->activeInHierarchy_ && !o->dying_) return o->ref();
+        if (o->tag_ == tag && o->shown()) return o->ref();
     return {};
 }
 
 std::vector<ObjectRef> Engine::findAllWithTag(std::string_view tag) const {
     std::vector<const Object*> found;
     for (const auto& o : owned_)
-        if (o->tag_ == tag && o->activeInHierarchy_ && !o->dying_) found.push_back(o.get());
+        if (o->tag_ == tag && o->shown()) found.push_back(o.get());
     std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->serial_ < b->serial_; });
     std::vector<ObjectRef> out;
     for (auto* o : found) out.push_back(o->ref());

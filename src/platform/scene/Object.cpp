@@ -118,7 +118,7 @@ void Object::attach(std::shared_ptr<Behaviour> behaviour) {
     behaviours_.push_back(std::move(behaviour));
     if (built_) {
         engine_.registerBehaviour(b);
-        if (activeInHierarchy_ && !dying_) engine_.objectActivated(*this);
+        if (shown()) engine_.objectActivated(*this);
     }
 }
 

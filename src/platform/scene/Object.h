@@ -105,6 +105,9 @@ public:
 
     // --- lifetime ---------------------------------------------------------------------------------------
     bool dying() const { return dying_; }
+    // Active in its whole parent chain and not on its way out: what the frame, the physics,
+    // the drawing and the UI take part.
+    bool shown() const { return activeInHierarchy_ && !dying_; }
     bool survivesLoads() const { return survivesLoads_; }
     int scene() const { return scene_; }
 

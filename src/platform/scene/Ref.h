@@ -2,7 +2,7 @@
 // Handles to behaviours. Ref<T> names a behaviour on a scene object and goes dead with the
 // object. StaticInstance<T> is a manager's static "instance" field: it keeps the last registered
 // behaviour readable after its object's scene is gone, while alive() tells whether that
-// object still exists.
+// object still exists and live() gives it only then.
 
 #include <memory>
 
@@ -36,6 +36,8 @@ public:
     explicit operator bool() const { return ptr_ != nullptr; }
     // Registered and its scene object still exists.
     bool alive() const { return ptr_ && ptr_->alive(); }
+    // The registered behaviour while its object exists; null once it is gone.
+    T* live() const { return alive() ? ptr_.get() : nullptr; }
 
     void set(T* behaviour) {
         ptr_ = behaviour ? std::static_pointer_cast<T>(behaviour->shared_from_this()) : nullptr;

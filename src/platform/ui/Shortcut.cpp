@@ -59,7 +59,7 @@ void pressShortcuts(Engine& engine, const UiSystem& ui, UiActions raised) {
         int bestOrder = -1;
         for (Shortcut* s : engine.each<Shortcut>()) {
             Object* o = s->object();
-            if (!s->enabled || !s->on.has(UiAction(a)) || !o->activeInHierarchy() || o->dying()) continue;
+            if (!s->enabled || !s->on.has(UiAction(a)) || !o->shown()) continue;
             Button* b = o->find<Button>();
             UiRect* r = o->find<UiRect>();
             if (!b || !r || !b->enabled || !b->interactable) continue;

@@ -19,7 +19,7 @@ namespace rollway {
 namespace {
 constexpr Vec2 reference{720, 1280};
 
-bool shown(const Object* o) { return o && o->activeInHierarchy() && !o->dying(); }
+bool shown(const Object* o) { return o && o->shown(); }
 }  // namespace
 
 UiSystem& UiSystem::of(Engine& engine) {
@@ -151,7 +151,7 @@ std::vector<Button*> UiSystem::clickableButtons(const std::string& hook) const {
     std::vector<Button*> out;
     for (Button* b : engine_.each<Button>()) {
         Object* o = b->object();
-        if (!o->activeInHierarchy() || o->dying() || !b->enabled || !b->interactable || !b->boundTo(hook)) continue;
+        if (!o->shown() || !b->enabled || !b->interactable || !b->boundTo(hook)) continue;
         UiRect* r = UiRect::on(*o);
         if (r && buttonAt(r->screenRect.centre()) == b) out.push_back(b);
     }
@@ -163,7 +163,7 @@ std::optional<Vec2> UiSystem::clickPoint(std::string_view hook) const {
     const UiRect* top = nullptr;
     for (Button* b : engine_.each<Button>()) {
         Object* o = b->object();
-        if (!o->activeInHierarchy() || o->dying() || !b->enabled || !b->interactable || !b->boundTo(hook)) continue;
+        if (!o->shown() || !b->enabled || !b->interactable || !b->boundTo(hook)) continue;
         const UiRect* r = UiRect::on(*o);
         if (!r || buttonAt(r->screenRect.centre()) != b) continue;
         if (!top || r->drawOrder > top->drawOrder) top = r;
