@@ -9,6 +9,7 @@
 #include <regex>
 #include <vector>
 
+#include "platform/store/PrefsStore.h"
 #include "scenario/RunGame.h"
 #include "support/TestWorld.h"
 
@@ -70,12 +71,41 @@ class RetryInterstitial : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RetryInterstitial, ARetryShowsALoadedInterstitialAndNoneOnceItIsUnloaded) {
     TempDir data;
+    {
+        // A player past the quiet start: three runs and ten minutes played.
+        PrefsStore store(data.path());
+        store.setInt("AdRuns", 3);
+        store.setInt("AdPlaySeconds", 600);
+        ASSERT_TRUE(store.flush());
+    }
     GameRun run = runGame(std::string("--headless --scene 2 --seed 1 --env ") + GetParam() + " --data-dir " +
                           arg(data.path()) + " --script " + arg(scenarioScript("retry_interstitial.rws")));
     EXPECT_EQ(run.status, 0) << tail(run.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, RetryInterstitial, ::testing::Values("city", "snow", "train"));
+
+// A fresh install from the menu: nothing in the first three runs, the fourth after five
+// minutes of play brings one, and the next comes three minutes of play later at the soonest.
+TEST(AdsScenario, AFreshInstallsInterstitialsWaitForFiveMinutesAndThreeRunsThenComeThreeMinutesApart) {
+    TempDir data;
+    GameRun run = runGame("--headless --seed 2 --data-dir " + arg(data.path()) + " --script " +
+                          arg(scenarioScript("ad_pacing.rws")));
+    ASSERT_EQ(run.status, 0) << tail(run.output);
+    // Printed before every retry and after each interstitial shown.
+    std::vector<long> play = printed(run.output, "ad:play");
+    std::vector<long> shownAt;
+    for (std::size_t at = run.output.find("Interstitial shown"); at != std::string::npos;
+         at = run.output.find("Interstitial shown", at + 1)) {
+        auto p = run.output.find("ad:play = ", at);
+        ASSERT_NE(p, std::string::npos);
+        shownAt.push_back(std::stol(run.output.substr(p + 10)));
+    }
+    ASSERT_EQ(shownAt.size(), 2u) << tail(run.output);
+    EXPECT_GE(shownAt[0], 300);
+    EXPECT_GE(shownAt[1] - shownAt[0], 180);
+    EXPECT_LT(play.front(), 60) << "the first run ends well inside five minutes";
+}
 
 struct AdCommandCase {
     const char* name;
