@@ -118,7 +118,13 @@ void uiManager::updateInGameCoins(std::int32_t levelCoins) {
 }
 
 void uiManager::active_revivePanel() {
-    if (Button* video = revive_Button.get()) video->interactable = Device::of(engine()).internetReachable();
+    if (Button* video = revive_Button.get())
+        video->interactable = !videoRevived && Device::of(engine()).internetReachable();
+    if (Text* caption = reviveVideo_Caption.get()) caption->text = videoRevived ? videoUsedCaption : videoCaption;
+    gameManager* flow = gameManager::Instance.get();
+    bool battery = flow && flow->gameOver_reasonBattery;
+    if (Text* title = reviveTitle_Text.get()) title->text = battery ? batteryTitle : crashTitle;
+    if (Text* hint = reviveHint_Text.get()) hint->text = battery ? batteryHint : crashHint;
     if (coinsManager* wallet = coinsManager::instance.get()) {
         runCoinsBanked += wallet->levelCoins;
         wallet->updateCoins();
@@ -129,7 +135,8 @@ void uiManager::active_revivePanel() {
 }
 
 void uiManager::reviveButton() {
-    // The revive itself comes when the video has been watched to the end.
+    // The revive itself comes when the video has been watched to the end. One a run.
+    if (videoRevived) return;
     if (adsManager* ads = adsManager::instance.get()) ads->showRewardedvideo();
 }
 
@@ -248,6 +255,16 @@ void uiManager::describe(Describe<uiManager>& d) {
         .field("gameOver_figures", &uiManager::gameOver_figures)
         .field("batteryOver_figures", &uiManager::batteryOver_figures)
         .field("runCoinsBanked", &uiManager::runCoinsBanked)
+        .field("reviveTitle_Text", &uiManager::reviveTitle_Text)
+        .field("reviveHint_Text", &uiManager::reviveHint_Text)
+        .field("reviveVideo_Caption", &uiManager::reviveVideo_Caption)
+        .field("crashTitle", &uiManager::crashTitle)
+        .field("crashHint", &uiManager::crashHint)
+        .field("batteryTitle", &uiManager::batteryTitle)
+        .field("batteryHint", &uiManager::batteryHint)
+        .field("videoCaption", &uiManager::videoCaption)
+        .field("videoUsedCaption", &uiManager::videoUsedCaption)
+        .field("videoRevived", &uiManager::videoRevived)
         .field("rotationZ_needle", &uiManager::rotationZ_needle)
         .field("isquitPanelOpen", &uiManager::isquitPanelOpen)
         .field("isRestartWarningPanelOpen", &uiManager::isRestartWarningPanelOpen)

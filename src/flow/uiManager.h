@@ -64,6 +64,13 @@ public:
     Ref<runFigures> gameOver_figures;
     Ref<runFigures> batteryOver_figures;
     std::int32_t runCoinsBanked = 0;       // coins this run has put into the wallet
+    // The revive panel's words: the title and hint name why the run stopped, and the video
+    // control says when this run's one video revive is spent.
+    Ref<Text> reviveTitle_Text;
+    Ref<Text> reviveHint_Text;
+    Ref<Text> reviveVideo_Caption;
+    std::string crashTitle, crashHint, batteryTitle, batteryHint, videoCaption, videoUsedCaption;
+    bool videoRevived = false;             // this run has had its one revive by video
 
     // --- lifecycle ---
     void created() override;

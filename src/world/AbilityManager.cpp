@@ -113,6 +113,8 @@ void AbilityManager::reviveTyre(bool revive_usingAd) {
             return;
         }
         if (coinsManager* wallet = coinsManager::instance.get()) wallet->decreaseCoins(revivePrice);
+    } else {
+        ui->videoRevived = true;
     }
     if (game && game->gameOver_reasonBattery) {
         addMoreFuel();

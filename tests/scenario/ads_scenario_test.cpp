@@ -67,6 +67,23 @@ TEST(AdsScenario, SelectingSnowWritesLevelStartedSnowToTheAnalyticsFile) {
     EXPECT_EQ(events, std::vector<std::string>{"level_started_snow"});
 }
 
+// One video revive a run, on every environment's real scene.
+class OneVideoRevive : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OneVideoRevive, ASecondVideoReviveInARunIsRefusedCoinsStillReviveAndANewRunOffersItAgain) {
+    TempDir data;
+    {
+        PrefsStore store(data.path());
+        store.setInt("Coins", 5000);
+        ASSERT_TRUE(store.flush());
+    }
+    GameRun run = runGame(std::string("--headless --scene 2 --seed 1 --env ") + GetParam() + " --data-dir " +
+                          arg(data.path()) + " --script " + arg(scenarioScript("revive_video_once.rws")));
+    EXPECT_EQ(run.status, 0) << tail(run.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, OneVideoRevive, ::testing::Values("city", "desert", "snow", "jungle", "train"));
+
 class RetryInterstitial : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RetryInterstitial, ARetryShowsALoadedInterstitialAndNoneOnceItIsUnloaded) {
