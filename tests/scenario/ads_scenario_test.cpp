@@ -152,9 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
         AdCommandCase{"NothingToFinish", "frames 1\nad finish\n", 1, "line 2: ad finish: no rewarded video is on show"},
         AdCommandCase{"NothingToClose", "frames 1\nad close\n", 1, "line 2: ad close: no interstitial or rewarded video"},
         AdCommandCase{"UnknownExpression", "print ad:everything\n", 1, "unknown ad expression"},
-        // In the splash the service has just started: nothing is loaded yet, a second later all is.
+        // In the splash the service has just started: nothing is loaded yet, a second later all
+        // is, though a fresh install's interstitial is not due and reads as not loaded.
         AdCommandCase{"LoadedAfterASecond",
-                      "frames 1\nexpect ad:loaded:interstitial == false\nseconds 1.1\nexpect ad:loaded:interstitial == true\n"
+                      "frames 1\nexpect ad:loaded:rewarded == false\nseconds 1.1\nexpect ad:loaded:interstitial == false\n"
                       "expect ad:loaded:rewarded == true\nexpect ad:loaded:banner == true\nexpect ad:banner == none\n"
                       "ad unload banner\nprint ad:loaded:banner\n",
                       0, "ad:loaded:banner = false"}),
