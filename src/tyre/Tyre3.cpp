@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/AudioManager.h"
 #include "flow/gameManager.h"
 #include "flow/uiManager.h"
 #include "platform/input/Input.h"
@@ -48,10 +49,13 @@ void Tyre3::frame() {
     float dt = engine().time().deltaTime;
     raycastDetection* probe = rayCast.get();
     if (probe && probe->isGrounded()) {
+        if (airTime >= thudAfterAir) landed();
         airTime = 0;
+        fallSpeed = 0;
         notGround = false;
     } else {
         airTime += dt;
+        if (RigidBody* body = rb.get()) fallSpeed = std::max(fallSpeed, -body->velocity().y);
         notGround = airTime >= airborneDelay;
     }
     float now = float(engine().time().time);
@@ -93,12 +97,12 @@ void Tyre3::movement() {
     // below takes the right one back: the tyre stays flagged in exactly one lane.
     if (laneMid) {
         if (leftSwipe) {
-            sendLaneTarget(-xValue);
+            changeLane(-xValue);
             laneLeft = true;
             laneMid = false;
             leftSwipe = false;
         } else if (rightSwipe) {
-            sendLaneTarget(xValue);
+            changeLane(xValue);
             laneMid = false;
             laneRight = true;
             rightSwipe = false;
@@ -109,14 +113,14 @@ void Tyre3::movement() {
             leftSwipe = false;  // a left request in the left lane is dropped
             return;
         }
-        sendLaneTarget(0);
+        changeLane(0);
         laneLeft = false;
         laneMid = true;
         rightSwipe = false;
     }
     if (laneRight) {
         if (leftSwipe) {
-            sendLaneTarget(0);
+            changeLane(0);
             laneMid = true;
             laneRight = false;
             leftSwipe = false;
@@ -131,6 +135,16 @@ void Tyre3::sendLaneTarget(float x) {
     if (!target) return;
     Vec3 p = target->position();
     target->setPosition({x, p.y, object()->position().z});
+}
+
+void Tyre3::changeLane(float x) {
+    sendLaneTarget(x);
+    playSound("laneWhoosh");
+}
+
+void Tyre3::landed() {
+    // A hop over a seam barely thuds; a drop from a jumper lands hard.
+    playSoundAt("landingThud", std::clamp(0.25f + 0.75f * fallSpeed / loudestFall, 0.25f, 1.0f));
 }
 
 void Tyre3::stopTyre_forcely() {

@@ -31,6 +31,7 @@ public:
     bool usingJumpBoosters = false;
     float airTime = 0;
     float lastIncrement = 0;
+    float fallSpeed = 0;                // the fastest drop of this time in the air
 
     // --- lifecycle ---
     void created() override;
@@ -68,11 +69,15 @@ public:
     static constexpr float driveSpeedLimit = 60;
     static constexpr float airborneDelay = 0.3f;
     static constexpr float speedReportInterval = 0.08f;
+    static constexpr float thudAfterAir = 0.25f;      // seconds in the air before a landing thuds
+    static constexpr float loudestFall = 14;          // a drop this fast (units a second) thuds loudest
 
     static void describe(Describe<Tyre3>& d);
 
 private:
     void sendLaneTarget(float x);
+    void changeLane(float x);           // the player's lane change: the target and its whoosh
+    void landed();                      // back on the ground after a time in the air
     void sidePush(float x);
     Vec3 up() const;
     Vec3 forward() const;

@@ -79,6 +79,7 @@ void AbilityManager::frame() {
             ui->instantiatePositionY = body->position().y;
             ui->instantiatePositionZ = body->position().z;
         }
+        playSound("powerDown");
         playSound("LevelLost");
         FuelAmount = 0;
         FuelRunning = false;

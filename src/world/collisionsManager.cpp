@@ -154,6 +154,7 @@ void collisionsManager::crash() {
     vibrate();
     if (AudioSource* music = musicSource()) music->stop();
     invoke("openRevivePanel", revivePanelDelay);
+    playSound("impact");
     playSound("LevelLost");
     if (ui) {
         ui->instantiatePositionZ = self->position().z;

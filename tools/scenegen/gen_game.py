@@ -64,6 +64,8 @@ def game_scene(lists):
         copy("AudioManager"), copy("bgMusicManager"), copy("adsManager"),
         obj("HUD", beh("uiManager", **ui_fields)),
         obj("Abilities", beh("AbilityManager", tyre=ref("Tyre"), **hud.ability_fields())),
+        obj("Rolling", beh("rollingSound", clipName="rolling", slowPitch=0.7, fastPitch=1.4, slowVolume=0.2,
+                           fastVolume=1.0, topSpeed=55.0)),
         environments,
         generator,
         obj("Track"),
