@@ -149,7 +149,11 @@ void Tyre3::landed() {
 
 void Tyre3::stopTyre_forcely() {
     Force = 0;
-    if (RigidBody* body = rb.get()) body->setVelocity(body->velocity() * 0.95f);
+    // Along the ground only: a tyre knocked into the air falls and bounces as it would.
+    if (RigidBody* body = rb.get()) {
+        Vec3 v = body->velocity();
+        body->setVelocity({v.x * 0.95f, v.y, v.z * 0.95f});
+    }
 }
 
 Vec3 Tyre3::up() const { return object() ? object()->rotation().rotate(Vec3::up()) : Vec3::up(); }

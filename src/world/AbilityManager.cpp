@@ -17,6 +17,7 @@
 #include "tyre/followTyre.h"
 #include "tyre/playerFollowTyre.h"
 #include "tyre/raycastDetection.h"
+#include "world/crashMoment.h"
 #include "world/reviveGrace.h"
 
 namespace rollway {
@@ -72,9 +73,10 @@ void AbilityManager::frame() {
         uiManager* ui = uiManager::Instance.get();
         if (ui) ui->speedFx_template.setActive(false);
         lowFuelAlert_Object.setActive(false);
-        if (ui) ui->active_revivePanel();
-        lowFuelAlert_Object.setActive(false);
         if (gameManager* game = gameManager::Instance.get()) game->gameOver_reasonBattery = true;
+        // The tyre rolls to a stop as the picture dims; the panel comes after.
+        if (crashMoment* moment = crashMoment::instance.get()) moment->batteryFlat();
+        else if (ui) ui->active_revivePanel();
         if (Object* body = t->object()->child(1); body && ui) {
             ui->instantiatePositionY = body->position().y;
             ui->instantiatePositionZ = body->position().z;

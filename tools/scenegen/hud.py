@@ -133,6 +133,11 @@ def hud_canvas():
                colour=GOLD, icon="coin"),
         button("Decline", "NO THANKS", [call("uiManager.deactive_revivePanel")], pos=(0, -250), size=(340, 100), colour=GREY, font=36),
     ])
+    # It comes in over 0.3 s: the dimmer fades in and the card rises into place.
+    revive["behaviours"].append(beh("UiAnimator", playOnShow="enter", clips=[{"trigger": "enter", "tweens": [
+        {"kind": "fade", "alphaFrom": 0, "alphaTo": 1, "duration": 0.3}]}]))
+    revive["children"][0]["behaviours"].append(beh("UiAnimator", playOnShow="enter", clips=[{"trigger": "enter", "tweens": [
+        {"kind": "move", "offsetFrom": [0, -140, 0], "offsetTo": [0, 0, 0], "duration": 0.3, "ease": "outBack"}]}]))
     warning = card("WarningPanel", "NOT ENOUGH COINS", [
         label("Hint", "A revive costs 1000 coins", pos=(0, 45), size=(540, 56), font=34),
         obj("Balance", rect((0.5, 0.5), (0, -20), (540, 56)),
@@ -197,8 +202,13 @@ def hud_canvas():
     loading = obj("LoadingPanel", fill(raycast=True), beh("Panel", colour="#0b1020", cornerRadius=0), active=False,
                   children=[label("Caption", "Loading...", size=(600, 100), font=56, bold=True)])
 
+    # A flat battery dims the picture over half a second before the revive panel comes.
+    dimmer = obj("Dimmer", fill(), beh("Panel", colour="#05070dd0", cornerRadius=0),
+                 beh("UiAnimator", playOnShow="dim", clips=[{"trigger": "dim", "tweens": [
+                     {"kind": "fade", "alphaFrom": 0, "alphaTo": 1, "duration": 0.5, "ease": "linear"}]}]),
+                 active=False)
     return with_shortcuts(obj(C, beh("Canvas"), children=[
-        speed_fx(), in_game_panel(), tap, tutorial, pause,
+        speed_fx(), in_game_panel(), dimmer, tap, tutorial, pause,
         confirm("RestartConfirm", "RESTART?", "uiManager.restartLevel", "uiManager.restartWarningpanel"),
         confirm("MenuConfirm", "MAIN MENU?", "uiManager.mainMenu", "uiManager.mainmenuWarningPanel"),
         confirm("QuitConfirm", "QUIT ROLLWAY?", "uiManager.exitGame", "uiManager.quitPanel"),
