@@ -255,6 +255,7 @@ void uiManager::describe(Describe<uiManager>& d) {
         .field("gameOver_figures", &uiManager::gameOver_figures)
         .field("batteryOver_figures", &uiManager::batteryOver_figures)
         .field("runCoinsBanked", &uiManager::runCoinsBanked)
+        .field("runSeconds", &uiManager::runSeconds)
         .field("reviveTitle_Text", &uiManager::reviveTitle_Text)
         .field("reviveHint_Text", &uiManager::reviveHint_Text)
         .field("reviveVideo_Caption", &uiManager::reviveVideo_Caption)

@@ -64,6 +64,7 @@ public:
     Ref<runFigures> gameOver_figures;
     Ref<runFigures> batteryOver_figures;
     std::int32_t runCoinsBanked = 0;       // coins this run has put into the wallet
+    float runSeconds = 0;                  // driven so far this run, revives included
     // The revive panel's words: the title and hint name why the run stopped, and the video
     // control says when this run's one video revive is spent.
     Ref<Text> reviveTitle_Text;

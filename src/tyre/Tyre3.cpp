@@ -38,6 +38,13 @@ float Tyre3::speed() const {
     return body ? body->velocity().length() : 0.0f;
 }
 
+float Tyre3::ceilingNow() const {
+    const uiManager* ui = uiManager::Instance.get();
+    float t = ui ? ui->runSeconds : 0;
+    float f = ceilingRiseSeconds > 0 ? std::clamp(t / ceilingRiseSeconds, 0.0f, 1.0f) : 1.0f;
+    return driveCeiling + (lateDriveCeiling - driveCeiling) * f;
+}
+
 std::int32_t Tyre3::getTyreSpeed() const { return std::int32_t(std::nearbyint(speed())); }
 
 void Tyre3::frame() {
@@ -47,6 +54,7 @@ void Tyre3::frame() {
         return;
     }
     float dt = engine().time().deltaTime;
+    ui->runSeconds += dt;
     raycastDetection* probe = rayCast.get();
     if (probe && probe->isGrounded()) {
         if (airTime >= thudAfterAir) landed();
@@ -75,7 +83,7 @@ void Tyre3::movement() {
     // Drive and score. A paused game (frame time 0) neither drives nor scores.
     if (!input.pointerOverUi() && !notGround && speed() < driveSpeedLimit && dt > 0) {
         if (needle && ui) needle->sprite = ui->redNeedle_sprite;
-        Force += (driveCeiling - Force) * std::clamp(dt * driveApproachRate, 0.0f, 1.0f);
+        Force += (ceilingNow() - Force) * std::clamp(dt * driveApproachRate, 0.0f, 1.0f);
         addForce(Vec3::forward() * (Force * dt));
         if (gameManager* game = gameManager::Instance.get()) {
             game->score += 1;
@@ -256,6 +264,9 @@ void Tyre3::describe(Describe<Tyre3>& d) {
     d.instance(&instance)
         .field("rb", &Tyre3::rb)
         .field("startForce", &Tyre3::startForce)
+        .field("driveCeiling", &Tyre3::driveCeiling)
+        .field("lateDriveCeiling", &Tyre3::lateDriveCeiling)
+        .field("ceilingRiseSeconds", &Tyre3::ceilingRiseSeconds)
         .field("xValue", &Tyre3::xValue)
         .field("Force", &Tyre3::Force)
         .field("leftRight_mover", &Tyre3::leftRight_mover)

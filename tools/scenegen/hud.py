@@ -133,11 +133,9 @@ def hud_canvas():
                colour=GOLD, icon="coin"),
         button("Decline", "NO THANKS", [call("uiManager.deactive_revivePanel")], pos=(0, -250), size=(340, 100), colour=GREY, font=36),
     ])
-    # It comes in over 0.3 s: the dimmer fades in and the card rises into place.
+    # It fades in over 0.3 s; its controls stay where they are, so a tap as it comes lands.
     revive["behaviours"].append(beh("UiAnimator", playOnShow="enter", clips=[{"trigger": "enter", "tweens": [
         {"kind": "fade", "alphaFrom": 0, "alphaTo": 1, "duration": 0.3}]}]))
-    revive["children"][0]["behaviours"].append(beh("UiAnimator", playOnShow="enter", clips=[{"trigger": "enter", "tweens": [
-        {"kind": "move", "offsetFrom": [0, -140, 0], "offsetTo": [0, 0, 0], "duration": 0.3, "ease": "outBack"}]}]))
     warning = card("WarningPanel", "NOT ENOUGH COINS", [
         label("Hint", "A revive costs 1000 coins", pos=(0, 45), size=(540, 56), font=34),
         obj("Balance", rect((0.5, 0.5), (0, -20), (540, 56)),
