@@ -117,6 +117,19 @@ void uiManager::updateInGameCoins(std::int32_t levelCoins) {
     if (Text* label = inGameCoins_Text.get()) label->text = std::to_string(levelCoins);
 }
 
+void uiManager::showBankedAfterRevive() {
+    updateInGameCoins(coinsManager::instance.get() ? coinsManager::instance.get()->levelCoins : 0);
+    if (bankedAtStop_ <= 0) return;
+    if (Text* label = banked_Text.get()) {
+        std::string text = bankedFormat;
+        if (auto at = text.find("{coins}"); at != std::string::npos) text.replace(at, 7, std::to_string(bankedAtStop_));
+        label->text = text;
+    }
+    banked_Object.setActive(false);   // shown afresh, so its flight starts over
+    banked_Object.setActive(true);
+    bankedAtStop_ = 0;
+}
+
 void uiManager::active_revivePanel() {
     if (Button* video = revive_Button.get())
         video->interactable = !videoRevived && Device::of(engine()).internetReachable();
@@ -126,6 +139,7 @@ void uiManager::active_revivePanel() {
     if (Text* title = reviveTitle_Text.get()) title->text = battery ? batteryTitle : crashTitle;
     if (Text* hint = reviveHint_Text.get()) hint->text = battery ? batteryHint : crashHint;
     if (coinsManager* wallet = coinsManager::instance.get()) {
+        bankedAtStop_ = wallet->levelCoins;
         runCoinsBanked += wallet->levelCoins;
         wallet->updateCoins();
     }
@@ -256,6 +270,9 @@ void uiManager::describe(Describe<uiManager>& d) {
         .field("batteryOver_figures", &uiManager::batteryOver_figures)
         .field("runCoinsBanked", &uiManager::runCoinsBanked)
         .field("runSeconds", &uiManager::runSeconds)
+        .field("banked_Object", &uiManager::banked_Object)
+        .field("banked_Text", &uiManager::banked_Text)
+        .field("bankedFormat", &uiManager::bankedFormat)
         .field("reviveTitle_Text", &uiManager::reviveTitle_Text)
         .field("reviveHint_Text", &uiManager::reviveHint_Text)
         .field("reviveVideo_Caption", &uiManager::reviveVideo_Caption)

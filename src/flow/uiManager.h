@@ -65,6 +65,10 @@ public:
     Ref<runFigures> batteryOver_figures;
     std::int32_t runCoinsBanked = 0;       // coins this run has put into the wallet
     float runSeconds = 0;                  // driven so far this run, revives included
+    // After a revive the coins the stop banked fly off the counter ("+45 banked").
+    ObjectRef banked_Object;
+    Ref<Text> banked_Text;
+    std::string bankedFormat;              // "{coins}" stands for the amount
     // The revive panel's words: the title and hint name why the run stopped, and the video
     // control says when this run's one video revive is spent.
     Ref<Text> reviveTitle_Text;
@@ -80,6 +84,7 @@ public:
     // --- called by code ---
     void UpdateSpeedBar(float value);
     void updateInGameCoins(std::int32_t levelCoins);
+    void showBankedAfterRevive();          // the revive: the banked coins fly, the counter restarts
     void active_revivePanel();
     void deactive_AllPanelsExceptsControls();
     void active_PauseGamePanel();
@@ -122,6 +127,7 @@ private:
     void showRunFigures(const Ref<runFigures>& figures) const;
 
     std::int32_t bestAtStart_ = 0;         // the best score as this run began
+    std::int32_t bankedAtStop_ = 0;        // what the last revive panel banked
 
     float rotationZ_needle = 0;
     bool isquitPanelOpen = false;

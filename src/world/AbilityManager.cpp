@@ -149,6 +149,7 @@ void AbilityManager::reviveTyre(bool revive_usingAd) {
     }
     if (mainCamera && body) mainCamera->setPosition(body->position() + Vec3{0, 3, -5});
     ui->deactive_AllPanelsExceptsControls();
+    ui->showBankedAfterRevive();
     engine().destroy(blast, 2.0f);
     newTyre->freezeRotation_AfterRevive();
     // A fair revive: the new tyre rolls through the barrier that stopped the old one.

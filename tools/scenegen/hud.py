@@ -71,6 +71,14 @@ def in_game_panel():
                     {"kind": "pulse", "amount": 1.35, "duration": 0.18}]}])),
             obj("Amount", rect((0, 0), (35, 0), (-110, 0), anchor_max=(1, 1)),
                 beh("Text", text="0", fontSize=40, bold=True, alignment="right", shadow=True, wrap=False))]),
+        # After a revive, the coins the stop banked fly off the counter into the bank.
+        # It starts beside the counter (clear of the badge below it) and rises away as it fades.
+        obj("Banked", rect((1, 1), (-430, -152), (250, 56)), beh("Panel", colour=PLATE, cornerRadius=28),
+            beh("Text", text="", fontSize=32, bold=True, colour=GOLD, shadow=True, wrap=False),
+            beh("UiAnimator", playOnShow="fly", clips=[{"trigger": "fly", "tweens": [
+                {"kind": "move", "offsetFrom": [-20, 0, 0], "offsetTo": [150, 60, 0], "duration": 1.4, "ease": "inQuad"},
+                {"kind": "fade", "alphaFrom": 1, "alphaTo": 0, "duration": 0.5, "delay": 0.9, "ease": "linear"}]}]),
+            active=False),
         plate("HighScoreBadge", (0.5, 1), (0, -224), (340, 56), radius=28, active=False, children=[
             obj("Label", fill(), beh("Text", text="NEW HIGH SCORE!", fontSize=32, bold=True, colour=GOLD, wrap=False))]),
         power_ring("Magnet", (68, -184), RED, "magnet"),
@@ -250,6 +258,9 @@ def ui_fields():
         redNeedle_sprite="needleRed",
         Score_Text=p("InGamePanel/Score/Label"),
         inGameCoins_Text=p("InGamePanel/Coins/Amount"),
+        banked_Object=p("InGamePanel/Banked"),
+        banked_Text=p("InGamePanel/Banked"),
+        bankedFormat="+{coins} banked",
         congratulationsPanel_EnvName_text=p("CongratsPanel/Card/EnvName"),
         gameOver_figures=p("GameOverPanel/Card"),
         batteryOver_figures=p("BatteryOverPanel/Card"),

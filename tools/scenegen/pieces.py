@@ -54,7 +54,7 @@ def tyre(probe=None):
                  beh("playerFollowTyre", tyrePosition=ref("Tyre/Body"), difference_start=[0, 2.2, -5.5],
                      difference_Afterwards=[0, 3.2, -6.5], tyre=ref("Tyre")),
                  pos=(0, 2.7, -5.5), rot=(14, 0, 0))
-    fields = dict(startForce=400.0, xValue=LANE, leftRight_mover=ref("Tyre/LaneTarget"))
+    fields = dict(startForce=300.0, xValue=LANE, leftRight_mover=ref("Tyre/LaneTarget"), driveCeiling=100.0, lateDriveCeiling=460.0, ceilingRiseSeconds=160.0)
     if probe:
         fields["rayCast"] = ref(probe)
     return obj("Tyre",
