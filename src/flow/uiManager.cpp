@@ -5,9 +5,11 @@
 #include "audio/bgMusicManager.h"
 #include "economy/coinsManager.h"
 #include "flow/gameManager.h"
+#include "flow/resumeCountdown.h"
 #include "flow/runFigures.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/WorldText.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace rollway {
 
@@ -49,6 +52,8 @@ void uiManager::Tutorial_State() {
         tutorialPanel_Object.setActive(false);
     } else {
         tutorialPanel_Object.setActive(true);
+        // A phone has no keys: they are named only to a player who has pressed one.
+        tutorialKeys_Object.setActive(engine().input().keyboardUsed());
     }
 }
 
@@ -110,7 +115,14 @@ void uiManager::UpdateSpeedBar(float value) {
     if (Image* bar = speedMeter_FillImage.get()) bar->setFillAmount(f);
     rotationZ_needle = std::clamp(90 - 180 * f, -90.0f, 90.0f);
     if (Image* needle = speedMeter_NeedleImage.get()) needle->rotation = rotationZ_needle;
-    speedFx_template.setActive(rotationZ_needle < -20);
+    // The streaks come past a third of the dial and grow bolder toward the top speed.
+    const bool fast = rotationZ_needle < -20;
+    speedFx_template.setActive(fast);
+    if (Object* fx = fast ? speedFx_template.get() : nullptr) {
+        const float alpha = 0.1f + 0.3f * std::clamp((f - 0.6f) / 0.4f, 0.0f, 1.0f);
+        for (Object* streak : fx->children())
+            if (Image* look = streak->find<Image>()) look->colour.a = alpha;
+    }
 }
 
 void uiManager::updateInGameCoins(std::int32_t levelCoins) {
@@ -169,7 +181,11 @@ void uiManager::ShowCongoPanel() {
     revivePanel_Object.setActive(false);
     Congratulations_Panel.setActive(true);
     if (Text* label = congratulationsPanel_EnvName_text.get())
-        if (gameManager* game = gameManager::Instance.get()) label->text = game->unlockedEnvName_string;
+        if (gameManager* game = gameManager::Instance.get()) {
+            // As the catalogue titles it: "JUNGLE".
+            label->text = game->unlockedEnvName_string;
+            for (char& c : label->text) c = char(std::toupper(static_cast<unsigned char>(c)));
+        }
 }
 
 void uiManager::HideCongoPanel() {
@@ -183,8 +199,22 @@ void uiManager::HideCongoPanel() {
 }
 
 void uiManager::PauseGame() {
-    if (gameManager* game = gameManager::Instance.get()) game->PauseGame();
     playSound("UiClick");
+    gameManager* game = gameManager::Instance.get();
+    if (!game) return;
+    resumeCountdown* count = resumeCountdown::instance.get();
+    // Resuming counts 3-2-1 first; pressed again during the count, the pause panel is back.
+    if (count && count->counting()) {
+        count->cancel();
+        active_PauseGamePanel();
+        return;
+    }
+    if (count && game->isPaused) {
+        deactive_PauseGamePanel();
+        count->begin();
+        return;
+    }
+    game->PauseGame();
 }
 
 void uiManager::retryLevel_OnGameOver() {
@@ -270,6 +300,8 @@ void uiManager::describe(Describe<uiManager>& d) {
         .field("batteryOver_figures", &uiManager::batteryOver_figures)
         .field("runCoinsBanked", &uiManager::runCoinsBanked)
         .field("runSeconds", &uiManager::runSeconds)
+        .field("newBestShown", &uiManager::newBestShown)
+        .field("tutorialKeys_Object", &uiManager::tutorialKeys_Object)
         .field("banked_Object", &uiManager::banked_Object)
         .field("banked_Text", &uiManager::banked_Text)
         .field("bankedFormat", &uiManager::bankedFormat)

@@ -65,6 +65,8 @@ public:
     Ref<runFigures> batteryOver_figures;
     std::int32_t runCoinsBanked = 0;       // coins this run has put into the wallet
     float runSeconds = 0;                  // driven so far this run, revives included
+    bool newBestShown = false;             // "NEW HIGH SCORE!" has come up this run
+    ObjectRef tutorialKeys_Object;         // the tutorial's keys line: only after a key was used
     // After a revive the coins the stop banked fly off the counter ("+45 banked").
     ObjectRef banked_Object;
     Ref<Text> banked_Text;
@@ -83,6 +85,7 @@ public:
 
     // --- called by code ---
     void UpdateSpeedBar(float value);
+    std::int32_t bestAtStart() const { return bestAtStart_; }   // the best as this run began
     void updateInGameCoins(std::int32_t levelCoins);
     void showBankedAfterRevive();          // the revive: the banked coins fly, the counter restarts
     void active_revivePanel();

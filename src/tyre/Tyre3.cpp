@@ -89,8 +89,11 @@ void Tyre3::movement() {
             game->score += 1;
             if (ui)
                 if (Text* label = ui->Score_Text.get()) label->text = "Score: " + std::to_string(game->score);
-            if (game->score > 100 && game->score > game->highScore() && ui && ui->HighScoreText_Object)
+            // Once a run beats a best there was to beat; its animation flourishes and fades.
+            if (ui && !ui->newBestShown && ui->bestAtStart() > 0 && game->score > ui->bestAtStart()) {
+                ui->newBestShown = true;
                 ui->HighScoreText_Object.setActive(true);
+            }
         }
     }
 
