@@ -383,6 +383,7 @@ def menu_fields():
         name_inputField=p("NamePanel/Card/Field"),
         emptyFieldError_Sprite="name_empty",
         DuplicateNameError_Sprite="name_taken",
+        shortNameError_Sprite="name_short",
     )
 
 

@@ -102,7 +102,7 @@ def daily_rewards_panel():
     days.append(day_card(7, (0, DAY7_Y), DAY7_SIZE, PICTURES["day7PreAvailableRewardSprite"],
                          "DAY 7  -  GRAND PRIZE", 38, 40))
     # The countdown's pill: once it reads "Claim Reward!", a tap on it claims the ready day.
-    timer = obj("Timer", rect((0.5, 1), (0, -222), (470, 84), raycast=True),
+    timer = obj("Timer", rect((0.5, 1), (0, -222), (470, 96), raycast=True),
                 beh("Panel", colour="#00000066", cornerRadius=42),
                 beh("Button", interactable=False, onClick=[call("dailyRewardManager.claimReadyDay"),
                                                            call("uiClickSound.rewardClaimed_Sound")]),
