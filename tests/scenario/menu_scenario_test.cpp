@@ -60,6 +60,12 @@ TEST(MenuScenario, AFirstStartsDayOneIsClaimableIntoTheBankAndADayLaterDayTwo) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+TEST(MenuScenario, TheCataloguePagesWithASwipeAcrossItsPictureByMouseAndByFinger) {
+    TempDir data;
+    GameRun run = play(data, "catalogue_swipe.rws");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST(MenuScenario, TheClaimRewardPillClaimsTheReadyDayAndTakesNoTapWhileCountingDown) {
     TempDir data;
     GameRun run = play(data, "rewards_pill.rws");
