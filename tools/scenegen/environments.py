@@ -22,7 +22,7 @@ PALETTES = {
                    ambient="#a38a6d", light="#fff1cf", ground="#e3be7c"),
     # Snow with contrast: a packed-snow road between dark edges, deep-blue ice, a tinted sky.
     "snow": dict(road="#a9bccf", lane="#3f6fa3", curb="#2f4a66", wall="#6f8eb0", sky="#6fa5e0", fog="#b9d3ee",
-                 ambient="#9fb3c9", light="#ffffff", ground="#f4f8fc"),
+                 ambient="#7a8ea6", light="#eef3fa", ground="#e8f0f8"),
     "jungle": dict(road="#6b4f2e", lane="#c9b28a", curb="#4b3520", wall="#3f5f2a", sky="#9ed8a8", fog="#b6e3b6",
                    ambient="#5d7a55", light="#fff7d6", ground="#2f6b2f"),
     "train": dict(road="#5b5350", lane="#8c8279", curb="#3a3431", wall="#7a4a32", sky="#ffb38a", fog="#ffc9a8",
