@@ -29,3 +29,17 @@ shot --scene 2 --env snow --seed 2 --autoplay --frames 600 --screenshot docs/ads
 for name in interstitial rewarded; do
     shot --scene 2 --env desert --seed 1 --script "docs/shots/ad_$name.rws" --screenshot "docs/ads_$name.png"
 done
+# How a run ends, frame by frame: a crash, a flat battery, a revive. Each strip is five
+# frames of a 360x640 window's dump (frames 1, 4, 7 … as listed), side by side.
+strip() {
+    name=$1 env=$2 picks=$3
+    data=$(mktemp -d) frames=$(mktemp -d)
+    xvfb-run -a "$bin" --data-dir "$data" --window 360x640 --scene 2 --env "$env" --seed 5 --frames 90 \
+        --script "docs/shots/end_$name.rws" --dump-frames "$frames"
+    ffmpeg -y -loglevel error -framerate 60 -i "$frames/frame-%04d.png" \
+        -vf "select='$picks',scale=216:384,tile=5x1:padding=4" -frames:v 1 "docs/end_$name.png"
+    rm -rf "$data" "$frames"
+}
+strip crash city 'eq(n\,2)+eq(n\,18)+eq(n\,40)+eq(n\,81)+eq(n\,89)'
+strip battery snow 'eq(n\,0)+eq(n\,12)+eq(n\,24)+eq(n\,33)+eq(n\,45)'
+strip revive city 'eq(n\,0)+eq(n\,12)+eq(n\,24)+eq(n\,36)+eq(n\,60)'

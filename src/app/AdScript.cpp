@@ -72,9 +72,11 @@ std::optional<std::string> evaluateAd(Engine& engine, const std::string& expr, s
         if (!where) return std::string("none");
         return std::string(*where == AdPlacement::BannerTop ? "top" : "bottom");
     }
+    if (expr == "ad:runs") return std::to_string(ads->pacing().runs());
+    if (expr == "ad:play") return std::to_string(int(ads->pacing().playSeconds()));
     if (expr.rfind("ad:loaded:", 0) == 0)
         if (auto kind = kindNamed(expr.substr(10))) return std::string(ads->isLoaded(*kind) ? "true" : "false");
-    why = "unknown ad expression (ad:card, ad:banner, ad:loaded:banner|interstitial|rewarded)";
+    why = "unknown ad expression (ad:card, ad:banner, ad:runs, ad:play, ad:loaded:banner|interstitial|rewarded)";
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "audio/AudioManager.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
@@ -50,6 +52,12 @@ void AudioManager::playSound(const std::string& name) {
     if (AudioSource* source = s->audioSource.get()) source->play();
 }
 
+void AudioManager::playSoundAt(const std::string& name, float loudness) {
+    Sounds* s = isSfxToggleOn ? entry(name) : nullptr;
+    if (AudioSource* source = s ? s->audioSource.get() : nullptr) source->volume = s->volume * std::clamp(loudness, 0.0f, 1.0f);
+    playSound(name);
+}
+
 void AudioManager::stopSound(const std::string& name) {
     Sounds* s = entry(name);
     if (!s) {
@@ -87,6 +95,10 @@ void AudioManager::describe(Describe<AudioManager>& d) {
 
 void playSound(const std::string& name) {
     if (AudioManager* audio = AudioManager::Instance.get()) audio->playSound(name);
+}
+
+void playSoundAt(const std::string& name, float loudness) {
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->playSoundAt(name, loudness);
 }
 
 void stopSound(const std::string& name) {

@@ -26,6 +26,8 @@ public:
 
     // --- effects: a missing name is a warning and nothing more ---
     void playSound(const std::string& name);   // from the start; silent while effects are off
+    // As playSound, at `loudness` (0..1) of the entry's volume: a landing's thud by its fall.
+    void playSoundAt(const std::string& name, float loudness);
     void stopSound(const std::string& name);   // also while effects are off
     void changeMusic(const std::string& currentMusicName, const std::string& nextMusicName);
     void vibrate();                            // one device vibration while vibration is on
@@ -39,6 +41,7 @@ public:
 
 // Shorthands for the game's call sites: they do nothing while no manager is registered.
 void playSound(const std::string& name);
+void playSoundAt(const std::string& name, float loudness);
 void stopSound(const std::string& name);
 void vibrate();
 

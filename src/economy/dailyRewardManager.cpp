@@ -153,7 +153,18 @@ bool dailyRewardManager::isRewardReady() {
     redDotSprite.setActive(ready);
     rewardTimeCompletedFX.setActive(ready);
     if (ready) setText(rewardTimer_text, "Claim Reward!");
+    if (Button* pill = claimReady_Button.get()) pill->interactable = ready;
     return ready;
+}
+
+void dailyRewardManager::claimReadyDay() {
+    for (int i = 0; i < 7; ++i) {
+        Button* button = (this->*days[i].button).get();
+        if (button && button->interactable && !(this->*days[i].claimed)) {
+            claim(i);
+            return;
+        }
+    }
 }
 
 void dailyRewardManager::frame() {
@@ -235,6 +246,7 @@ void dailyRewardManager::describe(Describe<dailyRewardManager>& d) {
         .field("claimedRewardAmount_text", &dailyRewardManager::claimedRewardAmount_text)
         .field("rewardTimer_text", &dailyRewardManager::rewardTimer_text)
         .field("rewardTimer2_text", &dailyRewardManager::rewardTimer2_text)
+        .field("claimReady_Button", &dailyRewardManager::claimReady_Button)
         .field("preAvailableRewardSprite", &dailyRewardManager::preAvailableRewardSprite)
         .field("availableRewardSprite", &dailyRewardManager::availableRewardSprite)
         .field("claimedRewardSprite", &dailyRewardManager::claimedRewardSprite)
@@ -254,6 +266,7 @@ void dailyRewardManager::describe(Describe<dailyRewardManager>& d) {
         .method("day5ClaimButton", &dailyRewardManager::day5ClaimButton)
         .method("day6ClaimButton", &dailyRewardManager::day6ClaimButton)
         .method("day7ClaimButton", &dailyRewardManager::day7ClaimButton)
+        .method("claimReadyDay", &dailyRewardManager::claimReadyDay)
         .method("active_popupClaimedRewardPanel", &dailyRewardManager::active_popupClaimedRewardPanel);
 }
 

@@ -26,6 +26,7 @@ public:
     Ref<Text> claimedRewardAmount_text;         // the amount just claimed
     Ref<Text> rewardTimer_text;                 // countdown, or "Claim Reward!"
     Ref<Text> rewardTimer2_text;                // countdown only
+    Ref<Button> claimReady_Button;              // the "Claim Reward!" pill: taps only while ready
     // Pictures (sprite names) of a day's button: not yet available, claimable, claimed.
     std::string preAvailableRewardSprite, availableRewardSprite, claimedRewardSprite;
     std::string day7PreAvailableRewardSprite, day7AvailableRewardSprite, day7ClaimedRewardSprite;
@@ -45,6 +46,7 @@ public:
     void day5ClaimButton() { claim(4); }
     void day6ClaimButton() { claim(5); }
     void day7ClaimButton() { claim(6); }
+    void claimReadyDay();   // the pill: claims the day that is ready, if one is
     void active_popupClaimedRewardPanel();   // a claim opens the popup; its close control closes it
 
     // --- the arithmetic, in the calendar's own float precision ---

@@ -5,9 +5,11 @@
 #include "audio/bgMusicManager.h"
 #include "economy/coinsManager.h"
 #include "flow/gameManager.h"
+#include "flow/resumeCountdown.h"
 #include "flow/runFigures.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
@@ -18,6 +20,7 @@
 #include "platform/scene/Singleton.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace rollway {
 
@@ -46,6 +49,8 @@ void uiManager::Tutorial_State() {
         tutorialPanel_Object.setActive(false);
     } else {
         tutorialPanel_Object.setActive(true);
+        // A phone has no keys: they are named only to a player who has pressed one.
+        tutorialKeys_Object.setActive(engine().input().keyboardUsed());
     }
 }
 
@@ -107,16 +112,43 @@ void uiManager::UpdateSpeedBar(float value) {
     if (Image* bar = speedMeter_FillImage.get()) bar->setFillAmount(f);
     rotationZ_needle = std::clamp(90 - 180 * f, -90.0f, 90.0f);
     if (Image* needle = speedMeter_NeedleImage.get()) needle->rotation = rotationZ_needle;
-    speedFx_template.setActive(rotationZ_needle < -20);
+    // The streaks come past a third of the dial and grow bolder toward the top speed.
+    const bool fast = rotationZ_needle < -20;
+    speedFx_template.setActive(fast);
+    if (Object* fx = fast ? speedFx_template.get() : nullptr) {
+        const float alpha = 0.1f + 0.3f * std::clamp((f - 0.6f) / 0.4f, 0.0f, 1.0f);
+        for (Object* streak : fx->children())
+            if (Image* look = streak->find<Image>()) look->colour.a = alpha;
+    }
 }
 
 void uiManager::updateInGameCoins(std::int32_t levelCoins) {
     if (Text* label = inGameCoins_Text.get()) label->text = std::to_string(levelCoins);
 }
 
+void uiManager::showBankedAfterRevive() {
+    updateInGameCoins(coinsManager::instance.get() ? coinsManager::instance.get()->levelCoins : 0);
+    if (bankedAtStop_ <= 0) return;
+    if (Text* label = banked_Text.get()) {
+        std::string text = bankedFormat;
+        if (auto at = text.find("{coins}"); at != std::string::npos) text.replace(at, 7, std::to_string(bankedAtStop_));
+        label->text = text;
+    }
+    banked_Object.setActive(false);   // shown afresh, so its flight starts over
+    banked_Object.setActive(true);
+    bankedAtStop_ = 0;
+}
+
 void uiManager::active_revivePanel() {
-    if (Button* video = revive_Button.get()) video->interactable = Device::of(engine()).internetReachable();
+    if (Button* video = revive_Button.get())
+        video->interactable = !videoRevived && Device::of(engine()).internetReachable();
+    if (Text* caption = reviveVideo_Caption.get()) caption->text = videoRevived ? videoUsedCaption : videoCaption;
+    gameManager* flow = gameManager::Instance.get();
+    bool battery = flow && flow->gameOver_reasonBattery;
+    if (Text* title = reviveTitle_Text.get()) title->text = battery ? batteryTitle : crashTitle;
+    if (Text* hint = reviveHint_Text.get()) hint->text = battery ? batteryHint : crashHint;
     if (coinsManager* wallet = coinsManager::instance.get()) {
+        bankedAtStop_ = wallet->levelCoins;
         runCoinsBanked += wallet->levelCoins;
         wallet->updateCoins();
     }
@@ -126,7 +158,8 @@ void uiManager::active_revivePanel() {
 }
 
 void uiManager::reviveButton() {
-    // The revive itself comes when the video has been watched to the end.
+    // The revive itself comes when the video has been watched to the end. One a run.
+    if (videoRevived) return;
     if (adsManager* ads = adsManager::instance.get()) ads->showRewardedvideo();
 }
 
@@ -145,7 +178,11 @@ void uiManager::ShowCongoPanel() {
     revivePanel_Object.setActive(false);
     Congratulations_Panel.setActive(true);
     if (Text* label = congratulationsPanel_EnvName_text.get())
-        if (gameManager* game = gameManager::Instance.get()) label->text = game->unlockedEnvName_string;
+        if (gameManager* game = gameManager::Instance.get()) {
+            // As the catalogue titles it: "JUNGLE".
+            label->text = game->unlockedEnvName_string;
+            for (char& c : label->text) c = char(std::toupper(static_cast<unsigned char>(c)));
+        }
 }
 
 void uiManager::HideCongoPanel() {
@@ -159,8 +196,22 @@ void uiManager::HideCongoPanel() {
 }
 
 void uiManager::PauseGame() {
-    if (gameManager* game = gameManager::Instance.get()) game->PauseGame();
     playSound("UiClick");
+    gameManager* game = gameManager::Instance.get();
+    if (!game) return;
+    resumeCountdown* count = resumeCountdown::instance.get();
+    // Resuming counts 3-2-1 first; pressed again during the count, the pause panel is back.
+    if (count && count->counting()) {
+        count->cancel();
+        active_PauseGamePanel();
+        return;
+    }
+    if (count && game->isPaused) {
+        deactive_PauseGamePanel();
+        count->begin();
+        return;
+    }
+    game->PauseGame();
 }
 
 void uiManager::retryLevel_OnGameOver() {
@@ -245,6 +296,22 @@ void uiManager::describe(Describe<uiManager>& d) {
         .field("gameOver_figures", &uiManager::gameOver_figures)
         .field("batteryOver_figures", &uiManager::batteryOver_figures)
         .field("runCoinsBanked", &uiManager::runCoinsBanked)
+        .field("runSeconds", &uiManager::runSeconds)
+        .field("newBestShown", &uiManager::newBestShown)
+        .field("tutorialKeys_Object", &uiManager::tutorialKeys_Object)
+        .field("banked_Object", &uiManager::banked_Object)
+        .field("banked_Text", &uiManager::banked_Text)
+        .field("bankedFormat", &uiManager::bankedFormat)
+        .field("reviveTitle_Text", &uiManager::reviveTitle_Text)
+        .field("reviveHint_Text", &uiManager::reviveHint_Text)
+        .field("reviveVideo_Caption", &uiManager::reviveVideo_Caption)
+        .field("crashTitle", &uiManager::crashTitle)
+        .field("crashHint", &uiManager::crashHint)
+        .field("batteryTitle", &uiManager::batteryTitle)
+        .field("batteryHint", &uiManager::batteryHint)
+        .field("videoCaption", &uiManager::videoCaption)
+        .field("videoUsedCaption", &uiManager::videoUsedCaption)
+        .field("videoRevived", &uiManager::videoRevived)
         .field("rotationZ_needle", &uiManager::rotationZ_needle)
         .field("isquitPanelOpen", &uiManager::isquitPanelOpen)
         .field("isRestartWarningPanelOpen", &uiManager::isRestartWarningPanelOpen)

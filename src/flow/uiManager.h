@@ -64,6 +64,20 @@ public:
     Ref<runFigures> gameOver_figures;
     Ref<runFigures> batteryOver_figures;
     std::int32_t runCoinsBanked = 0;       // coins this run has put into the wallet
+    float runSeconds = 0;                  // driven so far this run, revives included
+    bool newBestShown = false;             // "NEW HIGH SCORE!" has come up this run
+    ObjectRef tutorialKeys_Object;         // the tutorial's keys line: only after a key was used
+    // After a revive the coins the stop banked fly off the counter ("+45 banked").
+    ObjectRef banked_Object;
+    Ref<Text> banked_Text;
+    std::string bankedFormat;              // "{coins}" stands for the amount
+    // The revive panel's words: the title and hint name why the run stopped, and the video
+    // control says when this run's one video revive is spent.
+    Ref<Text> reviveTitle_Text;
+    Ref<Text> reviveHint_Text;
+    Ref<Text> reviveVideo_Caption;
+    std::string crashTitle, crashHint, batteryTitle, batteryHint, videoCaption, videoUsedCaption;
+    bool videoRevived = false;             // this run has had its one revive by video
 
     // --- lifecycle ---
     void created() override;
@@ -71,7 +85,9 @@ public:
 
     // --- called by code ---
     void UpdateSpeedBar(float value);
+    std::int32_t bestAtStart() const { return bestAtStart_; }   // the best as this run began
     void updateInGameCoins(std::int32_t levelCoins);
+    void showBankedAfterRevive();          // the revive: the banked coins fly, the counter restarts
     void active_revivePanel();
     void deactive_AllPanelsExceptsControls();
     void active_PauseGamePanel();
@@ -114,6 +130,7 @@ private:
     void showRunFigures(const Ref<runFigures>& figures) const;
 
     std::int32_t bestAtStart_ = 0;         // the best score as this run began
+    std::int32_t bankedAtStop_ = 0;        // what the last revive panel banked
 
     float rotationZ_needle = 0;
     bool isquitPanelOpen = false;

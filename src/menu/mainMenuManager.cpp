@@ -116,7 +116,7 @@ void mainMenuManager::submitNameButton() {
         if (backendManager* backend = backendManager::instance.get()) backend->checkAvailibility(name);
         return;
     }
-    const std::string& picture = length == 0 ? emptyFieldError_Sprite : DuplicateNameError_Sprite;
+    const std::string& picture = length == 0 ? emptyFieldError_Sprite : shortNameError_Sprite;
     if (Object* notice = nameErrorPanel_Object.get())
         if (Object* first = notice->child(0))
             if (Image* image = first->find<Image>()) image->sprite = picture;
@@ -224,6 +224,7 @@ void mainMenuManager::describe(Describe<mainMenuManager>& d) {
         .field("name_inputField", &mainMenuManager::name_inputField)
         .field("emptyFieldError_Sprite", &mainMenuManager::emptyFieldError_Sprite)
         .field("DuplicateNameError_Sprite", &mainMenuManager::DuplicateNameError_Sprite)
+        .field("shortNameError_Sprite", &mainMenuManager::shortNameError_Sprite)
         .field("totalCoin", &mainMenuManager::totalCoin)
         .field("currentLevel", &mainMenuManager::currentLevel)
         .field("activeSettingPanel", &mainMenuManager::activeSettingPanel)

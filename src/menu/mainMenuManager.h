@@ -49,7 +49,8 @@ public:
     Ref<Button> reload_Button;              // hidden in the scene until the network drops
     Ref<InputField> name_inputField;
     std::string emptyFieldError_Sprite;
-    std::string DuplicateNameError_Sprite;  // a name that is taken, or of one or two characters
+    std::string DuplicateNameError_Sprite;  // a name that is taken
+    std::string shortNameError_Sprite;      // a name of one or two characters: says the rule
 
     // --- lifecycle ---
     void created() override;       // registers unless a live menu controller exists

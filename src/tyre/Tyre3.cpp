@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/AudioManager.h"
 #include "flow/gameManager.h"
 #include "flow/uiManager.h"
 #include "platform/input/Input.h"
@@ -37,6 +38,13 @@ float Tyre3::speed() const {
     return body ? body->velocity().length() : 0.0f;
 }
 
+float Tyre3::ceilingNow() const {
+    const uiManager* ui = uiManager::Instance.get();
+    float t = ui ? ui->runSeconds : 0;
+    float f = ceilingRiseSeconds > 0 ? std::clamp(t / ceilingRiseSeconds, 0.0f, 1.0f) : 1.0f;
+    return driveCeiling + (lateDriveCeiling - driveCeiling) * f;
+}
+
 std::int32_t Tyre3::getTyreSpeed() const { return std::int32_t(std::nearbyint(speed())); }
 
 void Tyre3::frame() {
@@ -46,12 +54,16 @@ void Tyre3::frame() {
         return;
     }
     float dt = engine().time().deltaTime;
+    ui->runSeconds += dt;
     raycastDetection* probe = rayCast.get();
     if (probe && probe->isGrounded()) {
+        if (airTime >= thudAfterAir) landed();
         airTime = 0;
+        fallSpeed = 0;
         notGround = false;
     } else {
         airTime += dt;
+        if (RigidBody* body = rb.get()) fallSpeed = std::max(fallSpeed, -body->velocity().y);
         notGround = airTime >= airborneDelay;
     }
     float now = float(engine().time().time);
@@ -71,14 +83,17 @@ void Tyre3::movement() {
     // Drive and score. A paused game (frame time 0) neither drives nor scores.
     if (!input.pointerOverUi() && !notGround && speed() < driveSpeedLimit && dt > 0) {
         if (needle && ui) needle->sprite = ui->redNeedle_sprite;
-        Force += (driveCeiling - Force) * std::clamp(dt * driveApproachRate, 0.0f, 1.0f);
+        Force += (ceilingNow() - Force) * std::clamp(dt * driveApproachRate, 0.0f, 1.0f);
         addForce(Vec3::forward() * (Force * dt));
         if (gameManager* game = gameManager::Instance.get()) {
             game->score += 1;
             if (ui)
                 if (Text* label = ui->Score_Text.get()) label->text = "Score: " + std::to_string(game->score);
-            if (game->score > 100 && game->score > game->highScore() && ui && ui->HighScoreText_Object)
+            // Once a run beats a best there was to beat; its animation flourishes and fades.
+            if (ui && !ui->newBestShown && ui->bestAtStart() > 0 && game->score > ui->bestAtStart()) {
+                ui->newBestShown = true;
                 ui->HighScoreText_Object.setActive(true);
+            }
         }
     }
 
@@ -93,12 +108,12 @@ void Tyre3::movement() {
     // below takes the right one back: the tyre stays flagged in exactly one lane.
     if (laneMid) {
         if (leftSwipe) {
-            sendLaneTarget(-xValue);
+            changeLane(-xValue);
             laneLeft = true;
             laneMid = false;
             leftSwipe = false;
         } else if (rightSwipe) {
-            sendLaneTarget(xValue);
+            changeLane(xValue);
             laneMid = false;
             laneRight = true;
             rightSwipe = false;
@@ -109,14 +124,14 @@ void Tyre3::movement() {
             leftSwipe = false;  // a left request in the left lane is dropped
             return;
         }
-        sendLaneTarget(0);
+        changeLane(0);
         laneLeft = false;
         laneMid = true;
         rightSwipe = false;
     }
     if (laneRight) {
         if (leftSwipe) {
-            sendLaneTarget(0);
+            changeLane(0);
             laneMid = true;
             laneRight = false;
             leftSwipe = false;
@@ -133,9 +148,23 @@ void Tyre3::sendLaneTarget(float x) {
     target->setPosition({x, p.y, object()->position().z});
 }
 
+void Tyre3::changeLane(float x) {
+    sendLaneTarget(x);
+    playSound("laneWhoosh");
+}
+
+void Tyre3::landed() {
+    // A hop over a seam barely thuds; a drop from a jumper lands hard.
+    playSoundAt("landingThud", std::clamp(0.25f + 0.75f * fallSpeed / loudestFall, 0.25f, 1.0f));
+}
+
 void Tyre3::stopTyre_forcely() {
     Force = 0;
-    if (RigidBody* body = rb.get()) body->setVelocity(body->velocity() * 0.95f);
+    // Along the ground only: a tyre knocked into the air falls and bounces as it would.
+    if (RigidBody* body = rb.get()) {
+        Vec3 v = body->velocity();
+        body->setVelocity({v.x * 0.95f, v.y, v.z * 0.95f});
+    }
 }
 
 Vec3 Tyre3::up() const { return object() ? object()->rotation().rotate(Vec3::up()) : Vec3::up(); }
@@ -238,6 +267,9 @@ void Tyre3::describe(Describe<Tyre3>& d) {
     d.instance(&instance)
         .field("rb", &Tyre3::rb)
         .field("startForce", &Tyre3::startForce)
+        .field("driveCeiling", &Tyre3::driveCeiling)
+        .field("lateDriveCeiling", &Tyre3::lateDriveCeiling)
+        .field("ceilingRiseSeconds", &Tyre3::ceilingRiseSeconds)
         .field("xValue", &Tyre3::xValue)
         .field("Force", &Tyre3::Force)
         .field("leftRight_mover", &Tyre3::leftRight_mover)

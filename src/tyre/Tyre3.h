@@ -19,6 +19,11 @@ public:
 
     Ref<RigidBody> rb;                  // the rolling body's, found when the tyre starts
     float startForce = 0;               // drive at the start of a run
+    // The ceiling the drive approaches rises over a run, from driveCeiling at its start to
+    // lateDriveCeiling after ceilingRiseSeconds of driving (a revive carries on the clock).
+    float driveCeiling = 250;
+    float lateDriveCeiling = 250;
+    float ceilingRiseSeconds = 0;
     float xValue = 0;                   // lane offset: lanes at -xValue, 0, +xValue
     float Force = 0;                    // the drive
     ObjectRef leftRight_mover;          // the lane target the body glides after
@@ -31,6 +36,7 @@ public:
     bool usingJumpBoosters = false;
     float airTime = 0;
     float lastIncrement = 0;
+    float fallSpeed = 0;                // the fastest drop of this time in the air
 
     // --- lifecycle ---
     void created() override;
@@ -41,6 +47,7 @@ public:
     void movement();
     std::int32_t getTyreSpeed() const;   // rounded, halves to even
     float speed() const;
+    float ceilingNow() const;           // the drive's ceiling at this point of the run
     void stopTyre_forcely();
 
     // --- reactions (collision handler, power-ups) ---
@@ -63,16 +70,19 @@ public:
     void moveTyreleft();
     void tyreMoveNow() { canMove = true; }
 
-    static constexpr float driveCeiling = 250;
     static constexpr float driveApproachRate = 0.3f;
     static constexpr float driveSpeedLimit = 60;
     static constexpr float airborneDelay = 0.3f;
     static constexpr float speedReportInterval = 0.08f;
+    static constexpr float thudAfterAir = 0.25f;      // seconds in the air before a landing thuds
+    static constexpr float loudestFall = 14;          // a drop this fast (units a second) thuds loudest
 
     static void describe(Describe<Tyre3>& d);
 
 private:
     void sendLaneTarget(float x);
+    void changeLane(float x);           // the player's lane change: the target and its whoosh
+    void landed();                      // back on the ground after a time in the air
     void sidePush(float x);
     Vec3 up() const;
     Vec3 forward() const;

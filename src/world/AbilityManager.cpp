@@ -18,6 +18,7 @@
 #include "tyre/followTyre.h"
 #include "tyre/playerFollowTyre.h"
 #include "tyre/raycastDetection.h"
+#include "world/crashMoment.h"
 #include "world/reviveGrace.h"
 
 namespace rollway {
@@ -69,13 +70,15 @@ void AbilityManager::frame() {
         uiManager* ui = uiManager::Instance.get();
         if (ui) ui->speedFx_template.setActive(false);
         lowFuelAlert_Object.setActive(false);
-        if (ui) ui->active_revivePanel();
-        lowFuelAlert_Object.setActive(false);
         if (gameManager* game = gameManager::Instance.get()) game->gameOver_reasonBattery = true;
+        // The tyre rolls to a stop as the picture dims; the panel comes after.
+        if (crashMoment* moment = crashMoment::instance.get()) moment->batteryFlat();
+        else if (ui) ui->active_revivePanel();
         if (Object* body = t->object()->child(1); body && ui) {
             ui->instantiatePositionY = body->position().y;
             ui->instantiatePositionZ = body->position().z;
         }
+        playSound("powerDown");
         playSound("LevelLost");
         FuelAmount = 0;
         FuelRunning = false;
@@ -110,6 +113,8 @@ void AbilityManager::reviveTyre(bool revive_usingAd) {
             return;
         }
         if (coinsManager* wallet = coinsManager::instance.get()) wallet->decreaseCoins(revivePrice);
+    } else {
+        ui->videoRevived = true;
     }
     if (game && game->gameOver_reasonBattery) {
         addMoreFuel();
@@ -141,6 +146,7 @@ void AbilityManager::reviveTyre(bool revive_usingAd) {
     }
     if (mainCamera && body) mainCamera->setPosition(body->position() + Vec3{0, 3, -5});
     ui->deactive_AllPanelsExceptsControls();
+    ui->showBankedAfterRevive();
     engine().destroy(blast, 2.0f);
     newTyre->freezeRotation_AfterRevive();
     // A fair revive: the new tyre rolls through the barrier that stopped the old one.

@@ -7,12 +7,14 @@
 #include "flow/gameManager.h"
 #include "flow/uiManager.h"
 #include "platform/core/Log.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/UiAnimator.h"
 #include "tyre/Tyre3.h"
 #include "tyre/raycastDetection.h"
 #include "world/AbilityManager.h"
+#include "world/crashMoment.h"
 #include "world/platform.h"
 
 namespace rollway {
@@ -147,6 +149,8 @@ void collisionsManager::crash() {
     if (!t || !t->canMove) return;
     t->reactOnCollision();
     t->unfreezeRotation();
+    if (crashMoment* moment = crashMoment::instance.get())
+        if (RigidBody* body = t->rb.get()) moment->crashed(*body);
     if (gameManager* game = gameManager::Instance.get()) {
         game->gameOver_reasonCollision = true;
         game->setPrefs_HighScore(game->score);
@@ -154,6 +158,7 @@ void collisionsManager::crash() {
     vibrate();
     if (AudioSource* music = musicSource()) music->stop();
     invoke("openRevivePanel", revivePanelDelay);
+    playSound("impact");
     playSound("LevelLost");
     if (ui) {
         ui->instantiatePositionZ = self->position().z;

@@ -25,7 +25,8 @@ public:
 
     void openRevivePanel();   // reached as the delayed call "openRevivePanel"
 
-    static constexpr float revivePanelDelay = 2.0f;
+    // After the crash moment (hit-stop, knock, bounces, shake) has played.
+    static constexpr float revivePanelDelay = 1.2f;
     static void describe(Describe<collisionsManager>& d);
 
 private:

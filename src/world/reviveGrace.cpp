@@ -32,6 +32,32 @@ void eachCollider(Object& o, F&& f) {
         if (auto* c = dynamic_cast<Collider*>(b.get())) f(*c);
     for (Object* child : o.children()) eachCollider(*child, f);
 }
+
+// How far a hidden obstacle is from the camera's line down the lane before it hides.
+constexpr float laneMargin = 0.6f;
+// How far the camera must be past an obstacle before it shows again.
+constexpr float cameraClearance = 0.5f;
+
+// The ground-plane bounds of an obstacle's boxes: x from..to, z from..to.
+struct Extent {
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    bool any() const { return minX <= maxX; }
+};
+Extent extentOf(Object& obstacle) {
+    Extent e;
+    eachCollider(obstacle, [&](Collider& c) {
+        auto* box = dynamic_cast<BoxCollider*>(&c);
+        if (!box) return;
+        const Vec3 centre = box->object()->transformPoint(box->centre());
+        const Vec3 scale = box->object()->lossyScale();
+        const float hx = box->size().x * std::fabs(scale.x) / 2, hz = box->size().z * std::fabs(scale.z) / 2;
+        e.minX = std::min(e.minX, centre.x - hx);
+        e.maxX = std::max(e.maxX, centre.x + hx);
+        e.minZ = std::min(e.minZ, centre.z - hz);
+        e.maxZ = std::max(e.maxZ, centre.z + hz);
+    });
+    return e;
+}
 }  // namespace
 
 Object* reviveGrace::body() const {
@@ -48,6 +74,7 @@ void reviveGrace::begin() {
 void reviveGrace::physicsStep() {
     if (timeLeft > 0) sweep();
     else if (!passing_.empty()) release(false);
+    if (!hidden_.empty()) showPassed(false);
 }
 
 void reviveGrace::frame() {
@@ -74,7 +101,28 @@ void reviveGrace::sweep() {
             p.colliders.push_back(Ref<Collider>(&c));
         });
         passing_.push_back(std::move(p));
+        hideIfInView(*obstacle);
     }
+}
+
+void reviveGrace::hideIfInView(Object& obstacle) {
+    const Object* b = body();
+    const Extent e = extentOf(obstacle);
+    if (!b || !e.any()) return;
+    const float x = b->position().x;
+    if (x < e.minX - laneMargin || x > e.maxX + laneMargin) return;
+    obstacle.setActive(false);
+    hidden_.push_back({obstacle.ref(), e.maxZ});
+}
+
+void reviveGrace::showPassed(bool all) {
+    ObjectRef camera = engine().findWithTag("MainCamera");
+    const float cameraZ = camera ? camera->position().z : 1e9f;
+    std::erase_if(hidden_, [&](const Hidden& h) {
+        if (!all && cameraZ < h.farZ + cameraClearance) return false;
+        h.obstacle.setActive(true);
+        return true;
+    });
 }
 
 bool reviveGrace::clearOf(const Object& obstacle) const {
@@ -105,7 +153,10 @@ void reviveGrace::release(bool all) {
     });
 }
 
-void reviveGrace::destroyed() { release(true); }
+void reviveGrace::destroyed() {
+    release(true);
+    showPassed(true);
+}
 
 void reviveGrace::describe(Describe<reviveGrace>& d) {
     d.field("graceSeconds", &reviveGrace::graceSeconds)

@@ -6,6 +6,9 @@
 // walls) that the tyre is about to touch have their colliders switched off, so it rolls
 // through them and no crash is counted; once the grace is over, each is switched on again
 // as soon as the tyre is clear of it. Holes and kill zones still count.
+//
+// An obstacle it passes in the tyre's lane is hidden too, until the main camera, following
+// behind, is past it: the camera never sits inside the barrier the tyre rolled through.
 
 #include <vector>
 
@@ -39,12 +42,19 @@ private:
         ObjectRef obstacle;
         std::vector<Ref<Collider>> colliders;   // the ones this grace switched off
     };
+    struct Hidden {
+        ObjectRef obstacle;
+        float farZ;                             // the camera past this, it shows again
+    };
     Object* body() const;
     void sweep();                 // switch off the obstacles close to the tyre
     void release(bool all);       // switch back on those the tyre has cleared (or all)
     bool clearOf(const Object& obstacle) const;
+    void hideIfInView(Object& obstacle);   // in the tyre's lane: hidden from the camera
+    void showPassed(bool all);             // shows those the camera is past (or all)
 
     std::vector<Passing> passing_;
+    std::vector<Hidden> hidden_;
     float blinkClock_ = 0;
 };
 

@@ -61,6 +61,9 @@ int rollToTheFirstCoin(const std::filesystem::path& dataDir, bool effects, Heard
     prefs.setInt("sfx_Toggle", effects ? 1 : 0);
     prefs.setString("selected_env", "city");
     if (!engine.loadSceneNow(2)) return fail(engine.lastLoadError());
+    // The rolling bed plays under the whole run: muted here, so the coin is heard alone.
+    if (AudioManager* audio = AudioManager::Instance.get())
+        if (Sounds* rolling = audio->entry("rolling")) rolling->volume = 0;
     engine.runFrame(frameTime);
     for (Button* b : engine.findAll<Button>())   // the tap-to-start control, as a tap would
         if (b->boundTo("uiManager.StartGame")) b->click();

@@ -230,7 +230,7 @@ TEST_F(GameFlow, ClosingTheCongratulationsClearsTheFlagThenFollowsTheReason) {
     game->unlockedEnvName_string = "train";
     game->gameOver_reasonCollision = true;
     ui->ShowCongoPanel();
-    EXPECT_EQ(ui->congratulationsPanel_EnvName_text.get()->text, "train");
+    EXPECT_EQ(ui->congratulationsPanel_EnvName_text.get()->text, "TRAIN");
     ui->HideCongoPanel();
     EXPECT_FALSE(game->is_newEnvUnlocked);
     EXPECT_EQ(ui->congratulationsPanel_EnvName_text.get()->text, "");

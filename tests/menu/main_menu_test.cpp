@@ -187,10 +187,10 @@ TEST_P(Names, TooShortShowsItsPictureForASecondLongerGoesToTheCheck) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainMenu, Names,
-    ::testing::Values(NameCase{"Empty", "", "name_empty"}, NameCase{"OneLetter", "a", "name_taken"},
-                      NameCase{"TwoLetters", "ab", "name_taken"},
-                      NameCase{"TwoLettersOfTwoBytesEach", "\xc3\xa9\xc3\xa9", "name_taken"},
-                      NameCase{"OneCharacterOfTwoUnits", "\xf0\x9f\x98\x80", "name_taken"},
+    ::testing::Values(NameCase{"Empty", "", "name_empty"}, NameCase{"OneLetter", "a", "name_short"},
+                      NameCase{"TwoLetters", "ab", "name_short"},
+                      NameCase{"TwoLettersOfTwoBytesEach", "\xc3\xa9\xc3\xa9", "name_short"},
+                      NameCase{"OneCharacterOfTwoUnits", "\xf0\x9f\x98\x80", "name_short"},
                       NameCase{"ThreeLetters", "abc", nullptr}, NameCase{"ThreeSpaces", "   ", nullptr},
                       NameCase{"TwoCharactersOfFourUnits", "\xf0\x9f\x98\x80\xf0\x9f\x98\x80", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -373,7 +373,8 @@ TEST_F(MainMenu, TheGeneratorWritesTheSceneAndTheRowAsCommitted) {
 
 TEST_F(MainMenu, EveryPictureTheMenuNamesExists) {
     SpriteLibrary sprites(std::filesystem::path(ROLLWAY_ASSET_DIR) / "sprites");
-    std::vector<std::string> names = {menu->emptyFieldError_Sprite, menu->DuplicateNameError_Sprite};
+    std::vector<std::string> names = {menu->emptyFieldError_Sprite, menu->DuplicateNameError_Sprite,
+                                      menu->shortNameError_Sprite};
     for (Image* image : engine().findAll<Image>()) names.push_back(image->sprite);
     for (const std::string& name : names)
         if (!name.empty()) {

@@ -9,6 +9,7 @@
 #include <regex>
 #include <vector>
 
+#include "platform/store/PrefsStore.h"
 #include "scenario/RunGame.h"
 #include "support/TestWorld.h"
 
@@ -66,16 +67,62 @@ TEST(AdsScenario, SelectingSnowWritesLevelStartedSnowToTheAnalyticsFile) {
     EXPECT_EQ(events, std::vector<std::string>{"level_started_snow"});
 }
 
+// One video revive a run, on every environment's real scene.
+class OneVideoRevive : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OneVideoRevive, ASecondVideoReviveInARunIsRefusedCoinsStillReviveAndANewRunOffersItAgain) {
+    TempDir data;
+    {
+        PrefsStore store(data.path());
+        store.setInt("Coins", 5000);
+        ASSERT_TRUE(store.flush());
+    }
+    GameRun run = runGame(std::string("--headless --scene 2 --seed 1 --env ") + GetParam() + " --data-dir " +
+                          arg(data.path()) + " --script " + arg(scenarioScript("revive_video_once.rws")));
+    EXPECT_EQ(run.status, 0) << tail(run.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, OneVideoRevive, ::testing::Values("city", "desert", "snow", "jungle", "train"));
+
 class RetryInterstitial : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RetryInterstitial, ARetryShowsALoadedInterstitialAndNoneOnceItIsUnloaded) {
     TempDir data;
+    {
+        // A player past the quiet start: three runs and ten minutes played.
+        PrefsStore store(data.path());
+        store.setInt("AdRuns", 3);
+        store.setInt("AdPlaySeconds", 600);
+        ASSERT_TRUE(store.flush());
+    }
     GameRun run = runGame(std::string("--headless --scene 2 --seed 1 --env ") + GetParam() + " --data-dir " +
                           arg(data.path()) + " --script " + arg(scenarioScript("retry_interstitial.rws")));
     EXPECT_EQ(run.status, 0) << tail(run.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, RetryInterstitial, ::testing::Values("city", "snow", "train"));
+
+// A fresh install from the menu: nothing in the first three runs, the fourth after five
+// minutes of play brings one, and the next comes three minutes of play later at the soonest.
+TEST(AdsScenario, AFreshInstallsInterstitialsWaitForFiveMinutesAndThreeRunsThenComeThreeMinutesApart) {
+    TempDir data;
+    GameRun run = runGame("--headless --seed 2 --data-dir " + arg(data.path()) + " --script " +
+                          arg(scenarioScript("ad_pacing.rws")));
+    ASSERT_EQ(run.status, 0) << tail(run.output);
+    // Printed before every retry and after each interstitial shown.
+    std::vector<long> play = printed(run.output, "ad:play");
+    std::vector<long> shownAt;
+    for (std::size_t at = run.output.find("Interstitial shown"); at != std::string::npos;
+         at = run.output.find("Interstitial shown", at + 1)) {
+        auto p = run.output.find("ad:play = ", at);
+        ASSERT_NE(p, std::string::npos);
+        shownAt.push_back(std::stol(run.output.substr(p + 10)));
+    }
+    ASSERT_EQ(shownAt.size(), 2u) << tail(run.output);
+    EXPECT_GE(shownAt[0], 300);
+    EXPECT_GE(shownAt[1] - shownAt[0], 180);
+    EXPECT_LT(play.front(), 60) << "the first run ends well inside five minutes";
+}
 
 struct AdCommandCase {
     const char* name;
@@ -105,9 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
         AdCommandCase{"NothingToFinish", "frames 1\nad finish\n", 1, "line 2: ad finish: no rewarded video is on show"},
         AdCommandCase{"NothingToClose", "frames 1\nad close\n", 1, "line 2: ad close: no interstitial or rewarded video"},
         AdCommandCase{"UnknownExpression", "print ad:everything\n", 1, "unknown ad expression"},
-        // In the splash the service has just started: nothing is loaded yet, a second later all is.
+        // In the splash the service has just started: nothing is loaded yet, a second later all
+        // is, though a fresh install's interstitial is not due and reads as not loaded.
         AdCommandCase{"LoadedAfterASecond",
-                      "frames 1\nexpect ad:loaded:interstitial == false\nseconds 1.1\nexpect ad:loaded:interstitial == true\n"
+                      "frames 1\nexpect ad:loaded:rewarded == false\nseconds 1.1\nexpect ad:loaded:interstitial == false\n"
                       "expect ad:loaded:rewarded == true\nexpect ad:loaded:banner == true\nexpect ad:banner == none\n"
                       "ad unload banner\nprint ad:loaded:banner\n",
                       0, "ad:loaded:banner = false"}),

@@ -34,6 +34,46 @@ TEST(AudioScenario, ARunCollectsCoinsToTheirSoundAndACrashStopsTheMusicAndVibrat
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+// Every value printed for EXPR ("EXPR = value" lines), as numbers, in order.
+std::vector<double> printedNumbers(const std::string& output, const std::string& expr) {
+    std::vector<double> values;
+    std::istringstream lines(output);
+    const std::string head = expr + " = ";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(head, 0) == 0) values.push_back(std::stod(line.substr(head.size())));
+    return values;
+}
+
+TEST(AudioScenario, EveryMoveHasItsSoundAndTheRollingFollowsTheSpeed) {
+    TempDir data;
+    GameRun run = runGame("--headless --scene 2 --env city --seed 5 --data-dir " + arg(data.path()) + " --script " +
+                          arg(scenarioScript("move_sounds.rws")));
+    ASSERT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2500 ? run.output.size() - 2500 : 0);
+    std::vector<double> pitch = printedNumbers(run.output, "pitch:rolling"), volume = printedNumbers(run.output, "volume:rolling");
+    ASSERT_EQ(pitch.size(), 2u);
+    ASSERT_EQ(volume.size(), 2u);
+    EXPECT_GT(pitch[1], pitch[0] + 0.05) << "faster rolls higher";
+    EXPECT_GT(volume[1], volume[0] + 0.05) << "and louder";
+}
+
+class LandingThud : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LandingThud, EachLandingFromTheAirThudsAtALevelSetByItsFall) {
+    TempDir data;
+    GameRun run = runGame(std::string("--headless --scene 2 --autoplay --seed 1 --env ") + GetParam() + " --data-dir " +
+                          arg(data.path()) + " --script " + arg(scenarioScript("landing_thud.rws")));
+    ASSERT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2500 ? run.output.size() - 2500 : 0);
+    std::vector<double> volume = printedNumbers(run.output, "volume:landingThud");
+    ASSERT_EQ(volume.size(), 3u);
+    for (double v : volume) {
+        EXPECT_GE(v, 0.25);
+        EXPECT_LE(v, 1.0);
+    }
+    EXPECT_FALSE(volume[0] == volume[1] && volume[1] == volume[2]) << "three falls, one level";
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, LandingThud, ::testing::Values("city", "desert", "snow", "jungle", "train"));
+
 TEST(AudioScenario, TheSettingsPanelAsTheLevelBuilderMakesItFlipsAndKeepsEachSetting) {
     if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "the level builder needs python3";
     TempDir preview;

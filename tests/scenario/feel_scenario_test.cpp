@@ -193,5 +193,27 @@ INSTANTIATE_TEST_SUITE_P(
     }()),
     [](const auto& info) { return std::string(info.param.env) + std::to_string(info.param.seed); });
 
+// After a revive the counter does not read as coins lost: what the stop banked flies off as
+// "+N banked" and the counter counts the run's new coins from 0, in every environment.
+class BankedCoins : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BankedCoins, ARevivesBankedCoinsFlyOffAndTheCounterStartsAgain) {
+    TempDir data;
+    GameRun run = runGame(std::string("--headless --scene 2 --seed 5 --env ") + GetParam() + " --data-dir " +
+                          arg(data.path()) + " --script " + arg(scenarioScript("banked_coins.rws")));
+    ASSERT_EQ(run.status, 0) << tail(run.output);
+    auto banked = printed(run.output, "uiManager.runCoinsBanked"), label = printed(run.output, "uiManager.banked_Text");
+    auto coins = printed(run.output, "coinsManager.levelCoins"), counter = printed(run.output, "uiManager.inGameCoins_Text");
+    ASSERT_EQ(banked.size(), 1u);
+    ASSERT_EQ(label.size(), 1u);
+    EXPECT_GT(std::stoi(banked[0]), 0);
+    EXPECT_EQ(label[0], "+" + banked[0] + " banked");
+    ASSERT_EQ(coins.size(), 1u);
+    ASSERT_EQ(counter.size(), 1u);
+    EXPECT_EQ(counter[0], coins[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, BankedCoins, ::testing::Values("city", "desert", "snow", "jungle", "train"));
+
 }  // namespace
 }  // namespace rollway::test

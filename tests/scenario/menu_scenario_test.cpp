@@ -60,6 +60,18 @@ TEST(MenuScenario, AFirstStartsDayOneIsClaimableIntoTheBankAndADayLaterDayTwo) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+TEST(MenuScenario, TheCataloguePagesWithASwipeAcrossItsPictureByMouseAndByFinger) {
+    TempDir data;
+    GameRun run = play(data, "catalogue_swipe.rws");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(MenuScenario, TheClaimRewardPillClaimsTheReadyDayAndTakesNoTapWhileCountingDown) {
+    TempDir data;
+    GameRun run = play(data, "rewards_pill.rws");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST(MenuScenario, OfflineTheLeaderboardIsDisabledUntilTheReloadWithTheNetworkBack) {
     TempDir data;
     GameRun run = play(data, "network.rws");

@@ -90,7 +90,7 @@ TEST_P(CrashAndRetry, CoinsThenAnObstacleThenTheRevivePanelGameOverAndANewRun) {
 
 INSTANTIATE_TEST_SUITE_P(Environments, CrashAndRetry, ::testing::Values("city", "desert", "snow", "jungle", "train"));
 
-TEST(RunScenario, ARevivesBlastStandsForTwoSecondsThenGoes) {
+TEST(RunScenario, ARevivesBlastIsOverInHalfASecond) {
     TempDir data;
     {
         PrefsStore store(data.path());

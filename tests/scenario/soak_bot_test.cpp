@@ -18,7 +18,8 @@ int count(const std::string& output, const std::string& pattern) {
     return int(std::distance(std::sregex_iterator(output.begin(), output.end(), re), std::sregex_iterator()));
 }
 
-// Six minutes of game from the splash, with coins enough for revives in the bank.
+// Twelve minutes of game from the splash (runs last longer as the pace builds slowly), with
+// coins enough for revives in the bank.
 TEST(SoakBot, LosesNowAndThenAndTakesEveryWayThroughThePanels) {
     Log::setEcho(false);
     TempDir data;
@@ -26,7 +27,7 @@ TEST(SoakBot, LosesNowAndThenAndTakesEveryWayThroughThePanels) {
         PrefsStore store(data.path());
         store.setInt("Coins", 5000);
     }
-    GameRun run = runGame("--headless --seed 1 --autoplay vary --autoplay-mistakes 0.2 --frames 21600 --data-dir '" +
+    GameRun run = runGame("--headless --seed 1 --autoplay vary --autoplay-mistakes 0.2 --frames 43200 --data-dir '" +
                           data.path().string() + "'");
     ASSERT_EQ(run.status, 0) << run.output.substr(0, 2000);
     EXPECT_EQ(run.output.find("warning:"), std::string::npos);

@@ -258,6 +258,8 @@ TEST(WindowedHabits, EscapePausesAndResumesARunAndLosingFocusPausesItUntilThePla
     EXPECT_TRUE(uiManager::Instance->pauseGamePanel.activeInHierarchy());
     push(keyDown(SDLK_ESCAPE));
     game.frames(1);
+    EXPECT_TRUE(game.paused()) << "resuming counts 3-2-1 first";
+    game.frames(185);
     EXPECT_FALSE(game.paused());
     EXPECT_TRUE(uiManager::Instance->inGamePanel.activeInHierarchy());
 
@@ -274,7 +276,7 @@ TEST(WindowedHabits, EscapePausesAndResumesARunAndLosingFocusPausesItUntilThePla
     EXPECT_TRUE(game.paused());
     EXPECT_EQ(gameManager::Instance->score, whenLeft);
     push(keyDown(SDLK_ESCAPE));
-    game.frames(30);
+    game.frames(215);
     EXPECT_FALSE(game.paused());
     EXPECT_GT(gameManager::Instance->score, whenLeft);
 }
@@ -320,10 +322,11 @@ TEST(WindowedHabits, AGamepadPluggedInStartsTheRunChangesOneLaneAPushPausesRumbl
     pad->stick(0);
     game.frames(2);
 
-    // Start pauses and resumes.
+    // Start pauses and resumes, after the count of 3-2-1.
     game.press(*pad, SDL_CONTROLLER_BUTTON_START);
     EXPECT_TRUE(game.paused());
     game.press(*pad, SDL_CONTROLLER_BUTTON_START);
+    game.frames(185);
     EXPECT_FALSE(game.paused());
 
     // A vibration, with the setting on, rumbles the pad rather than shaking the view; with

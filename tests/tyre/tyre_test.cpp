@@ -2,6 +2,7 @@
 
 #include "TyreFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rollway::test {
@@ -18,16 +19,25 @@ TEST_F(Tyre, IsHeldUntilTapAndTutorialAllowItThenDrivesAndCountsFrames) {
     frames(60);
     EXPECT_EQ(game->score, 60);
     EXPECT_EQ(ui->Score_Text.get()->text, "Score: 60");
-    EXPECT_GT(body->position().z, 0.3f);
+    EXPECT_GT(body->position().z, 0.1f);
     EXPECT_EQ(ui->speedMeter_NeedleImage.get()->sprite, "needle");  // no button held: white
 }
 
-TEST_F(Tyre, DriveApproachesTheCeilingAtPointThreePerSecond) {
+// The pace rises: the ceiling goes from the template's start value to its late one over the
+// run's first minutes of driving, and the drive closes 0.3 of the gap a second.
+TEST_F(Tyre, DriveApproachesACeilingThatRisesOverTheRunAtPointThreePerSecond) {
     startRun();
-    tyre->Force = 100;
-    frames(1);
-    float dt = 1.0f / 60;
-    EXPECT_NEAR(tyre->Force, 100 + (250 - 100) * dt * 0.3f, 1e-3);
+    const float early = tyre->driveCeiling, late = tyre->lateDriveCeiling, rise = tyre->ceilingRiseSeconds;
+    ASSERT_GT(late, early);
+    ASSERT_GT(rise, 60);
+    const float dt = 1.0f / 60;
+    for (float share : {0.0f, 0.5f, 1.0f, 3.0f}) {
+        ui->runSeconds = share * rise;
+        tyre->Force = 100;
+        frames(1);
+        const float ceiling = early + (late - early) * std::min(1.0f, (share * rise + dt) / rise);
+        EXPECT_NEAR(tyre->Force, 100 + (ceiling - 100) * dt * 0.3f, 2e-3) << "at " << share << " of the rise";
+    }
 }
 
 TEST_F(Tyre, NoDriveAndNoScoreAtSixtyOrMore) {

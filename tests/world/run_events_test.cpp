@@ -135,7 +135,7 @@ TEST_F(RunEvents, ASecondMagnetRestartsTheTime) {
     EXPECT_FLOAT_EQ(abilities->magnetTime, 10);
 }
 
-TEST_F(RunEvents, CrashOpensTheRevivePanelTwoSecondsLaterAndOnlyOnce) {
+TEST_F(RunEvents, CrashOpensTheRevivePanelOnePointTwoSecondsLaterAndOnlyOnce) {
     game->score = 77;
     ObjectRef wall = tagged("gameOver");
     hit(wall);
@@ -147,7 +147,7 @@ TEST_F(RunEvents, CrashOpensTheRevivePanelTwoSecondsLaterAndOnlyOnce) {
     hit(wall);  // a second contact after the crash: effect again, nothing else
     EXPECT_EQ(count("fx_hit"), 2);
     EXPECT_EQ(world.engine().prefs().getInt("Score"), 0);
-    frames(119);
+    frames(71);
     EXPECT_FALSE(ui->revivePanel_Object.activeSelf());
     frames(2);
     EXPECT_TRUE(ui->revivePanel_Object.activeSelf());

@@ -16,9 +16,9 @@ struct Clip {
 
 // Loudness targets: the music at -16 LUFS, the effects a little under -12 so they carry over
 // it, every true peak at most -1.5 dBTP (the tests allow -1).
-constexpr double musicLufs = -16, effectLufs = -13.5, ceilingDbtp = -1.5;
+constexpr double musicLufs = -16, effectLufs = -13.5, rollingLufs = -21, ceilingDbtp = -1.5;
 
-// One mono clip per sound effect name.
+// One mono clip per sound effect name, and the looped "rolling".
 std::vector<Clip> makeEffects();
 // "MainMenu" and "Game2": stereo loops whose end runs on into their start.
 std::vector<Clip> makeMusic();

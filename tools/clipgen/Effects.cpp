@@ -2,6 +2,8 @@
 // silence, and is built to be recognised at once: a coin's two-note ping, a power-up's
 // rising arpeggio, a crash's burst of noise.
 
+#include <vector>
+
 #include "Clips.h"
 #include "Pcm.h"
 #include "Synth.h"
@@ -297,6 +299,120 @@ Buffer levelLost() {
     return b;
 }
 
+
+// A lane change: a short breath of air sweeping past, band-passed noise whose centre rises
+// and falls as it goes by.
+Buffer laneWhoosh() {
+    const double length = 0.26;
+    Buffer b = shot(length);
+    Rng noise(61);
+    Svf bp;
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        double t = timeOf(i);
+        double u = t / length;
+        if (i % 16 == 0) bp.set(700 + 2600 * std::sin(pi * u), 1.8);
+        bp.step(noise.bipolar());
+        double env = std::pow(std::sin(pi * u), 1.6);
+        b.add(std::int64_t(i), 0.9 * env * (bp.band + 0.25 * bp.low));
+    }
+    return b;
+}
+
+// Landing on the road: a low rubber thump and a soft slap of grit. The game plays it louder
+// for a longer fall.
+Buffer landingThud() {
+    const double length = 0.34;
+    Buffer b = shot(length);
+    Osc body;
+    Rng grit(67);
+    Svf lp;
+    lp.set(900, 0.7);
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        double t = timeOf(i);
+        double hz = 58 + 70 * std::exp(-t / 0.03);
+        double thump = body.sine(hz) * strike(t, 0.002, 0.09);
+        lp.step(grit.bipolar());
+        double slap = lp.low * strike(t, 0.001, 0.025);
+        b.add(std::int64_t(i), (0.9 * thump + 0.6 * slap) * tailFade(t, length, 0.04));
+    }
+    return b;
+}
+
+// Hitting an obstacle: a hard crack, a deep boom and a short rattle of metal, all at once.
+Buffer impact() {
+    const double length = 0.62;
+    Buffer b = shot(length);
+    Rng noise(71);
+    Svf crack;
+    Osc boom;
+    const double metal[] = {412, 977, 1613, 2467, 3301};
+    double phase[5] = {0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        double t = timeOf(i);
+        if (i % 16 == 0) crack.set(6000 * std::pow(0.15, std::min(1.0, t / 0.12)), 0.9);
+        crack.step(noise.bipolar());
+        double hit = crack.low * strike(t, 0.0005, 0.045);
+        double low = boom.sine(48 + 90 * std::exp(-t / 0.02)) * strike(t, 0.001, 0.16);
+        double rattle = 0;
+        for (int k = 0; k < 5; ++k) {
+            rattle += std::sin(twoPi * phase[k]) * std::exp(-t / (0.05 + 0.02 * k));
+            phase[k] += metal[k] / rate;
+        }
+        b.add(std::int64_t(i), (1.1 * hit + 0.9 * low + 0.12 * rattle) * tailFade(t, length, 0.08));
+    }
+    return b;
+}
+
+// A flat battery: a motor winding down, its whine sinking three octaves as a filter closes,
+// with a last electric blip.
+Buffer powerDown() {
+    const double length = 0.95;
+    Buffer b = shot(length);
+    Osc whine, sub;
+    Svf lp;
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        double t = timeOf(i);
+        double u = std::min(1.0, t / 0.85);
+        double hz = 880 * std::pow(1.0 / 8.0, u * (2 - u));
+        if (i % 16 == 0) lp.set(hz * (1.5 + 4 * (1 - u)), 1.4);
+        lp.step(whine.saw(hz) + 0.5 * sub.square(hz * 0.5));
+        double env = std::min(1.0, t / 0.01) * (1 - 0.6 * u) * tailFade(t, length, 0.12);
+        b.add(std::int64_t(i), 0.7 * env * lp.low);
+    }
+    pulse(b, 0.0, 0.05, 84, 0.25, 0.03, 0.3);
+    return b;
+}
+
+// The tyre on the road, looped: a rubber rumble with the tread's beat, four beats in the
+// loop, so it joins itself. The game sets its pitch and level from the speed.
+Buffer rolling() {
+    const double length = 0.96;
+    Buffer b(std::size_t(samplesOf(length)), false, true);
+    // One period of noise, heard over and over: the filters settle into the same period.
+    Rng noise(73);
+    std::vector<float> grain(b.frames()), grit(b.frames());
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        grain[i] = noise.bipolar();
+        grit[i] = noise.bipolar();
+    }
+    Svf rumble, hiss;
+    rumble.set(260, 0.8);
+    hiss.set(2400, 0.6);
+    Osc tread;
+    // The first rounds settle the filters on the loop; the last is kept.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (std::size_t i = 0; i < b.frames(); ++i) {
+            double t = timeOf(i);
+            rumble.step(grain[i]);
+            hiss.step(grit[i]);
+            double beat = 0.75 + 0.25 * std::sin(twoPi * 4 * t / length);
+            double v = beat * (1.2 * rumble.low + 0.12 * hiss.band) + 0.25 * tread.sine(96 / length);
+            if (pass == 2) b.left[i] = float(v);
+        }
+    }
+    return b;
+}
+
 }  // namespace
 
 std::vector<Clip> makeEffects() {
@@ -305,11 +421,14 @@ std::vector<Clip> makeEffects() {
         {"UiClick", uiClick},           {"tapToStart", tapToStart},     {"rewardClaimed", rewardClaimed},
         {"respawner", respawner},       {"LevelClear", levelClear},     {"coinPickUp", coinPickUp},
         {"magnetPickUp", magnetPickUp}, {"coin2xPickUp", coin2xPickUp}, {"jumperPickUp", jumperPickUp},
-        {"batteryPickUp", batteryPickUp}, {"LevelLost", levelLost},
+        {"batteryPickUp", batteryPickUp}, {"LevelLost", levelLost},   {"laneWhoosh", laneWhoosh},
+        {"landingThud", landingThud},   {"impact", impact},             {"powerDown", powerDown},
     };
     // Every effect at one loudness, below the music's, unless its peaks say quieter.
     std::vector<Clip> out;
     for (const Maker& m : makers) out.push_back({m.name, levelled(m.make(), effectLufs, ceilingDbtp)});
+    // The rolling bed plays under everything for a whole run: quieter.
+    out.push_back({"rolling", levelled(rolling(), rollingLufs, ceilingDbtp)});
     return out;
 }
 

@@ -1,11 +1,13 @@
-// The two music loops: "MainMenu" (relaxed, C major, 100 beats a minute) and "Game2"
-// (driving, A minor, 140 beats a minute). Each is a whole number of bars whose length is a
+// The two music loops: "MainMenu" (relaxed, C major, 100 beats a minute, 115 s) and "Game2"
+// (driving, A minor, 140 beats a minute, 103 s), each an intro, its tune, a variation, a
+// bridge and the tune again. Each is a whole number of bars whose length is a
 // whole number of samples; every note, echo and reverb tail that runs past the end is
 // written on into the start, so the loop joins itself without a seam.
 
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <initializer_list>
 #include <utility>
 
 #include "Clips.h"
@@ -353,41 +355,112 @@ void playMelody(const Song& s, const Melody& m, double vel, Voice voice) {
     require(std::abs(beat - s.bars * 4) < 1e-9, "a tune must fill its loop exactly");
 }
 
+// --- melodies over sections ---------------------------------------------------------------------------
+
+Melody rest(double beats) { return {{0, beats}}; }
+
+Melody joined(std::initializer_list<Melody> parts) {
+    Melody all;
+    for (const Melody& m : parts) all.insert(all.end(), m.begin(), m.end());
+    return all;
+}
+
+Melody shifted(Melody m, int semitones) {
+    for (auto& [note, beats] : m)
+        if (note > 0) note += semitones;
+    return m;
+}
+
+// The note two steps down the white-key scale (C major and A minor share it): a harmony a
+// third below. A note off the scale (the G sharp of E major) goes a major third down.
+int thirdBelow(int note) {
+    static const int scale[] = {0, 2, 4, 5, 7, 9, 11};
+    int pc = note % 12, octave = note - pc;
+    for (int k = 0; k < 7; ++k)
+        if (scale[k] == pc) {
+            int j = k - 2;
+            return j >= 0 ? octave + scale[j] : octave - 12 + scale[j + 7];
+        }
+    return note - 4;
+}
+
+Melody harmonyBelow(Melody m) {
+    for (auto& [note, beats] : m)
+        if (note > 0) note = thirdBelow(note);
+    return m;
+}
+
+// The chord of every bar, section after section.
+std::vector<Chord> sections(std::initializer_list<std::vector<Chord>> parts) {
+    std::vector<Chord> bars;
+    for (const auto& p : parts) bars.insert(bars.end(), p.begin(), p.end());
+    return bars;
+}
+
 // --- "MainMenu" ---------------------------------------------------------------------------------------------
+// Intro (4 bars: pad and bells), A (12: the flute's tune), A' (12: the tune on bells an octave
+// up, the flute holding chord tones), bridge (8: new chords, half-time, a slow flute line),
+// A'' (12: the tune with a harmony a third below and the fullest drums).
 
 rollway::PcmSound mainMenu() {
-    Song s(100, 12);
     const Chord C{0, Quality::major}, G{7, Quality::major}, Am{9, Quality::minor}, F{5, Quality::major},
-        Dm{2, Quality::minor}, Em{4, Quality::minor}, G7{7, Quality::dominant7};
-    const Chord bars[12] = {C, G, Am, F, C, G, Am, F, Dm, Em, F, G7};
+        Dm{2, Quality::minor}, Em{4, Quality::minor}, G7{7, Quality::dominant7}, E{4, Quality::major};
+    const std::vector<Chord> verse = {C, G, Am, F, C, G, Am, F, Dm, Em, F, G7};
+    const std::vector<Chord> bars = sections({{C, G, Am, F}, verse, verse, {Am, Em, F, C, Dm, Am, E, G7}, verse});
+    enum Part { intro, a, a2, bridge, a3 };
+    auto partOf = [](int bar) { return bar < 4 ? intro : bar < 16 ? a : bar < 28 ? a2 : bar < 36 ? bridge : a3; };
+    Song s(100, int(bars.size()));
 
     Buffer drums = s.bus(), bass = s.bus(), chords = s.bus(), arp = s.bus(), lead = s.bus();
     for (int bar = 0; bar < s.bars; ++bar) {
-        const Chord c = bars[bar];
-        for (int n : voicing(c, 64)) pad(chords, s.at(bar * 4), s.seconds(4) - 0.05, n, 0.5);
+        const Chord c = bars[std::size_t(bar)];
+        const Part part = partOf(bar);
+        const int inVerse = part == a ? bar - 4 : part == a2 ? bar - 16 : part == a3 ? bar - 36 : -1;
+        for (int n : voicing(c, 64)) pad(chords, s.at(bar * 4), s.seconds(4) - 0.05, n, part == bridge ? 0.65 : 0.5);
 
         int root = rootFrom(c, 36);
-        const std::pair<double, int> line[] = {{0, 0}, {1.5, 7}, {2, 12}, {3.5, 7}};
-        const double lens[] = {1.5, 0.5, 1.5, 0.5};
-        for (int k = 0; k < 4; ++k)
-            softBass(bass, s.at(bar * 4 + line[k].first), s.seconds(lens[k]) * 0.9, root + line[k].second,
-                     k == 0 ? 0.9 : 0.7);
+        if (part == bridge) {
+            softBass(bass, s.at(bar * 4), s.seconds(3.5), root, 0.8);
+        } else if (part != intro || bar >= 2) {
+            const std::pair<double, int> line[] = {{0, 0}, {1.5, 7}, {2, 12}, {3.5, 7}};
+            const double lens[] = {1.5, 0.5, 1.5, 0.5};
+            for (int k = 0; k < 4; ++k)
+                softBass(bass, s.at(bar * 4 + line[k].first), s.seconds(lens[k]) * 0.9, root + line[k].second,
+                         k == 0 ? 0.9 : 0.7);
+        }
 
-        std::vector<int> tones = voicing(c, 79);
-        const int up[] = {0, 1, 2, 1, 0, 1, 2, 1}, down[] = {2, 1, 0, 1, 2, 1, 0, 1};
-        for (int k = 0; k < 8; ++k) {
-            int idx = (bar % 2 ? down : up)[k];
-            bellNote(arp, s.at(bar * 4 + k * 0.5), tones[std::size_t(idx)], k % 2 ? 0.22 : 0.3, k % 2 ? 0.45 : -0.45);
+        std::vector<int> tones = voicing(c, part == a2 ? 72 : 79);
+        const int up[] = {0, 1, 2, 1, 0, 1, 2, 1}, down[] = {2, 1, 0, 1, 2, 1, 0, 1}, wide[] = {0, 2, 1, 2, 0, 2, 1, 2};
+        int steps = part == bridge ? 4 : 8;
+        for (int k = 0; k < steps; ++k) {
+            const int* shape = part == a3 ? wide : bar % 2 ? down : up;
+            double at = part == bridge ? k : k * 0.5;
+            bellNote(arp, s.at(bar * 4 + at), tones[std::size_t(shape[k])], k % 2 ? 0.22 : 0.3, k % 2 ? 0.45 : -0.45);
+        }
+        // A' holds the chord's top and middle on the flute while the bells take the tune.
+        if (part == a2) {
+            std::vector<int> held = voicing(c, 74);
+            fluteLead(lead, s.at(bar * 4), s.seconds(3.6), held.back(), 0.3);
         }
 
         std::uint32_t seed = std::uint32_t(1000 + bar * 16);
-        pattern(s, bar, bar == 11 ? "x.......x......." : "x.....x.x.......",
-                [&](std::int64_t at, int) { kick(drums, at, 0.9); });
-        pattern(s, bar, "....x.......x...", [&](std::int64_t at, int k) { clap(drums, at, 0.45, seed + k); });
-        pattern(s, bar, "x.x.x.x.x.x.x.x.",
-                [&](std::int64_t at, int k) { hat(drums, at, k % 4 == 0 ? 0.3 : 0.2, false, seed + 100 + k); });
-        pattern(s, bar, ".x.x.x.x.x.x.x.x", [&](std::int64_t at, int k) { shaker(drums, at, 0.12, seed + 200 + k); });
-        if (bar == 11)   // a little fill that leads back to the top
+        bool lastOfPart = bar == 3 || bar == 15 || bar == 27 || bar == 35 || bar == 47;
+        if (part == intro) {
+            if (bar >= 2) pattern(s, bar, ".x.x.x.x.x.x.x.x", [&](std::int64_t at, int k) { shaker(drums, at, 0.1, seed + 200 + k); });
+        } else if (part == bridge) {
+            pattern(s, bar, "x...............", [&](std::int64_t at, int) { kick(drums, at, 0.7); });
+            pattern(s, bar, "........x.......", [&](std::int64_t at, int k) { clap(drums, at, 0.35, seed + k); });
+            pattern(s, bar, "x...x...x...x...", [&](std::int64_t at, int k) { hat(drums, at, 0.15, false, seed + 100 + k); });
+        } else {
+            pattern(s, bar, lastOfPart ? "x.......x......." : part == a3 ? "x.....x.x...x..." : "x.....x.x.......",
+                    [&](std::int64_t at, int) { kick(drums, at, 0.9); });
+            pattern(s, bar, "....x.......x...", [&](std::int64_t at, int k) { clap(drums, at, 0.45, seed + k); });
+            pattern(s, bar, part == a ? "x.x.x.x.x.x.x.x." : "xxx.x.xxx.x.x.xx",
+                    [&](std::int64_t at, int k) { hat(drums, at, k % 4 == 0 ? 0.3 : 0.2, false, seed + 100 + k); });
+            pattern(s, bar, ".x.x.x.x.x.x.x.x", [&](std::int64_t at, int k) { shaker(drums, at, 0.12, seed + 200 + k); });
+        }
+        if (inVerse == 0 && part != a) cymbal(drums, s.at(bar * 4), 0.25, seed + 400);
+        if (lastOfPart && part != intro)   // a little fill that leads into the next part
             pattern(s, bar, "............xxxx",
                     [&](std::int64_t at, int k) { snare(drums, at, 0.2 + 0.08 * (k - 12), seed + 300 + k); });
     }
@@ -406,9 +479,21 @@ rollway::PcmSound mainMenu() {
         {72, 1.5}, {74, 0.5}, {77, 1}, {81, 1},      // F
         {79, 2}, {77, 1}, {74, 1},                   // G7
     };
-    playMelody(s, tune, 0.55, [&](std::int64_t at, double gate, int note, double vel) {
-        fluteLead(lead, at, gate, note, vel);
-    });
+    const Melody bridgeLine = {
+        {72, 3}, {71, 1},          // Am
+        {71, 4},                   // Em
+        {69, 2}, {72, 2},          // F
+        {67, 4},                   // C
+        {69, 2}, {65, 2},          // Dm
+        {64, 3}, {69, 1},          // Am
+        {68, 4},                   // E
+        {71, 2}, {74, 2},          // G7
+    };
+    auto flute = [&](std::int64_t at, double gate, int note, double vel) { fluteLead(lead, at, gate, note, vel); };
+    playMelody(s, joined({rest(16), tune, rest(48), bridgeLine, tune}), 0.55, flute);
+    playMelody(s, joined({rest(64), shifted(tune, 12), rest(80)}), 0.35,
+               [&](std::int64_t at, double, int note, double vel) { bellNote(lead, at, note, vel, 0.2); });
+    playMelody(s, joined({rest(144), harmonyBelow(tune)}), 0.3, flute);
 
     Buffer send = s.bus();
     send.mixIn(lead, 1.0);
@@ -426,49 +511,73 @@ rollway::PcmSound mainMenu() {
 }
 
 // --- "Game2" --------------------------------------------------------------------------------------------------
+// Intro (4 bars: pads, a filtered bass, hats), A (16: the square lead's tune, the arpeggio
+// from its ninth bar), B (16: the tune an octave up with a harmony below, the arpeggio all
+// through, doubled kicks), bridge (8: a breakdown without kick, long notes over the
+// arpeggio, a snare roll into the last part), A' (16: the tune, everything in).
 
 rollway::PcmSound game2() {
-    Song s(140, 16);
     const Chord Am{9, Quality::minor}, F{5, Quality::major}, C{0, Quality::major}, G{7, Quality::major},
-        Em{4, Quality::minor}, E{4, Quality::major};
-    const Chord bars[16] = {Am, F, C, G, Am, F, C, G, F, G, Em, Am, F, G, E, E};
+        Em{4, Quality::minor}, E{4, Quality::major}, Dm{2, Quality::minor};
+    const std::vector<Chord> verse = {Am, F, C, G, Am, F, C, G, F, G, Em, Am, F, G, E, E};
+    const std::vector<Chord> bars = sections({{Am, F, C, G}, verse, verse, {Dm, Am, F, C, Dm, Am, E, E}, verse});
+    enum Part { intro, a, b, bridge, a2 };
+    auto partOf = [](int bar) { return bar < 4 ? intro : bar < 20 ? a : bar < 36 ? b : bar < 44 ? bridge : a2; };
+    Song s(140, int(bars.size()));
 
     Buffer drums = s.bus(), bass = s.bus(), chords = s.bus(), arp = s.bus(), lead = s.bus();
     for (int bar = 0; bar < s.bars; ++bar) {
-        const Chord c = bars[bar];
-        for (int n : voicing(c, 60)) pad(chords, s.at(bar * 4), s.seconds(4) - 0.05, n, 0.25);
-        std::vector<int> stab = voicing(c, 67);
-        const double hits[] = {0, 0.75, 1.5, 2, 2.75, 3.5};
-        for (int k = 0; k < 6; ++k)
-            for (int n : stab) pluck(chords, s.at(bar * 4 + hits[k]), s.seconds(0.22), n, 0.33, k % 2 ? 0.3 : -0.3);
+        const Chord c = bars[std::size_t(bar)];
+        const Part part = partOf(bar);
+        const int inVerse = part == a ? bar - 4 : part == b ? bar - 20 : part == a2 ? bar - 44 : -1;
+        for (int n : voicing(c, 60)) pad(chords, s.at(bar * 4), s.seconds(4) - 0.05, n, part == bridge ? 0.4 : 0.25);
+        if (part != intro && part != bridge) {
+            std::vector<int> stab = voicing(c, 67);
+            const double hits[] = {0, 0.75, 1.5, 2, 2.75, 3.5};
+            for (int k = 0; k < 6; ++k)
+                for (int n : stab) pluck(chords, s.at(bar * 4 + hits[k]), s.seconds(0.22), n, 0.33, k % 2 ? 0.3 : -0.3);
+        }
 
         int root = rootFrom(c, 33);
-        const int line[] = {0, 0, 12, 0, 0, 0, 12, 7};
-        for (int k = 0; k < 8; ++k)
-            sawBass(bass, s.at(bar * 4 + k * 0.5), s.seconds(0.42), root + line[k], k % 2 ? 0.7 : 0.9);
+        if (part == bridge) {
+            sawBass(bass, s.at(bar * 4), s.seconds(1.8), root, 0.8);
+            sawBass(bass, s.at(bar * 4 + 2), s.seconds(1.8), root + 12, 0.6);
+        } else {
+            const int line[] = {0, 0, 12, 0, 0, 0, 12, 7};
+            for (int k = 0; k < 8; ++k)
+                sawBass(bass, s.at(bar * 4 + k * 0.5), s.seconds(part == intro ? 0.3 : 0.42), root + line[k],
+                        (k % 2 ? 0.7 : 0.9) * (part == intro ? 0.7 : 1.0));
+        }
 
-        if (bar >= 8) {
-            std::vector<int> tones = voicing(c, 81);
-            const int run[] = {0, 1, 2, 1};
+        if ((part == a && inVerse >= 8) || part == b || part == bridge || part == a2) {
+            std::vector<int> tones = voicing(c, part == bridge ? 76 : 81);
+            const int run[] = {0, 1, 2, 1}, climb[] = {0, 1, 2, 2};
             for (int k = 0; k < 16; ++k)
-                pluck(arp, s.at(bar * 4 + k * 0.25), s.seconds(0.12), tones[std::size_t(run[k % 4])] + (k >= 8 ? 12 : 0),
-                      0.2, k % 2 ? 0.5 : -0.5);
+                pluck(arp, s.at(bar * 4 + k * 0.25), s.seconds(0.12),
+                      tones[std::size_t((part == b ? climb : run)[k % 4])] + (k >= 8 ? 12 : 0), 0.2, k % 2 ? 0.5 : -0.5);
         }
 
         std::uint32_t seed = std::uint32_t(5000 + bar * 32);
-        bool fillBar = bar == 15, turn = bar % 4 == 3;
-        pattern(s, bar, fillBar ? "x...x..........." : turn ? "x...x...x...x.x." : "x...x...x...x...",
-                [&](std::int64_t at, int) { kick(drums, at, 1.0); });
-        pattern(s, bar, fillBar ? "....x..........." : "....x.......x...",
-                [&](std::int64_t at, int k) { snare(drums, at, 0.7, seed + k); });
+        bool fillBar = bar == 3 || bar == 19 || bar == 35 || bar == 43 || bar == 59, turn = bar % 4 == 3;
+        if (part == intro) {
+            pattern(s, bar, "x.x.x.x.x.x.x.x.", [&](std::int64_t at, int k) { hat(drums, at, 0.18, false, seed + 100 + k); });
+        } else if (part == bridge) {
+            pattern(s, bar, "....x.......x...", [&](std::int64_t at, int k) { clap(drums, at, 0.3, seed + k); });
+            pattern(s, bar, "..x...x...x...x.", [&](std::int64_t at, int k) { hat(drums, at, 0.16, true, seed + 200 + k); });
+        } else {
+            const char* kicks = fillBar ? "x...x..........." : part == b ? "x...x.x.x...x.x." : turn ? "x...x...x...x.x." : "x...x...x...x...";
+            pattern(s, bar, kicks, [&](std::int64_t at, int) { kick(drums, at, 1.0); });
+            pattern(s, bar, fillBar ? "....x..........." : "....x.......x...",
+                    [&](std::int64_t at, int k) { snare(drums, at, 0.7, seed + k); });
+            pattern(s, bar, "xx.xxx.xxx.xxx.x", [&](std::int64_t at, int k) {
+                hat(drums, at, k % 4 == 0 ? 0.3 : k % 2 ? 0.14 : 0.22, false, seed + 100 + k);
+            });
+            pattern(s, bar, "..x...x...x...x.", [&](std::int64_t at, int k) { hat(drums, at, 0.22, true, seed + 200 + k); });
+        }
         if (fillBar)
             pattern(s, bar, "........xxxxxxxx",
                     [&](std::int64_t at, int k) { snare(drums, at, 0.3 + 0.06 * (k - 8), seed + 40 + k); });
-        pattern(s, bar, "xx.xxx.xxx.xxx.x", [&](std::int64_t at, int k) {
-            hat(drums, at, k % 4 == 0 ? 0.3 : k % 2 ? 0.14 : 0.22, false, seed + 100 + k);
-        });
-        pattern(s, bar, "..x...x...x...x.", [&](std::int64_t at, int k) { hat(drums, at, 0.22, true, seed + 200 + k); });
-        if (bar == 0 || bar == 8) cymbal(drums, s.at(bar * 4), 0.35, seed + 300);
+        if (bar == 0 || inVerse == 0 || inVerse == 8) cymbal(drums, s.at(bar * 4), 0.35, seed + 300);
     }
 
     const Melody tune = {
@@ -489,9 +598,13 @@ rollway::PcmSound game2() {
         {76, 1}, {80, 1}, {83, 1}, {86, 1},                          // E
         {88, 1.5}, {86, .5}, {83, 1}, {80, 1},                       // E
     };
-    playMelody(s, tune, 0.5, [&](std::int64_t at, double gate, int note, double vel) {
-        squareLead(lead, at, gate, note, vel);
-    });
+    const Melody bridgeLine = {
+        {77, 4}, {76, 4}, {72, 2}, {74, 2}, {76, 4},    // Dm Am F C
+        {77, 2}, {81, 2}, {79, 3}, {76, 1}, {80, 4}, {83, 4},    // Dm Am E E
+    };
+    auto square = [&](std::int64_t at, double gate, int note, double vel) { squareLead(lead, at, gate, note, vel); };
+    playMelody(s, joined({rest(16), tune, shifted(tune, 12), bridgeLine, tune}), 0.5, square);
+    playMelody(s, joined({rest(80), harmonyBelow(shifted(tune, 12)), rest(96)}), 0.3, square);
 
     Buffer send = s.bus();
     send.mixIn(lead, 1.0);

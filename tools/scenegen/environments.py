@@ -20,8 +20,9 @@ PALETTES = {
                  ambient="#7d8aa0", light="#fff4e0", ground="#5b8c4a"),
     "desert": dict(road="#c9a66b", lane="#f6e7c1", curb="#a9824a", wall="#b98b52", sky="#ffd59e", fog="#ffe2b8",
                    ambient="#a38a6d", light="#fff1cf", ground="#e3be7c"),
-    "snow": dict(road="#dfe9f2", lane="#9fc3e6", curb="#ffffff", wall="#bcd2e6", sky="#cfe6ff", fog="#eef6ff",
-                 ambient="#9fb3c9", light="#ffffff", ground="#f4f8fc"),
+    # Snow with contrast: a packed-snow road between dark edges, deep-blue ice, a tinted sky.
+    "snow": dict(road="#a9bccf", lane="#3f6fa3", curb="#2f4a66", wall="#6f8eb0", sky="#6fa5e0", fog="#b9d3ee",
+                 ambient="#7a8ea6", light="#eef3fa", ground="#e8f0f8"),
     "jungle": dict(road="#6b4f2e", lane="#c9b28a", curb="#4b3520", wall="#3f5f2a", sky="#9ed8a8", fog="#b6e3b6",
                    ambient="#5d7a55", light="#fff7d6", ground="#2f6b2f"),
     "train": dict(road="#5b5350", lane="#8c8279", curb="#3a3431", wall="#7a4a32", sky="#ffb38a", fog="#ffc9a8",
@@ -74,11 +75,12 @@ def obstacle_looks(env, rng, size):
                 obj("Pebble", mesh("sphere", "#7a4a22"), pos=(w * 0.3, -h * 0.3, -d * 0.3), scale=(w * 0.4, h * 0.4, d * 0.4))]
     if env == "snow":
         if rng.random() < 0.5:
-            return [visual_box("Ice", (0, 0, 0), size, "#9ad1f5", 0.15),
+            return [visual_box("Ice", (0, 0, 0), size, "#2f7fd0", 0.15),
                     visual_box("Frost", (0, h / 2, 0), (w * 1.02, 0.1, d * 1.02), "#ffffff")]
         return [obj("Low", mesh("sphere", "#ffffff"), pos=(0, -h * 0.25, 0), scale=(w, h * 0.55, w)),
                 obj("High", mesh("sphere", "#ffffff"), pos=(0, h * 0.25, 0), scale=(w * 0.7, h * 0.45, w * 0.7)),
-                obj("Nose", mesh("box", "#ff8c1a"), pos=(0, h * 0.28, -w * 0.36), scale=(0.1, 0.1, 0.3))]
+                obj("Nose", mesh("box", "#ff8c1a"), pos=(0, h * 0.28, -w * 0.36), scale=(0.1, 0.1, 0.3)),
+                obj("Scarf", mesh("cylinder", "#d62839"), pos=(0, h * 0.02, 0), scale=(w * 0.78, 0.16, w * 0.78))]
     if env == "jungle":
         if rng.random() < 0.5:
             return [obj("Log", mesh("cylinder", "#6f4518"), rot=(0, 0, 90), scale=(h, w, h)),

@@ -102,7 +102,12 @@ def house_ads():
                countdownBar=ref(f"{ROOT}/RewardedVideo/Card/Bar"),
                adverts=[{"picture": p, "line": line} for p, line in ADVERTS],
                loadSeconds=1.0, retrySeconds=5.0, closeAfterSeconds=2.0, videoSeconds=5.0,
-               rewardAmount=1.0, rewardCurrency="revive")
+               rewardAmount=1.0, rewardCurrency="revive",
+               # Interstitial pacing: none in a new player's first three runs or five
+               # minutes of play, none before a session's first run, then one per three
+               # minutes of play at most.
+               runScene=2, quietRuns=3, quietPlaySeconds=300.0, playSecondsBetween=180.0,
+               sessionRunsFirst=1)
     # Over every scene's canvases, and over the strips they keep clear.
     return obj(ROOT, beh("Canvas", sortOrder=100, fullScreen=True), view, children=[
         banner("BottomBanner", top=False), banner("TopBanner", top=True), interstitial(), rewarded_video()])

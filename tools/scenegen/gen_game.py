@@ -64,6 +64,8 @@ def game_scene(lists):
         copy("AudioManager"), copy("bgMusicManager"), copy("adsManager"),
         obj("HUD", beh("uiManager", **ui_fields)),
         obj("Abilities", beh("AbilityManager", tyre=ref("Tyre"), **hud.ability_fields())),
+        obj("Rolling", beh("rollingSound", clipName="rolling", slowPitch=0.7, fastPitch=1.4, slowVolume=0.2,
+                           fastVolume=1.0, topSpeed=55.0)),
         environments,
         generator,
         obj("Track"),
@@ -71,6 +73,10 @@ def game_scene(lists):
         pieces.tyre(probe="Probe"),
         probe,
         camera,
+        # After the camera, so its shake comes after the camera's own step.
+        obj("CrashMoment", beh("crashMoment", hitStopSeconds=0.08, knockBackSpeed=5.0, knockUpSpeed=4.0, knockSteps=3,
+                               bounceShare=0.45, bounces=2, shakeSeconds=0.4, shakeAmount=0.25, powerDownSeconds=0.5,
+                               mainCamera=ref("MainCamera"), dimmer=ref(f"{hud.C}/Dimmer"))),
         hud.hud_canvas(),
     ]}
 

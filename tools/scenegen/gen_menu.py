@@ -225,7 +225,9 @@ def catalogue():
         itemSelectButtonSprites=SELECT_PICTURES,
         lockedImage=p(f"{card_path}/Frame/Lock"),
         UnlockText=p(f"{card_path}/Unlock"),
-        envButtonAnimation=p(f"{card_path}/Select")))
+        envButtonAnimation=p(f"{card_path}/Select")),
+        # A swipe across the picture pages as the arrows do.
+        beh("catalogueSwipe", area=p(f"{card_path}/Frame"), minSwipe=90.0))
 
 
 def platform_warmup():
@@ -383,6 +385,7 @@ def menu_fields():
         name_inputField=p("NamePanel/Card/Field"),
         emptyFieldError_Sprite="name_empty",
         DuplicateNameError_Sprite="name_taken",
+        shortNameError_Sprite="name_short",
     )
 
 

@@ -71,7 +71,21 @@ def in_game_panel():
                     {"kind": "pulse", "amount": 1.35, "duration": 0.18}]}])),
             obj("Amount", rect((0, 0), (35, 0), (-110, 0), anchor_max=(1, 1)),
                 beh("Text", text="0", fontSize=40, bold=True, alignment="right", shadow=True, wrap=False))]),
-        plate("HighScoreBadge", (0.5, 1), (0, -224), (340, 56), radius=28, active=False, children=[
+        # After a revive, the coins the stop banked fly off the counter into the bank.
+        # It starts beside the counter (clear of the badge below it) and rises away as it fades.
+        obj("Banked", rect((1, 1), (-430, -152), (250, 56)), beh("Panel", colour=PLATE, cornerRadius=28),
+            beh("Text", text="", fontSize=32, bold=True, colour=GOLD, shadow=True, wrap=False),
+            beh("UiAnimator", playOnShow="fly", clips=[{"trigger": "fly", "tweens": [
+                {"kind": "move", "offsetFrom": [-20, 0, 0], "offsetTo": [150, 60, 0], "duration": 1.4, "ease": "inQuad"},
+                {"kind": "fade", "alphaFrom": 1, "alphaTo": 0, "duration": 0.5, "delay": 0.9, "ease": "linear"}]}]),
+            active=False),
+        # Up once a run beats a best: a flourish, then it fades after a few seconds.
+        plate("HighScoreBadge", (0.5, 1), (0, -224), (340, 56), radius=28, active=False,
+              extra=(beh("UiAnimator", playOnShow="flourish", clips=[{"trigger": "flourish", "tweens": [
+                  {"kind": "scale", "scaleFrom": 0.4, "scaleTo": 1, "duration": 0.35, "ease": "outBack"},
+                  {"kind": "pulse", "amount": 1.12, "duration": 0.5, "delay": 0.4},
+                  {"kind": "fade", "alphaFrom": 1, "alphaTo": 0, "duration": 0.6, "delay": 3.0, "ease": "linear"}]}]),),
+              children=[
             obj("Label", fill(), beh("Text", text="NEW HIGH SCORE!", fontSize=32, bold=True, colour=GOLD, wrap=False))]),
         power_ring("Magnet", (68, -184), RED, "magnet"),
         power_ring("Coin2x", (68, -296), "#7b2ff7", "coin2x"),
@@ -95,17 +109,18 @@ def in_game_panel():
     ])
 
 
-# Speed streaks: (x, y from the top, length). Each sweeps 180 units above and below its
-# place, in lanes of the screen that no control of the in-game panel takes.
-STREAKS = [(130, 576, 260), (560, 704, 260), (170, 1000, 200), (680, 610, 240), (40, 1130, 120), (610, 520, 200)]
+# Speed streaks: (x, y from the top, length). Thin and faint, only along the screen's edges
+# (outside the battery gauge and the speed meter), each sweeping 180 units above and below its
+# place; the HUD makes them bolder as the speed rises.
+STREAKS = [(8, 330, 160), (10, 900, 200), (6, 1060, 120), (712, 420, 200), (709, 700, 160), (714, 880, 120)]
 
 
 def speed_fx():
     """Drawn before the in-game panel, so it stays behind the controls."""
     streaks = []
     for i, (x, y, h) in enumerate(STREAKS):
-        streaks.append(obj(f"Streak{i}", rect((x / 720, 1 - y / 1280), (0, 0), (8, h)),
-                           beh("Image", sprite="pill", colour="#ffffff88"),
+        streaks.append(obj(f"Streak{i}", rect((x / 720, 1 - y / 1280), (0, 0), (4, h)),
+                           beh("Image", sprite="pill", colour="#ffffff30"),
                            beh("UiAnimator", playOnShow="rush", clips=[{"trigger": "rush", "tweens": [
                                {"kind": "move", "offsetFrom": [0, 180, 0], "offsetTo": [0, -180, 0],
                                 "duration": 0.35 + 0.05 * i, "loop": True, "ease": "linear"}]}])))
@@ -133,6 +148,9 @@ def hud_canvas():
                colour=GOLD, icon="coin"),
         button("Decline", "NO THANKS", [call("uiManager.deactive_revivePanel")], pos=(0, -250), size=(340, 100), colour=GREY, font=36),
     ])
+    # It fades in over 0.3 s; its controls stay where they are, so a tap as it comes lands.
+    revive["behaviours"].append(beh("UiAnimator", playOnShow="enter", clips=[{"trigger": "enter", "tweens": [
+        {"kind": "fade", "alphaFrom": 0, "alphaTo": 1, "duration": 0.3}]}]))
     warning = card("WarningPanel", "NOT ENOUGH COINS", [
         label("Hint", "A revive costs 1000 coins", pos=(0, 45), size=(540, 56), font=34),
         obj("Balance", rect((0.5, 0.5), (0, -20), (540, 56)),
@@ -177,10 +195,12 @@ def hud_canvas():
         return shown
 
     tutorial = card("TutorialPanel", "HOW TO ROLL", [
-        label("Line1", "Swipe left or right (or A / D)", pos=(0, 170), size=(560, 60), font=34),
-        label("Line2", "to switch lanes", pos=(0, 120), size=(560, 60), font=34),
+        label("Line1", "Swipe left or right", pos=(0, 185), size=(560, 60), font=34),
+        label("Line2", "to switch lanes", pos=(0, 135), size=(560, 60), font=34),
+        label("Keys", "(or press A / D or the arrows)", pos=(0, 90), size=(560, 44), font=26, colour="#c9d1e0",
+              active=False),
         label("Line3", "Dodge the obstacles", pos=(0, 40), size=(560, 60), font=34),
-        label("Line4", "Grab batteries before yours runs flat", pos=(0, -10), size=(560, 60), font=30, colour=GREEN),
+        label("Line4", "Grab batteries before it runs flat", pos=(0, -10), size=(560, 60), font=30, colour=GREEN),
         label("Line5", "Coins, magnets and x2 boost your bank", pos=(0, -60), size=(560, 60), font=30, colour=GOLD),
         button("GotIt", "GOT IT", [call("uiManager.tutorialDone"), call("Tyre3.tyreMoveNow")], pos=(0, -220),
                size=(380, 120)),
@@ -194,17 +214,28 @@ def hud_canvas():
                       beh("Text", text="TAP TO START", fontSize=56, bold=True, shadow=True, wrap=False),
                       beh("UiAnimator", playOnShow="pulse", clips=[{"trigger": "pulse", "tweens": [
                           {"kind": "pulse", "amount": 1.12, "duration": 0.9, "loop": True}]}]))])
+    # Resuming from pause: 3, 2, 1 in the middle of the screen, the game held meanwhile.
+    countdown = obj("ResumeCountdown", fill(), beh("Panel", colour="#0b102060", cornerRadius=0),
+                    beh("resumeCountdown", seconds=3.0, label={"object": f"{C}/ResumeCountdown/Count"}),
+                    children=[obj("Count", rect((0.5, 0.5), (0, 120), (260, 260)),
+                                  beh("Panel", colour=PLATE, cornerRadius=130),
+                                  beh("Text", text="3", fontSize=150, bold=True, shadow=True, wrap=False))])
     loading = obj("LoadingPanel", fill(raycast=True), beh("Panel", colour="#0b1020", cornerRadius=0), active=False,
                   children=[label("Caption", "Loading...", size=(600, 100), font=56, bold=True)])
 
+    # A flat battery dims the picture over half a second before the revive panel comes.
+    dimmer = obj("Dimmer", fill(), beh("Panel", colour="#05070dd0", cornerRadius=0),
+                 beh("UiAnimator", playOnShow="dim", clips=[{"trigger": "dim", "tweens": [
+                     {"kind": "fade", "alphaFrom": 0, "alphaTo": 1, "duration": 0.5, "ease": "linear"}]}]),
+                 active=False)
     return with_shortcuts(obj(C, beh("Canvas"), children=[
-        speed_fx(), in_game_panel(), tap, tutorial, pause,
+        speed_fx(), in_game_panel(), dimmer, tap, tutorial, pause,
         confirm("RestartConfirm", "RESTART?", "uiManager.restartLevel", "uiManager.restartWarningpanel"),
         confirm("MenuConfirm", "MAIN MENU?", "uiManager.mainMenu", "uiManager.mainmenuWarningPanel"),
         confirm("QuitConfirm", "QUIT ROLLWAY?", "uiManager.exitGame", "uiManager.quitPanel"),
         revive, warning | {"behaviours": warning["behaviours"] + [beh("ActiveSwitch")]}, congrats,
         game_over("GameOverPanel", "GAME OVER", RED), game_over("BatteryOverPanel", "OUT OF BATTERY", GOLD),
-        loading]), SHORTCUTS)
+        countdown, loading]), SHORTCUTS)
 
 
 def ui_fields():
@@ -215,6 +246,12 @@ def ui_fields():
         speedFx_template=p("SpeedFx"),
         coinCanvas_anim=p("InGamePanel/Coins/Icon"),
         revive_Button=p("RevivePanel/Card/Video"),
+        reviveTitle_Text=p("RevivePanel/Card/Title"),
+        reviveHint_Text=p("RevivePanel/Card/Hint"),
+        reviveVideo_Caption=p("RevivePanel/Card/Video/Caption"),
+        crashTitle="REVIVE?", crashHint="Keep rolling from where you stopped",
+        batteryTitle="BATTERY FLAT!", batteryHint="Revive with a full battery",
+        videoCaption="WATCH VIDEO", videoUsedCaption="1 VIDEO A RUN",
         BatteryOverGameOverPanel=p("BatteryOverPanel"),
         gameOverPanel=p("GameOverPanel"),
         pauseGamePanel=p("PausePanel"),
@@ -230,12 +267,16 @@ def ui_fields():
         revivePanel_Object=p("RevivePanel"),
         warningPanel_OBject=p("WarningPanel"),
         tutorialPanel_Object=p("TutorialPanel"),
+        tutorialKeys_Object=p("TutorialPanel/Card/Keys"),
         speedMeter_FillImage=p("InGamePanel/SpeedMeter/Bar"),
         speedMeter_NeedleImage=p("InGamePanel/SpeedMeter/Needle"),
         whiteNeedle_sprite="needle",
         redNeedle_sprite="needleRed",
         Score_Text=p("InGamePanel/Score/Label"),
         inGameCoins_Text=p("InGamePanel/Coins/Amount"),
+        banked_Object=p("InGamePanel/Banked"),
+        banked_Text=p("InGamePanel/Banked"),
+        bankedFormat="+{coins} banked",
         congratulationsPanel_EnvName_text=p("CongratsPanel/Card/EnvName"),
         gameOver_figures=p("GameOverPanel/Card"),
         batteryOver_figures=p("BatteryOverPanel/Card"),

@@ -54,7 +54,7 @@ def tyre(probe=None):
                  beh("playerFollowTyre", tyrePosition=ref("Tyre/Body"), difference_start=[0, 2.2, -5.5],
                      difference_Afterwards=[0, 3.2, -6.5], tyre=ref("Tyre")),
                  pos=(0, 2.7, -5.5), rot=(14, 0, 0))
-    fields = dict(startForce=400.0, xValue=LANE, leftRight_mover=ref("Tyre/LaneTarget"))
+    fields = dict(startForce=300.0, xValue=LANE, leftRight_mover=ref("Tyre/LaneTarget"), driveCeiling=100.0, lateDriveCeiling=460.0, ceilingRiseSeconds=160.0)
     if probe:
         fields["rayCast"] = ref(probe)
     return obj("Tyre",
@@ -136,8 +136,9 @@ def effect(name, colour, size, seconds, removes_itself=True):
 def effects():
     effect("fx_pickup", "#fff3b0", 0.5, 0.35)
     effect("fx_hit", "#ff6b35", 1.2, 0.6)
-    # The revive's blast: the ability manager removes it 2 s after the revive.
-    effect("fx_blast", "#8ecae6", 2.2, 2.0, removes_itself=False)
+    # The revive's blast: over in half a second, before the camera following the new tyre
+    # reaches it (the ability manager's removal 2 s after the revive finds it gone).
+    effect("fx_blast", "#8ecae6", 2.2, 0.5)
 
 
 def build_all():

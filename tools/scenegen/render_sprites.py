@@ -133,7 +133,8 @@ def notice_scene(icon, text, colour):
 
 
 NOTICE_COLOUR = "#c0392b"   # the menu's name-error notice
-NAME_ERRORS = [("name_empty", "user", "Please type a name"), ("name_taken", "close", "Pick another name")]
+NAME_ERRORS = [("name_empty", "user", "Please type a name"), ("name_taken", "close", "Pick another name"),
+               ("name_short", "user", "Use 3 to 24 characters")]
 
 
 def name_errors(rollway, out):

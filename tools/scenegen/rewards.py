@@ -101,7 +101,11 @@ def daily_rewards_panel():
                              f"DAY {day}", 34, 36))
     days.append(day_card(7, (0, DAY7_Y), DAY7_SIZE, PICTURES["day7PreAvailableRewardSprite"],
                          "DAY 7  -  GRAND PRIZE", 38, 40))
-    timer = obj("Timer", rect((0.5, 1), (0, -222), (470, 84)), beh("Panel", colour="#00000066", cornerRadius=42),
+    # The countdown's pill: once it reads "Claim Reward!", a tap on it claims the ready day.
+    timer = obj("Timer", rect((0.5, 1), (0, -222), (470, 96), raycast=True),
+                beh("Panel", colour="#00000066", cornerRadius=42),
+                beh("Button", interactable=False, onClick=[call("dailyRewardManager.claimReadyDay"),
+                                                           call("uiClickSound.rewardClaimed_Sound")]),
                 children=[obj("Text", fill(), beh("Text", text="", fontSize=40, bold=True, colour=GOLD))])
     card = obj("Card", rect((0.5, 0.5), (0, 0), (680, 1120), raycast=True),
                beh("Panel", colour=CARD, cornerRadius=40), open_animation(), children=[
@@ -129,6 +133,7 @@ def daily_rewards_manager(panel, badge, glow, countdown):
         claimedRewardPopupPanel=at("ClaimedPopup"),
         claimedRewardAmount_text=at("ClaimedPopup/Card/Amount"),
         rewardTimer_text=at("Card/Timer/Text"),
+        claimReady_Button=at("Card/Timer"),
         rewardTimer2_text=ref(countdown),
         oneDay=True, oneHour=False, oneMinute=False, TenSeconds=False,
         redDotSprite=ref(badge),

@@ -19,7 +19,10 @@ bool has(AdKinds set, AdKind k) { return (set & kinds(k)) != 0; }
 }  // namespace
 
 HouseAdService::HouseAdService(Engine& engine, std::string templateName)
-    : engine_(engine), templateName_(std::move(templateName)), analytics_(engine.config().dataDir) {}
+    : engine_(engine),
+      templateName_(std::move(templateName)),
+      analytics_(engine.config().dataDir),
+      pacing_(engine.prefs()) {}
 
 HouseAdService::~HouseAdService() = default;
 
@@ -36,6 +39,19 @@ const HouseAdService::Slot& HouseAdService::slot(AdKind kind) const {
 }
 
 HouseAdView* HouseAdService::view() const { return view_.get(); }
+
+AdPacingRules HouseAdService::pacingRules() const {
+    AdPacingRules rules;
+    if (const HouseAdView* v = view()) {
+        rules.quietRuns = v->quietRuns;
+        rules.quietPlaySeconds = v->quietPlaySeconds;
+        rules.playSecondsBetween = v->playSecondsBetween;
+        rules.sessionRunsFirst = v->sessionRunsFirst;
+    }
+    return rules;
+}
+
+bool HouseAdService::interstitialDue() const { return pacing_.interstitialDue(pacingRules()); }
 
 template <class F>
 void HouseAdService::tellInterstitial(F handler) {
@@ -80,6 +96,8 @@ void HouseAdService::initialise(const std::string& appKey, AdKinds served,
         return;
     }
     initialised_ = true;
+    // Started inside a run (a game opened straight on it): that run counts too.
+    sceneChanged();
     for (Slot& s : slots_) {
         s.served = has(served, s.kind);
         if (s.served && s.autoCache) startLoad(s, view()->loadSeconds);
@@ -106,7 +124,9 @@ void HouseAdService::cache(AdKinds which) {
         if (has(which, s.kind) && s.served && !s.loaded && s.loadingLeft < 0) startLoad(s, view()->loadSeconds);
 }
 
-bool HouseAdService::isLoaded(AdKind kind) const { return slot(kind).loaded; }
+bool HouseAdService::isLoaded(AdKind kind) const {
+    return slot(kind).loaded && (kind != AdKind::Interstitial || interstitialDue());
+}
 
 void HouseAdService::show(AdPlacement placement) {
     switch (placement) {
@@ -118,12 +138,14 @@ void HouseAdService::show(AdPlacement placement) {
         return;
     case AdPlacement::Interstitial: {
         Slot& s = slot(AdKind::Interstitial);
-        if (!s.loaded || card_ != Card::none) {
+        // One not due stays loaded for when it is.
+        if (!isLoaded(AdKind::Interstitial) || card_ != Card::none) {
             tellInterstitial(&InterstitialHandlers::showFailed);
             return;
         }
         std::size_t advert = s.advert;
         used(s);
+        pacing_.interstitialShown();
         showCard(Card::interstitial, advert);
         tellInterstitial(&InterstitialHandlers::shown);
         return;
@@ -295,6 +317,10 @@ bool HouseAdService::clickCard() {
     return card_ != Card::none;
 }
 
+void HouseAdService::sceneChanged() {
+    if (HouseAdView* v = view(); v && engine_.currentScene() == v->runScene) pacing_.runStarted();
+}
+
 // --- the frame --------------------------------------------------------------------------------------
 
 void HouseAdService::beginFrame() {
@@ -302,6 +328,8 @@ void HouseAdService::beginFrame() {
         initReportDue_ = false;
         if (auto l = initListener_.lock()) l->OnInitializationFinished(initErrors_);
     }
+    HouseAdView* pacedBy = view();
+    if (pacedBy && engine_.currentScene() == pacedBy->runScene) pacing_.played(engine_.time().deltaTime);
     double dt = engine_.time().unscaledDeltaTime;
     for (Slot& s : slots_) {
         if (s.loadingLeft < 0) continue;

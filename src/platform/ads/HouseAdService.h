@@ -12,6 +12,8 @@
 //   `closeAfterSeconds`; the rewarded video a full-screen card with a countdown of
 //   `videoSeconds` and a close control. Closing the video early forfeits the reward.
 // - Timers run in real time (a paused game still shows its ads), once per frame.
+// - Interstitials are paced (AdPacing.h, rules on the HouseAdView): one that is not due
+//   reads as not loaded, so the game's "show it if loaded" shows nothing.
 //
 // Threads: every callback comes on the main thread, in the service's frame step or within
 // the operation that caused it, except OnRewardedVideoFinished, which a worker thread
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdPacing.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/AnalyticsLog.h"
 #include "platform/scene/Ref.h"
@@ -49,6 +52,7 @@ public:
     void logEvent(const std::string& name) override;
 
     void beginFrame() override;
+    void sceneChanged() override;
 
     // --- the player's controls, and the test script's (`ad ...`) ---
     // The rewarded video on show ends now, watched (its completion on the worker thread).
@@ -68,6 +72,7 @@ public:
     Card cardOnShow() const { return card_; }
     std::optional<AdPlacement> bannerOnShow() const { return bannerShown_; }
     bool initialised() const { return initialised_; }
+    const AdPacing& pacing() const { return pacing_; }
     // Whether the application key is 48 lowercase hexadecimal digits.
     static bool validKey(const std::string& key);
 
@@ -92,12 +97,15 @@ private:
     void setFace(const struct HouseAdFace& face, std::size_t advert, bool shown);
     void updateCountdown();
     HouseAdView* view() const;
+    AdPacingRules pacingRules() const;
+    bool interstitialDue() const;
     template <class F> void tellInterstitial(F handler);
     template <class F> void tellRewarded(F call);
 
     Engine& engine_;
     std::string templateName_;
     AnalyticsLog analytics_;
+    AdPacing pacing_;
     bool initialiseCalled_ = false;
     bool initialised_ = false;           // called, and ready to serve
     std::vector<std::string> initErrors_;

@@ -38,6 +38,11 @@ void HouseAdView::describe(Describe<HouseAdView>& d) {
         .field("videoSeconds", &HouseAdView::videoSeconds)
         .field("rewardAmount", &HouseAdView::rewardAmount)
         .field("rewardCurrency", &HouseAdView::rewardCurrency)
+        .field("runScene", &HouseAdView::runScene)
+        .field("quietRuns", &HouseAdView::quietRuns)
+        .field("quietPlaySeconds", &HouseAdView::quietPlaySeconds)
+        .field("playSecondsBetween", &HouseAdView::playSecondsBetween)
+        .field("sessionRunsFirst", &HouseAdView::sessionRunsFirst)
         .method("close", &HouseAdView::close)
         .method("click", &HouseAdView::click);
 }

@@ -46,6 +46,13 @@ public:
     float rewardAmount = 1;
     std::string rewardCurrency = "revive";
 
+    // Interstitial pacing (AdPacing.h): what a new player is spared, and the gap after.
+    int runScene = 2;                 // the scene whose loads are runs and whose time is play
+    int quietRuns = 3;
+    float quietPlaySeconds = 300;
+    float playSecondsBetween = 180;
+    int sessionRunsFirst = 1;
+
     // --- control hooks ---
     void close();   // the close control of the card on show
     void click();   // the card's picture

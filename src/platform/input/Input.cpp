@@ -138,6 +138,7 @@ void Input::beginFrame() {
             break;
         case InputEvent::Kind::KeyDown:
             keys_.push_back(e.key);
+            keyboardUsed_ = true;
             break;
         case InputEvent::Kind::Text:
             typed_ += e.text;

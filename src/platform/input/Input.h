@@ -91,6 +91,8 @@ public:
     // The window lost the player's focus this frame.
     bool focusLost() const { return focusLost_; }
     const std::string& typedText() const { return typed_; }
+    // A key has been pressed since the game started: there is a keyboard to name.
+    bool keyboardUsed() const { return keyboardUsed_; }
 
     // Set by the UI each frame: the primary pointer presses on an interactive widget (held
     // down over it, or let go this frame). A pointer that only rests there is over nothing.
@@ -124,6 +126,7 @@ private:
     InputTap* tap_ = nullptr;
     std::string typed_;
     bool pointerOverUi_ = false;
+    bool keyboardUsed_ = false;
     Vec2 screenSize_{720, 1280};
 };
 

@@ -74,6 +74,12 @@ protected:
         ads->setAutoCache(autoCache, true);
         ads->setRewardedVideoListener(heard);
         ads->initialise(appKey, all, heard);
+        // Pacing has its own tests: here every loaded interstitial may show.
+        if (!world.engine().findAll<HouseAdView>().empty()) {
+            HouseAdView& v = view();
+            v.quietRuns = v.sessionRunsFirst = 0;
+            v.quietPlaySeconds = v.playSecondsBetween = 0;
+        }
         InterstitialHandlers h;
         auto say = [this](const char* what) { return [this, what] { heard->add(what); }; };
         h.loaded = say("interstitial loaded");

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include "AudioTestSupport.h"
 
@@ -15,9 +18,10 @@ namespace {
 
 const std::filesystem::path builtFolder = ROLLWAY_AUDIO_DIR;
 
-const char* const effectNames[] = {"UiClick",      "tapToStart",   "rewardClaimed", "respawner",
-                                   "LevelClear",   "coinPickUp",   "magnetPickUp",  "coin2xPickUp",
-                                   "jumperPickUp", "batteryPickUp", "LevelLost"};
+const char* const effectNames[] = {"UiClick",      "tapToStart",    "rewardClaimed", "respawner",  "LevelClear",
+                                   "coinPickUp",   "magnetPickUp",  "coin2xPickUp",  "jumperPickUp", "batteryPickUp",
+                                   "LevelLost",    "laneWhoosh",    "landingThud",   "impact",     "powerDown"};
+const char* const loopNames[] = {"rolling"};   // mono effects that loop
 const char* const musicNames[] = {"MainMenu", "Game2"};
 
 PcmSound read(const std::string& name) {
@@ -92,7 +96,67 @@ std::string fileBytes(const std::filesystem::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The first two frames at which a stretch of `seconds` (read round the loop's end) starts
+// that is heard again later sample for sample, or nullopt. Every start is compared, by a
+// rolling hash of the stretch and then sample by sample where two hashes meet.
+std::optional<std::pair<std::size_t, std::size_t>> repeatedStretch(const PcmSound& s, double seconds) {
+    const std::size_t n = s.frames(), w = std::size_t(seconds * s.sampleRate), ch = std::size_t(s.channels);
+    if (n == 0 || w >= n) return std::nullopt;
+    auto frame = [&](std::size_t i) {
+        std::uint64_t v = 0;
+        for (std::size_t c = 0; c < ch; ++c) v = (v << 16) | std::uint16_t(s.samples[(i % n) * ch + c]);
+        return v + 1;
+    };
+    const std::uint64_t base = 0x100000001b3ull;
+    std::uint64_t top = 1;   // base^(w-1), mod 2^64
+    for (std::size_t k = 1; k < w; ++k) top *= base;
+    std::vector<std::pair<std::uint64_t, std::size_t>> hashes(n);
+    std::uint64_t h = 0;
+    for (std::size_t k = 0; k < w; ++k) h = h * base + frame(k);
+    for (std::size_t i = 0; i < n; ++i) {
+        hashes[i] = {h, i};
+        h = (h - frame(i) * top) * base + frame(i + w);
+    }
+    std::sort(hashes.begin(), hashes.end());
+    for (std::size_t k = 1; k < n; ++k) {
+        if (hashes[k].first != hashes[k - 1].first) continue;
+        std::size_t a = hashes[k - 1].second, b = hashes[k].second;
+        bool same = true;
+        for (std::size_t j = 0; j < w && same; ++j) same = frame(a + j) == frame(b + j);
+        if (same) return std::make_pair(a, b);
+    }
+    return std::nullopt;
+}
+
+TEST(GeneratedClips, TheRepeatFinderFindsARepeatedStretchAndNoneInNoise) {
+    PcmSound noise;
+    noise.sampleRate = 1000;
+    noise.channels = 2;
+    std::uint32_t x = 7;
+    for (int i = 0; i < 2 * 30000; ++i) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        noise.samples.push_back(std::int16_t(x));
+    }
+    EXPECT_FALSE(repeatedStretch(noise, 8));
+    PcmSound copied = noise;   // seconds 3 to 12 heard again from 20
+    std::copy(noise.samples.begin() + 2 * 3000, noise.samples.begin() + 2 * 12000, copied.samples.begin() + 2 * 20000);
+    auto found = repeatedStretch(copied, 8);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(std::max(found->first, found->second) - std::min(found->first, found->second), 17000u);
+    // A stretch that runs round the end into the start counts too.
+    PcmSound round = noise;
+    std::copy(noise.samples.begin() + 2 * 26000, noise.samples.end(), round.samples.begin() + 2 * 5000);
+    std::copy(noise.samples.begin(), noise.samples.begin() + 2 * 5000, round.samples.begin() + 2 * 9000);
+    EXPECT_TRUE(repeatedStretch(round, 8));
+}
+
 TEST(GeneratedClips, EveryNamedSoundExistsAsA16Bit44kHzWav) {
+    for (const char* name : loopNames) {
+        SCOPED_TRACE(name);
+        PcmSound s = read(name);
+        EXPECT_EQ(s.sampleRate, 44100);
+        EXPECT_EQ(s.channels, 1);
+    }
     for (const char* name : effectNames) {
         SCOPED_TRACE(name);
         std::string bytes = fileBytes(builtFolder / (std::string(name) + ".wav"));
@@ -134,11 +198,11 @@ TEST(GeneratedClips, EffectsAreShortLoudEnoughUnclippedAndStartAndEndAtSilence) 
     }
 }
 
-TEST(GeneratedClips, MusicLoopsLastTwentySecondsAndJoinWithoutAClick) {
+TEST(GeneratedClips, MusicLoopsLastNinetySecondsAndJoinWithoutAClick) {
     for (const char* name : musicNames) {
         SCOPED_TRACE(name);
         PcmSound s = read(name);
-        EXPECT_GE(s.seconds(), 20.0);
+        EXPECT_GE(s.seconds(), 90.0);
         EXPECT_LT(peak(s), 32767);
         for (int c = 0; c < 2; ++c) {
             std::vector<double> x = channel(s, c);
@@ -154,6 +218,33 @@ TEST(GeneratedClips, MusicLoopsLastTwentySecondsAndJoinWithoutAClick) {
             EXPECT_GT(rmsOf(channel(s, c, s.seconds() - 0.25, 0.25)), 0.3 * whole);
         }
     }
+}
+
+// Sections, not one phrase over and over: no 8-second stretch of a loop is heard twice.
+TEST(GeneratedClips, NoEightSecondStretchOfTheMusicRepeatsExactly) {
+    for (const char* name : musicNames) {
+        SCOPED_TRACE(name);
+        auto found = repeatedStretch(read(name), 8);
+        EXPECT_FALSE(found) << "the stretch from " << found->first / 44100.0 << " s is heard again at "
+                            << found->second / 44100.0 << " s";
+    }
+}
+
+// The rolling bed loops under a whole run: it joins itself without a click, plays through
+// (no fade at the seam) and rumbles low.
+TEST(GeneratedClips, TheRollingLoopJoinsItselfAndRumbles) {
+    PcmSound s = read("rolling");
+    std::vector<double> x = channel(s, 0);
+    ASSERT_GT(x.size(), 4410u);
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < x.size(); ++i) steps.push_back(std::abs(x[i] - x[i - 1]));
+    std::sort(steps.begin(), steps.end());
+    EXPECT_LE(std::abs(x.front() - x.back()), steps[steps.size() * 999 / 1000]) << "the jump from the last sample to the first";
+    double whole = rmsOf(x);
+    EXPECT_GT(rmsOf(channel(s, 0, 0, 0.1)), 0.5 * whole);
+    EXPECT_GT(rmsOf(channel(s, 0, s.seconds() - 0.1, 0.1)), 0.5 * whole);
+    EXPECT_LT(brightnessOf(channel(s, 0, 0.2, 0.1), 44100), 900);
+    EXPECT_LT(peak(s), 32767);
 }
 
 TEST(GeneratedClips, EachEffectSoundsLikeWhatItStandsFor) {
@@ -184,6 +275,21 @@ TEST(GeneratedClips, EachEffectSoundsLikeWhatItStandsFor) {
     PcmSound fanfare = read("LevelClear");
     EXPECT_GT(fanfare.seconds(), 2.0);
     EXPECT_GT(pitchOf(channel(fanfare, 0, 0.5, 0.09), 44100).clarity, 0.8);
+
+    // A lane change is a quick breath of air: short, and noise rather than a note.
+    PcmSound whoosh = read("laneWhoosh");
+    EXPECT_LT(whoosh.seconds(), 0.4);
+    EXPECT_LT(pitchOf(channel(whoosh, 0, 0.1, 0.06), 44100).clarity, 0.5);
+    // A landing is a low thump, over quickly.
+    PcmSound thud = read("landingThud");
+    EXPECT_LT(thud.seconds(), 0.5);
+    EXPECT_LT(brightnessOf(channel(thud, 0, 0.0, 0.08), 44100), 0.5 * brightnessOf(channel(whoosh, 0, 0.1, 0.08), 44100));
+    // An impact hits at once: its loudest moment is in its first 50 ms.
+    PcmSound hit = read("impact");
+    EXPECT_GT(rmsOf(channel(hit, 0, 0.0, 0.05)), 2 * rmsOf(channel(hit, 0, 0.25, 0.05)));
+    // Powering down: the whine sinks and dulls a long way.
+    PcmSound down = read("powerDown");
+    EXPECT_GT(brightnessOf(channel(down, 0, 0.08, 0.06), 44100), 3 * brightnessOf(channel(down, 0, 0.7, 0.06), 44100));
 }
 
 // The four power-ups, each heard for what it gives: a magnet's hum that rises to a snap,
@@ -211,6 +317,7 @@ TEST(GeneratedClips, TheGeneratorWritesTheSameBytesEveryTimeAndQuickly) {
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 15.0);
     }
     std::vector<std::string> all(std::begin(effectNames), std::end(effectNames));
+    all.insert(all.end(), std::begin(loopNames), std::end(loopNames));
     all.insert(all.end(), std::begin(musicNames), std::end(musicNames));
     for (const std::string& name : all) {
         SCOPED_TRACE(name);
