@@ -36,6 +36,9 @@ void uiManager::started() {
     if (gameManager* game = gameManager::Instance.get()) {
         game->score = 0;
         bestAtStart_ = game->highScore();
+        // A new run has not stopped yet: the last run's flat battery is not this run's cause.
+        game->gameOver_reasonBattery = false;
+        game->gameOver_reasonCollision = false;
     }
     Tutorial_State();
     deactive_AllPanelsExceptsControls();
@@ -119,13 +122,17 @@ void uiManager::updateInGameCoins(std::int32_t levelCoins) {
 
 void uiManager::active_revivePanel() {
     if (Button* video = revive_Button.get()) video->interactable = Device::of(engine()).internetReachable();
+    bankRunCoins();
+    revivePanel_Object.setActive(true);
+    inGamePanel.setActive(false);
+    if (gameManager* game = gameManager::Instance.get()) game->unlockEnvByHighScore();
+}
+
+void uiManager::bankRunCoins() {
     if (coinsManager* wallet = coinsManager::instance.get()) {
         runCoinsBanked += wallet->levelCoins;
         wallet->updateCoins();
     }
-    revivePanel_Object.setActive(true);
-    inGamePanel.setActive(false);
-    if (gameManager* game = gameManager::Instance.get()) game->unlockEnvByHighScore();
 }
 
 void uiManager::reviveButton() {

@@ -73,6 +73,7 @@ public:
     void UpdateSpeedBar(float value);
     void updateInGameCoins(std::int32_t levelCoins);
     void active_revivePanel();
+    void bankRunCoins();           // the run coins into the wallet, counted for the game-over panel
     void deactive_AllPanelsExceptsControls();
     void active_PauseGamePanel();
     void deactive_PauseGamePanel();

@@ -72,6 +72,7 @@ def game_scene(lists):
         probe,
         camera,
         hud.hud_canvas(),
+        hud.save_watch(),
     ]}
 
 

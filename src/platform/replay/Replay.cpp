@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/TextFile.h"
+
 namespace rollway {
 namespace {
 
@@ -210,19 +212,14 @@ std::string Replay::headerText() const {
 }
 
 std::optional<Replay> Replay::read(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        error = file.string() + ": is a folder, not a recording";
+    // A regular file of a bounded size: /dev/zero or a pipe would be read for ever.
+    std::string why;
+    std::optional<std::string> text = readTextFile(file, why, maxBytes);
+    if (!text) {
+        error = file.string() + ": cannot be read as a recording (" + why + ")";
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read (" + (std::filesystem::exists(file, ec) ? "no permission" : "no such file") + ")";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto replay = parse(text.str(), error);
+    auto replay = parse(*text, error);
     if (!replay) error = file.string() + " " + error;
     return replay;
 }
