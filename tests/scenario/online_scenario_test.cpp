@@ -9,6 +9,8 @@
 #include <fstream>
 #include <regex>
 
+#include <sqlite3.h>
+
 #include "platform/backend/HttpBackend.h"
 #include "scenario/LeaderboardServer.h"
 #include "scenario/RunGame.h"
@@ -71,22 +73,74 @@ TEST(OnlineScenario, ABadServerAddressStopsTheGameWithAClearError) {
     }
 }
 
-TEST(OnlineScenario, ABackendFileThatIsNotALeaderboardIsReportedAndTheMenuWorks) {
-    TempDir data, scripts;
-    std::ofstream(data.path() / "backend.db") << "garbage that is not a database";
-    scripts.write("broken.rws",
-                  "seconds 2\n"
-                  "expect active:mainMenuManager.warningPanel_Object == true\n"
-                  "print mainMenuManager.error_text\n"
-                  "press UiAnimator.hide\n"
-                  "seconds 0.5\n"
-                  "expect active:mainMenuManager.loadingWebSearches_Object == false\n");
-    GameRun run = runGame("--headless --data-dir " + arg(data.path()) + " --script " + arg(scripts.path() / "broken.rws"));
-    ASSERT_EQ(run.status, 0) << run.output;
-    std::string report = printed(run.output, "mainMenuManager.error_text");
-    EXPECT_NE(report.find("The leaderboard file cannot be used"), std::string::npos) << report;
-    EXPECT_NE(report.find("backend.db"), std::string::npos) << report;
+// A database another program (or a later game) left, made with SQLite itself.
+void sqliteFile(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
 }
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+struct UnusableBoard {
+    const char* name;
+    void (*make)(const std::filesystem::path& file);
+};
+void PrintTo(const UnusableBoard& c, std::ostream* os) { *os << c.name; }
+
+class UnusableBackendFile : public ::testing::TestWithParam<UnusableBoard> {};
+
+// Whatever is in the way is kept beside a fresh board: the login (a new account written to
+// it) goes through, the player sees no warning, and the next start finds the board healthy.
+TEST_P(UnusableBackendFile, IsKeptAsideAndAFreshBoardTakesThePlayersScores) {
+    TempDir data, scripts;
+    auto file = data.path() / "backend.db";
+    GetParam().make(file);
+    bool folder = std::filesystem::is_directory(file);
+    std::string before = folder ? std::string() : bytesOf(file);
+    scripts.write("board.rws",
+                  "until-log Login/created 600\n"
+                  "seconds 1\n"
+                  "expect active:mainMenuManager.warningPanel_Object == false\n");
+    std::string args = "--headless --data-dir " + arg(data.path()) + " --script " + arg(scripts.path() / "board.rws");
+    GameRun run = runGame(args);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("backend: backend.db was not a usable leaderboard"), std::string::npos) << run.output;
+    std::vector<std::filesystem::path> kept;
+    for (auto& e : std::filesystem::directory_iterator(data.path()))
+        if (e.path().filename().string().rfind("backend.db.corrupt-", 0) == 0) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u) << run.output;
+    if (folder) EXPECT_TRUE(std::filesystem::is_directory(kept[0]));
+    else EXPECT_EQ(bytesOf(kept[0]), before);
+    GameRun again = runGame(args);
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.output.find("not a usable leaderboard"), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find("unusable"), std::string::npos) << again.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableBackendFile,
+    ::testing::Values(
+        UnusableBoard{"RandomBytes", [](const std::filesystem::path& f) { std::ofstream(f) << "garbage that is not a database"; }},
+        UnusableBoard{"CutShort",
+                      [](const std::filesystem::path& f) {
+                          std::string s = "SQLite format 3";
+                          s.push_back('\0');
+                          std::ofstream(f, std::ios::binary) << s + std::string(2000, '\x5a');
+                      }},
+        UnusableBoard{"AnotherProgramsDatabase",
+                      [](const std::filesystem::path& f) { sqliteFile(f, "CREATE TABLE photos (id INTEGER, path TEXT);"); }},
+        UnusableBoard{"ANewerSchema",
+                      [](const std::filesystem::path& f) {
+                          sqliteFile(f, "CREATE TABLE rollway_meta (key TEXT PRIMARY KEY, value TEXT);"
+                                        "INSERT INTO rollway_meta VALUES ('schema', '99');");
+                      }},
+        UnusableBoard{"AFolder", [](const std::filesystem::path& f) { std::filesystem::create_directories(f / "inside"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class AgainstTheServer : public ::testing::Test {
 protected:
@@ -154,11 +208,13 @@ TEST_F(AgainstTheServer, StoppingTheServerMidGameShowsTheReportAndTheGamePlaysOn
     std::string report = printed(run.output, "mainMenuManager.error_text");
     EXPECT_NE(report.find("cannot be reached"), std::string::npos) << report;
     EXPECT_NE(report.find(server->url()), std::string::npos) << report;
-    // The name check in the menu, then the run's new best that could not be posted: logged only.
-    EXPECT_EQ(count(run.output, "Error while logging in/creating account"), 2u) << run.output;
+    // The name check in the menu, then the run's new best that could not be posted (logged
+    // only), each with its own line.
+    EXPECT_EQ(count(run.output, "Error while looking up the display name"), 1u) << run.output;
+    EXPECT_EQ(count(run.output, "Error while logging in/creating account"), 0u) << run.output;
     auto crash = run.output.find("LevelStarted");
     ASSERT_NE(crash, std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("Error while logging in/creating account", crash), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Error while sending the score to the leaderboard", crash), std::string::npos) << run.output;
 }
 
 TEST(OnlineOverHttps, TheServersCertificateIsCheckedAgainstTheAuthoritiesTrusted) {

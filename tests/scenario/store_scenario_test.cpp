@@ -47,7 +47,8 @@ TEST(StoreScenario, AStoreAnotherProcessHoldsStopsTheGameWithAClearMessageAndIsK
     EXPECT_EQ(run.output.find("unreadable"), std::string::npos) << run.output;
     std::vector<std::string> files;
     for (auto& e : std::filesystem::directory_iterator(data.path())) files.push_back(e.path().filename().string());
-    EXPECT_EQ(files, (std::vector<std::string>{"prefs.db"}));
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"prefs.db", "rollway.lock"}));
     EXPECT_TRUE(bytesOf(file) == before) << "the store file changed";
     PrefsStore after(data.path());
     EXPECT_EQ(after.getInt("Coins"), 250);

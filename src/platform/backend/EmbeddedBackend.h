@@ -40,6 +40,8 @@ private:
     std::filesystem::path file_;
     bool temporary_ = false;
     std::string openError_;
+    std::string setAside_;   // the kept copy of an unusable file, when one was made this start
+    bool open();
     std::unique_ptr<leaderboard::SqliteStore> store_;
     std::unique_ptr<leaderboard::Leaderboard> board_;
     std::mutex mutex_;

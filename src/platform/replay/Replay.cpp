@@ -212,6 +212,15 @@ std::string Replay::headerText() const {
 }
 
 std::optional<Replay> Replay::read(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file.string() + ": is a folder, not a recording";
+        return std::nullopt;
+    }
+    if (!std::filesystem::exists(file, ec)) {
+        error = file.string() + ": cannot be read (no such file)";
+        return std::nullopt;
+    }
     // A regular file of a bounded size: /dev/zero or a pipe would be read for ever.
     std::string why;
     std::optional<std::string> text = readTextFile(file, why, maxBytes);

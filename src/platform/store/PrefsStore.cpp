@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/Log.h"
+#include "platform/store/KeptCopy.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Browser.h"
 #endif
@@ -26,22 +27,6 @@ constexpr const char* schema =
     " int_value INTEGER,"
     " text_value TEXT,"
     " CHECK ((int_value IS NULL) <> (text_value IS NULL)))";
-
-// Renames `from` to `to` unless `to` exists; 0 or the system's error number (EEXIST).
-int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-#ifdef __EMSCRIPTEN__
-    // One page holds the store (a Web Lock) and has one thread: nothing comes between the look and the rename.
-    if (::access(to.c_str(), F_OK) == 0) return EEXIST;
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-#else
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system without it: a link cannot be made over an existing name either.
-    if (::link(from.c_str(), to.c_str()) != 0) return errno;
-    ::unlink(from.c_str());
-    return 0;
-#endif
-}
 
 // Why no store could be made in `dir`, in the system's words.
 std::string whyNotCreated(const std::filesystem::path& dir, const std::error_code& folderError, const std::string& storeError) {
@@ -249,29 +234,9 @@ int PrefsStore::readAll() {
 }
 
 void PrefsStore::moveAside(const std::string& problem) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch()).count();
     closeDb();
-    // prefs.db.corrupt-<time>, or -<time>-2, -3, ... when a copy from the same second is
-    // kept already: a kept copy is never overwritten, not even by another process's.
-    std::filesystem::path aside;
     std::error_code ec;
-    for (int n = 1;; ++n) {
-        aside = file_;
-        aside += ".corrupt-" + std::to_string(stamp) + (n > 1 ? "-" + std::to_string(n) : std::string());
-        int err = renameNoReplace(file_, aside);
-        ec = std::error_code(err, std::generic_category());
-        if (err != EEXIST || n == 1000) break;
-    }
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::filesystem::path side = file_;
-        side += suffix;
-        std::filesystem::path sideAside = aside;
-        sideAside += suffix;
-        std::error_code ignored;
-        // A journal left beside a fresh store would be played into it: it goes with its store.
-        if (!ec && std::filesystem::exists(side, ignored)) renameNoReplace(side, sideAside);
-    }
+    std::filesystem::path aside = keepAside(file_, ec);
     if (ec)
         Log::warning("preferences store " + file_.string() + " " + problem + " and could not be moved aside: " +
                      ec.message());
