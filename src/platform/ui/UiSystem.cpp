@@ -187,7 +187,10 @@ void UiSystem::beginFrame() {
     if (in.pointerWentDown()) {
         if (Button* old = pressed_.get()) old->pressed = false;
         pressed_ = usable(under) ? Ref<Button>(under) : Ref<Button>();
-        if (Button* b = pressed_.get()) b->pressed = true;
+        if (Button* b = pressed_.get()) {
+            b->pressed = true;
+            if (const UiRect* r = UiRect::on(*b->object())) pressedRect_ = r->screenRect;
+        }
         // A press on a field gives it the focus; a press anywhere else takes the focus away.
         if (InputField* f = focused_.get(); f && f != fieldUnder) f->blur();
         focused_ = Ref<InputField>();
@@ -201,7 +204,10 @@ void UiSystem::beginFrame() {
         pressed_ = Ref<Button>();
         if (b) {
             b->pressed = false;
-            if (b == under && usable(b) && b->object()->activeInHierarchy()) b->click();
+            // A control that moves or pulses under a still finger (one just paged to, say)
+            // still takes the tap where it stood when the finger came down.
+            bool stillOn = b == under || (!under && pressedRect_.contains(in.pointerPosition()));
+            if (stillOn && usable(b) && b->object()->activeInHierarchy()) b->click();
         }
     }
     handleTyping();

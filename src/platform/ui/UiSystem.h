@@ -16,6 +16,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/math/Vec.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/UiRect.h"
 
 namespace rollway {
 
@@ -74,6 +75,7 @@ private:
     std::vector<WorldText*> worldTexts_;
     std::vector<std::pair<Canvas*, Object*>> canvases_;
     Ref<Button> pressed_;
+    ScreenRect pressedRect_;   // where the pressed button stood when the press began
     Ref<InputField> focused_;
 };
 
