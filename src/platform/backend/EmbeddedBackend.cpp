@@ -44,6 +44,8 @@ EmbeddedBackend::EmbeddedBackend(const std::filesystem::path& dataDir) {
     // folder that takes no new file keeps it where it is, and the board stays closed.
     std::error_code ec, ignored;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ignored))) return;
+    // An empty file is what a full disk or a closed folder left just now: nothing to keep.
+    if (std::filesystem::is_regular_file(file_, ignored) && std::filesystem::file_size(file_, ignored) == 0) return;
     std::filesystem::path aside = keepAside(file_, ec);
     if (ec) {
         Log::info("backend: backend.db cannot be used (" + openError_ + ") and could not be moved aside: " + ec.message());
