@@ -61,6 +61,23 @@ TEST(OnlineScenario, AFirstStartRegistersANamePostsTheNewBestOfARunAndTheBoardLi
     EXPECT_GT(rank.best, 0);
 }
 
+// A best scored straight into a run, offline: at the next login it reaches the board.
+TEST(OnlineScenario, ABestScoredOfflineIsPostedAtTheNextLogin) {
+    TempDir data;
+    GameRun offline = runGame("--headless --offline --scene 2 --env city --data-dir " + arg(data.path()) + " --script " +
+                              arg(scenarioScript("crash.rws")));
+    ASSERT_EQ(offline.status, 0) << offline.output;
+    EXPECT_EQ(offline.output.find("data sent to leaderboard"), std::string::npos) << offline.output;
+    GameRun online = runGame("--headless --data-dir " + arg(data.path()) + " --script " +
+                             arg(scenarioScript("online_offline_best.rws")));
+    ASSERT_EQ(online.status, 0) << online.output;
+    long best = std::stol(printed(online.output, "prefs:HighScore"));
+    EXPECT_GT(best, 0);
+    EXPECT_NE(online.output.find("posting the best kept on this device: " + std::to_string(best)), std::string::npos)
+        << online.output;
+    EXPECT_EQ(rankOf(online.output).best, best) << online.output;
+}
+
 TEST(OnlineScenario, ABadServerAddressStopsTheGameWithAClearError) {
     struct Case { const char* flags; const char* says; };
     const Case cases[] = {{"--server", "--server needs a value"},
@@ -196,6 +213,22 @@ TEST_F(AgainstTheServer, BothPlayersBestsAppearInOrder) {
     EXPECT_EQ(rb.best, bestB);
     EXPECT_EQ(ra.position, bestA > bestB ? 1 : 2) << boardA.output;
     EXPECT_EQ(rb.position, bestB > bestA ? 1 : 2) << boardB.output;
+}
+
+TEST_F(AgainstTheServer, ABestScoredOfflineIsPostedAtTheNextLogin) {
+    TempDir data;
+    GameRun offline = runGame("--headless --offline --scene 2 --env city --server " + server->url() + " --data-dir " +
+                              arg(data.path()) + " --script " + arg(scenarioScript("crash.rws")));
+    ASSERT_EQ(offline.status, 0) << offline.output;
+    GameRun online = play(data, "online_offline_best.rws");
+    ASSERT_EQ(online.status, 0) << online.output;
+    long best = std::stol(printed(online.output, "prefs:HighScore"));
+    EXPECT_GT(best, 0);
+    EXPECT_EQ(rankOf(online.output).best, best) << online.output;
+    // A second login posts nothing more: the board holds the best already.
+    GameRun again = play(data, "online_board.rws");
+    EXPECT_NE(again.output.find("Login/created"), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find("posting the best kept on this device"), std::string::npos) << again.output;
 }
 
 TEST_F(AgainstTheServer, StoppingTheServerMidGameShowsTheReportAndTheGamePlaysOn) {
