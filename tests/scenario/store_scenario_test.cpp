@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "platform/core/Log.h"
 #include "platform/store/PrefsStore.h"
@@ -212,6 +213,43 @@ TEST_P(RefusedStore, SaysSoInTheRunAndAtExitAndLosesNothingThatWasOnDisk) {
 
 INSTANTIATE_TEST_SUITE_P(Conditions, RefusedStore, ::testing::ValuesIn(refusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rollway::test
+
+namespace rollway::test {
+namespace {
+
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A second game on a data folder one is playing from says so and stops, touching nothing;
+// once the first is gone, however it went, the folder is free again.
+TEST(StoreScenario, ASecondGameOnOneDataFolderIsRefusedAndTouchesNothing) {
+    Log::setEcho(false);
+    TempDir dir;
+    auto data = dir.path() / "data";
+    // The first stands in a run, not writing: what is on disk stays as it is meanwhile.
+    dir.write("play.rws", "frames 30\nprint prefs:Coins\nframes 10000000\n");
+    GameProcess first({"--headless", "--scene", "2", "--data-dir", data.string(), "--script", (dir.path() / "play.rws").string()});
+    ASSERT_TRUE(first.waitFor("prefs:Coins = ", milliseconds(30000)));
+    std::vector<std::string> before = namesIn(data);
+    std::map<std::string, std::string> bytes;
+    for (const std::string& name : before) bytes[name] = bytesOf(data / name);
+    GameRun second = runGame("--headless --scene 2 --frames 30 --data-dir '" + data.string() + "'");
+    EXPECT_EQ(second.status, 2) << second.output;
+    EXPECT_NE(second.output.find("Rollway is already running with this data folder"), std::string::npos) << second.output;
+    EXPECT_EQ(namesIn(data), before);
+    for (const std::string& name : before) EXPECT_TRUE(bytesOf(data / name) == bytes[name]) << name << " changed";
+    first.signal(SIGKILL);
+    first.finish(milliseconds(10000));
+    GameRun after = runGame("--headless --frames 3 --data-dir '" + data.string() + "'");
+    EXPECT_EQ(after.status, 0) << after.output;
+}
 
 }  // namespace
 }  // namespace rollway::test
