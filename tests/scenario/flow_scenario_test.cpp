@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "platform/store/PrefsStore.h"
 #include "scenario/RunGame.h"
 #include "support/TestWorld.h"
 
@@ -24,6 +25,24 @@ TEST(FlowScenario, SplashMenuGameMenuOnAFreshDataFolderAndTheBestScoreIsKept) {
     scripts.write("again.rws", "expect prefs:HighScore == 0\nexpect scene == 0\n");
     GameRun second = runGame("--headless --data-dir " + shellArg(data.path()) + " --script " + shellArg(scripts.path() / "again.rws"));
     EXPECT_EQ(second.status, 0) << second.output;
+}
+
+// What one run leaves behind is not the next run's: its stop's cause and the pause toggled
+// on the way out.
+TEST(FlowScenario, TheNextRunStartsFreeOfTheLastOnesBatteryAndPause) {
+    for (const char* script : {"battery_then_crash.rws", "menu_then_pause.rws"}) {
+        TempDir data;
+        {
+            PrefsStore store(data.path());
+            store.setInt("Coins", 5000);
+            store.setInt("tutorialDone", 1);
+            store.setInt("TOS_Agreed", 1);
+            store.setString("selected_env", "city");
+        }
+        GameRun run = runGame("--headless --scene 2 --data-dir " + shellArg(data.path()) + " --script " +
+                              shellArg(scenarioScript(script)));
+        EXPECT_EQ(run.status, 0) << script << "\n" << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+    }
 }
 
 struct ScriptCase {
