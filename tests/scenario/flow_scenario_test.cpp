@@ -105,6 +105,35 @@ TEST(FlowScenario, BadFlagsAreNamed) {
     }
 }
 
+// Flags that would have the game read for ever, talk to no server, keep the progress in
+// memory only or promise a picture it never draws: each refused at once, saying why.
+TEST(FlowScenario, FlagsThatCannotBeHonouredAreRefusedWithTheirReason) {
+    TempDir dir;
+    {
+        std::ofstream big(dir.path() / "huge.rwr");
+        big.seekp(std::streamoff(65) << 20);   // a sparse file past any recording's size
+        big.put('\n');
+    }
+    struct Row {
+        std::string args;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"--replay /dev/zero", "cannot be read as a recording (it is not a regular file)"},
+        {"--replay " + shellArg(dir.path() / "huge.rwr"), "cannot be read as a recording (it is larger than 67108864 bytes)"},
+        {"--server http://127.0.0.1:99999", "names port 99999; a port is from 1 to 65535"},
+        {"--server http://127.0.0.1:0", "names port 0; a port is from 1 to 65535"},
+        {"--data-dir ''", "--data-dir needs a folder"},
+        {"--screenshot " + shellArg(dir.path() / "shot.png"), "--screenshot draws in a window; leave out --headless"},
+    };
+    for (const Row& row : rows) {
+        GameRun run = runGame("--headless " + row.args);
+        EXPECT_EQ(run.status, 2) << row.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(row.says), std::string::npos) << row.args << "\n" << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "shot.png"));
+}
+
 TEST(FlowScenario, AMalformedMenuSceneStopsTheGameCleanlyInTheSplash) {
     TempDir assets;
     std::filesystem::copy(ROLLWAY_ASSET_DIR, assets.path(), std::filesystem::copy_options::recursive);
