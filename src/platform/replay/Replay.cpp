@@ -333,8 +333,9 @@ std::optional<Replay> Replay::parse(const std::string& text, std::string& error)
             r.changes.push_back({Change::What::Action, frame, 0, {}, *line});
         } else if (verb == "screen" && w.size() == 4) {
             Change c{Change::What::Screen, frame, 0, {}, {}};
-            if (!real(w[2], c.screen.x) || !real(w[3], c.screen.y) || c.screen.x < 1 || c.screen.y < 1)
-                return fail("a screen size is not two numbers of at least 1");
+            if (!real(w[2], c.screen.x) || !real(w[3], c.screen.y) || c.screen.x < 1 || c.screen.y < 1 ||
+                c.screen.x > 16384 || c.screen.y > 16384)
+                return fail("a screen size is not two numbers from 1 to 16384");
             r.changes.push_back(c);
         } else {
             return fail("not a tape line: '" + raw.substr(0, 60) + "'");
