@@ -253,3 +253,51 @@ TEST(StoreScenario, ASecondGameOnOneDataFolderIsRefusedAndTouchesNothing) {
 
 }  // namespace
 }  // namespace rollway::test
+
+namespace rollway::test {
+namespace {
+
+// A store that reads but cannot be written is the player's progress all the same: the menu
+// shows its coins and best, asks nothing it has the answer to (the terms), says the
+// progress cannot be saved, and leaves the file where it is.
+TEST(StoreScenario, AReadableUnwritableStoreShowsItsProgressInTheMenuWithTheNotice) {
+    Log::setEcho(false);
+    TempDir dir;
+    auto data = dir.path() / "data";
+    {
+        PrefsStore store(data);
+        store.setInt("Coins", 250);
+        store.setInt("HighScore", 4200);
+        store.setInt("TOS_Agreed", 1);
+    }
+    auto file = data / "prefs.db";
+    bool root = ::geteuid() == 0;
+    std::string quotedFile = "'" + file.string() + "'";
+    if (root) {
+        if (std::system(("chattr +i " + quotedFile + " 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "chattr +i is not possible here";
+    } else {
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    }
+    dir.write("menu.rws",
+              "seconds 2\n"
+              "expect active:saveNotice.panel == true\n"
+              "print saveNotice.report_text\n"
+              "expect mainMenuManager.totalCoins_text == 250\n"
+              "print mainMenuManager.HighScore_text\n"
+              "expect active:mainMenuManager.termsConditionPanel_Object == false\n");
+    GameRun run = runGame("--headless --scene 1 --data-dir '" + data.string() + "' --script '" + (dir.path() / "menu.rws").string() + "'");
+    if (root) std::system(("chattr -i " + quotedFile).c_str());
+    else std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_NE(run.output.find("saveNotice.report_text = Progress can't be saved: the save file is write-protected"),
+              std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("mainMenuManager.HighScore_text = 4200"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("line "), std::string::npos) << run.output;   // every check held
+    for (auto& e : std::filesystem::directory_iterator(data))
+        EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+    PrefsStore after(data);
+    EXPECT_EQ(after.getInt("Coins"), 250);
+    EXPECT_EQ(after.getInt("HighScore"), 4200);
+}
+
+}  // namespace
+}  // namespace rollway::test

@@ -346,7 +346,7 @@ def warning_panel():
 def save_notice():
     """Progress can't be saved (the store says why); over every other panel."""
     return card("SaveNotice", "NOT SAVED", [
-        image("Icon", "shield", pos=(0, 72), size=(80, 80), colour="#e5383b"),
+        image("Icon", "document", pos=(0, 72), size=(80, 80), colour="#e5383b"),
         label("Report", "", pos=(0, -35), size=(540, 110), font=32),
         button("Ok", "OK", [call("uiClickSound.uiButton_Sound"), hide("SaveNotice")], pos=(0, -150), size=(280, 110)),
     ], size=(620, 480), title_colour="#e5383b")

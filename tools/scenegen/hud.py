@@ -211,10 +211,10 @@ def hud_canvas():
 def save_notice():
     """Progress can't be saved (the store says why): over whatever the run shows."""
     shown = card("SaveNotice", "NOT SAVED", [
-        image("Icon", "shield", pos=(0, 90), size=(80, 80), colour=RED),
-        label("Report", "", pos=(0, -10), size=(540, 110), font=32),
-        button("Ok", "OK", [call("ActiveSwitch.hide", target=f"{C}/SaveNotice")], pos=(0, -140), size=(260, 100)),
-    ], size=(620, 460), title_colour=RED)
+        image("Icon", "document", pos=(0, 60), size=(80, 80), colour=RED),
+        label("Report", "", pos=(0, -40), size=(540, 110), font=32),
+        button("Ok", "OK", [call("ActiveSwitch.hide", target=f"{C}/SaveNotice")], pos=(0, -165), size=(260, 100)),
+    ], size=(620, 500), title_colour=RED)
     return shown | {"behaviours": shown["behaviours"] + [beh("ActiveSwitch")]}
 
 
