@@ -29,6 +29,16 @@ void backendManager::created() {
 }
 
 void backendManager::started() {
+    // Said once a game, in the menu's warning panel: the board of this device started over.
+    static bool toldOfTheBoard = false;
+    std::string notice = Backend::of(engine()).service().notice();
+    if (!notice.empty() && !toldOfTheBoard)
+        if (mainMenuManager* m = menu()) {
+            toldOfTheBoard = true;
+            Log::info("backend: " + notice);
+            if (Text* report = m->error_text.get()) report->text = notice;
+            showAnimated(m->warningPanel_Object);
+        }
     if (!Device::of(engine()).internetReachable()) return;
     if (gameManager* game = gameManager::Instance.get(); game && game->login_) {
         Log::info("login already!");

@@ -112,7 +112,8 @@ void PrintTo(const UnusableBoard& c, std::ostream* os) { *os << c.name; }
 class UnusableBackendFile : public ::testing::TestWithParam<UnusableBoard> {};
 
 // Whatever is in the way is kept beside a fresh board: the login (a new account written to
-// it) goes through, the player sees no warning, and the next start finds the board healthy.
+// it) goes through, the player is told in one line, and the next start finds the board
+// healthy and says nothing.
 TEST_P(UnusableBackendFile, IsKeptAsideAndAFreshBoardTakesThePlayersScores) {
     TempDir data, scripts;
     auto file = data.path() / "backend.db";
@@ -122,7 +123,8 @@ TEST_P(UnusableBackendFile, IsKeptAsideAndAFreshBoardTakesThePlayersScores) {
     scripts.write("board.rws",
                   "until-log Login/created 600\n"
                   "seconds 1\n"
-                  "expect active:mainMenuManager.warningPanel_Object == false\n");
+                  "expect active:mainMenuManager.warningPanel_Object == true\n"
+                  "print mainMenuManager.error_text\n");
     std::string args = "--headless --data-dir " + arg(data.path()) + " --script " + arg(scripts.path() / "board.rws");
     GameRun run = runGame(args);
     ASSERT_EQ(run.status, 0) << run.output;
@@ -131,8 +133,11 @@ TEST_P(UnusableBackendFile, IsKeptAsideAndAFreshBoardTakesThePlayersScores) {
     for (auto& e : std::filesystem::directory_iterator(data.path()))
         if (e.path().filename().string().rfind("backend.db.corrupt-", 0) == 0) kept.push_back(e.path());
     ASSERT_EQ(kept.size(), 1u) << run.output;
+    EXPECT_EQ(printed(run.output, "mainMenuManager.error_text"),
+              "The leaderboard on this device could not be read; a new one was started.");
     if (folder) EXPECT_TRUE(std::filesystem::is_directory(kept[0]));
     else EXPECT_EQ(bytesOf(kept[0]), before);
+    scripts.write("board.rws", "until-log Login/created 600\nseconds 1\nexpect active:mainMenuManager.warningPanel_Object == false\n");
     GameRun again = runGame(args);
     EXPECT_EQ(again.status, 0) << again.output;
     EXPECT_EQ(again.output.find("not a usable leaderboard"), std::string::npos) << again.output;

@@ -88,6 +88,11 @@ std::string EmbeddedBackend::describe() const {
     return "embedded leaderboard in " + where + (openError_.empty() ? "" : " (unusable: " + openError_ + ")");
 }
 
+std::string EmbeddedBackend::notice() const {
+    if (setAside_.empty()) return {};
+    return "The leaderboard on this device could not be read; a new one was started.";
+}
+
 lb::Leaderboard& EmbeddedBackend::board() {
     // One line for the player; what SQLite said is in the log (describe()).
     if (!board_) throw failure(BackendError::Kind::other, "The leaderboard on this device cannot be used.");

@@ -30,6 +30,7 @@ public:
     std::vector<BackendEntry> readBoard(std::int64_t start, int count) override;
     BackendRank readAroundMe() override;
     std::string describe() const override;
+    std::string notice() const override;
 
     const std::filesystem::path& file() const { return file_; }
 
