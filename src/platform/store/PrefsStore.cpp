@@ -321,7 +321,9 @@ bool PrefsStore::flush() {
         exec(db_, "ROLLBACK");
         // The system's last error number may be another file's (a look for a journal): the
         // file and the folder are asked again.
-        std::string why = (code & 0xff) == SQLITE_FULL ? inWords(ENOSPC, "") : fileRefusal();
+        // A store opened as it is, unwritable, keeps the reason found at open.
+        std::string why = sqlite3_db_readonly(db_, "main") == 1 ? cannotSave_ : std::string();
+        if (why.empty()) why = (code & 0xff) == SQLITE_FULL ? inWords(ENOSPC, "") : fileRefusal();
         if (why.empty()) why = folderRefusal();
         if (why.empty() && system) why = inWords(system, "data folder");
         if (why.empty()) why = "the disk refused it (" + message + ")";
