@@ -67,3 +67,42 @@ TEST(CatalogueTap, AQuickTapJustAfterPagingSelectsWhereverOnTheControlItLands) {
 
 }  // namespace
 }  // namespace rollway::test
+
+namespace rollway::test {
+namespace {
+
+// Two thumbs: one pages, the other is already coming down on the select control before the
+// first lifts. The second thumb's tap is the player's choice, and it counts.
+TEST(CatalogueTap, ASecondThumbOnTheSelectControlWhileTheFirstPagesCounts) {
+    Log::setEcho(false);
+    for (int overlap : {1, 2}) {
+        TestWorld world({}, ROLLWAY_ASSET_DIR);
+        Engine& e = world.engine();
+        e.prefs().setInt("TOS_Agreed", 1);
+        ASSERT_TRUE(e.loadSceneNow(1)) << e.lastLoadError();
+        world.frames(3);
+        mainMenuManager::instance->inputNamePanel_Object.setActive(false);
+        for (Button* b : e.findAll<Button>())
+            if (b->boundTo("uiClickSound.tapToStart_Sound")) b->click();
+        world.frames(30);
+        UiSystem& ui = UiSystem::of(e);
+        ui.layout();
+        auto next = ui.clickPoint("EnviornmentSelection.NextItem");
+        auto select = ui.clickPoint("EnviornmentSelection.SelectOrBuyItem");
+        ASSERT_TRUE(next && select);
+        using K = InputEvent::Kind;
+        e.input().push(InputEvent(K::TouchBegan, *next, 1));
+        world.frames(2);
+        e.input().push(InputEvent(K::TouchBegan, *select, 2));   // the second thumb lands
+        world.frames(overlap);
+        e.input().push(InputEvent(K::TouchEnded, *next, 1));     // the first lifts: the page turns
+        world.frames(1);
+        e.input().push(InputEvent(K::TouchEnded, *select, 2));
+        world.frames(2);
+        EXPECT_EQ(EnviornmentSelection::instance->currentItemIndex, 1) << "the page turned, overlap " << overlap;
+        EXPECT_EQ(e.prefs().getString("selected_env"), "desert") << "the second thumb's tap, overlap " << overlap;
+    }
+}
+
+}  // namespace
+}  // namespace rollway::test

@@ -210,8 +210,31 @@ void UiSystem::beginFrame() {
             if (stillOn && usable(b) && b->object()->activeInHierarchy()) b->click();
         }
     }
+    pressWithOtherFingers();
     handleTyping();
     pressShortcuts(engine_, *this, raisedActions(in));
+}
+
+void UiSystem::pressWithOtherFingers() {
+    auto usable = [](Button* b) { return b && b->interactable && b->enabled && b->object()->activeInHierarchy(); };
+    for (const Touch& t : engine_.input().touches()) {
+        if (t.drivesPointer) continue;   // the pointer's own press, above
+        if (t.phase == TouchPhase::Began) {
+            Button* b = buttonAt(t.position);
+            if (!usable(b)) continue;
+            const UiRect* r = UiRect::on(*b->object());
+            fingerPresses_[t.id] = {Ref<Button>(b), r ? r->screenRect : ScreenRect{t.position, t.position}};
+        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            auto it = fingerPresses_.find(t.id);
+            if (it == fingerPresses_.end()) continue;
+            FingerPress press = it->second;
+            fingerPresses_.erase(it);
+            Button* b = press.button.get();
+            Button* now = buttonAt(t.position);
+            bool stillOn = now == b || (!now && press.rect.contains(t.position));
+            if (t.phase == TouchPhase::Ended && stillOn && usable(b)) b->click();
+        }
+    }
 }
 
 void UiSystem::handleTyping() {
