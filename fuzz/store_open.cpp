@@ -2,7 +2,9 @@
 // store file's bytes and, when its last byte is odd, a rollback journal beside it (the
 // bytes before the last are split between the two by the ones before it). The
 // store always opens (as it was, or fresh with the old file kept aside), reads back what
-// it is given, and a second opening sees what the first flushed.
+// it is given, and a second opening sees what the first flushed; a store that reads but
+// cannot be written (a format this SQLite only reads) says so from the start, refuses the
+// flush, and stays where it is.
 
 #include <cstdint>
 #include <cstdlib>
@@ -57,7 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         store.setInt("Coins", 1234);
         store.setString("selected_env", "snow");
         if (store.getInt("Coins") != 1234) std::abort();
-        if (!store.flush()) std::abort();
+        bool writable = store.cannotSave().empty();
+        if (store.flush() != writable) std::abort();
+        if (!writable) {
+            for (const auto& e : fs::directory_iterator(dir))
+                if (e.path().filename().string().find(".corrupt-") != std::string::npos) std::abort();
+            Log::clearHistory();
+            return 0;
+        }
     }
     {
         PrefsStore again(dir, std::chrono::milliseconds(0));

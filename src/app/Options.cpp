@@ -87,6 +87,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.screenshotWithoutUi = true;
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
+            if (v.empty()) {   // would keep the progress in memory only, for nobody to see
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
             dataDir = v;
         } else if (a == "--assets") {
             if (!value(v)) return std::nullopt;
@@ -160,6 +164,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     if (o.headless && !o.dumpFrames.empty()) {
         error = "--dump-frames draws in a window; leave out --headless";
+        return std::nullopt;
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot draws in a window; leave out --headless";
         return std::nullopt;
     }
     if (!o.replay.empty()) {

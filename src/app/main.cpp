@@ -30,6 +30,7 @@
 #include "platform/replay/ReplayPlayer.h"
 #include "platform/replay/ReplayRecorder.h"
 #include "platform/scene/Engine.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/PrefsStore.h"
 
 using namespace rollway;
@@ -51,6 +52,15 @@ struct ScratchData {
         std::filesystem::remove_all(dir, ec);
     }
 };
+
+// The last flush; when the disk refuses it, the last line says what is lost.
+bool savedAtExit(PrefsStore& prefs) {
+    if (prefs.flush()) return true;
+    std::string what;
+    for (const std::string& key : prefs.unsaved()) what += (what.empty() ? "" : ", ") + key + " " + prefs.printed(key);
+    std::cerr << "rollway: progress not saved (" << prefs.cannotSave() << "): " << what << "\n";
+    return false;
+}
 
 }  // namespace
 
@@ -87,6 +97,12 @@ int main(int argc, char** argv) {
     // A recording keeps the seed, so a run without one gets one of its own here.
     if (!options->record.empty() && !options->seed) options->seed = std::random_device{}();
 
+    DataFolderLock folderLock(options->dataDir);
+    if (folderLock.heldElsewhere()) {
+        std::cerr << "rollway: Rollway is already running with this data folder (" << options->dataDir.string()
+                  << "); close it first\n";
+        return 2;
+    }
     catchQuitSignals();
     EngineConfig config;
     config.assetDir = options->assetDir;
@@ -198,7 +214,9 @@ int main(int argc, char** argv) {
         bool saved = engine.prefs().flush();
         std::cerr << "rollway: " << quitSignalName(signal) << ": "
                   << (saved ? "progress saved, quitting" : "quitting; progress could not be saved") << "\n";
+        if (!saved) savedAtExit(engine.prefs());
         return 128 + signal;
     }
+    if (!savedAtExit(engine.prefs()) && status == 0) status = 1;
     return status;
 }

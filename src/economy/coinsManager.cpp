@@ -1,5 +1,7 @@
 #include "economy/coinsManager.h"
 
+#include "platform/math/Saturate.h"
+
 #include "economy/prefsManager.h"
 #include "flow/uiManager.h"
 #include "platform/scene/Engine.h"
@@ -14,25 +16,25 @@ void coinsManager::created() {
 }
 
 void coinsManager::addCoins() {
-    levelCoins += 1;
+    levelCoins = addSaturated(levelCoins, 1);
     if (uiManager* ui = uiManager::Instance.get()) ui->updateInGameCoins(levelCoins);
 }
 
 void coinsManager::updateCoins() {
-    prefsManager::coins += levelCoins;
+    prefsManager::coins = addSaturated(prefsManager::coins, levelCoins);
     prefsManager::UpdateCoins();
     levelCoins = 0;
 }
 
 void coinsManager::decreaseCoins(std::int32_t coinsToRemove) {
-    prefsManager::coins -= coinsToRemove;
+    prefsManager::coins = subtractSaturated(prefsManager::coins, coinsToRemove);
     prefsManager::UpdateCoins();
 }
 
 void coinsManager::updateLevelCoins_AfterLevelCompletion() {
-    prefsManager::coins += levelCoins;
+    prefsManager::coins = addSaturated(prefsManager::coins, levelCoins);
     prefsManager::UpdateCoins();
-    prefsManager::level += 1;
+    prefsManager::level = addSaturated(prefsManager::level, 1);
     prefsManager::UpdateLevels();
     levelCoins = 0;
 }

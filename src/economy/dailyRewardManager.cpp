@@ -1,5 +1,7 @@
 #include "economy/dailyRewardManager.h"
 
+#include "platform/math/Saturate.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -201,18 +203,20 @@ void dailyRewardManager::claim(int index) {
     if (!(this->*d.claimed)) {
         lastRewardOpened = now();
         engine().prefs().setString(lastClaimKey, std::to_string(now()));
+        // The day's flag before the coins' flush, so that both reach the disk together: a
+        // game killed after the flush cannot pay the day again.
+        prefsManager::setBool(d.key, true);
         giveReward(dayCoins[index]);
         setPicture(this->*d.button, this->*d.claimedPicture);
         active_popupClaimedRewardPanel();
         this->*d.claimed = true;
-        prefsManager::setBool(d.key, true);
     }
     if (Button* b = (this->*d.button).get()) b->interactable = false;
 }
 
 void dailyRewardManager::giveReward(std::int32_t coinAmount) {
     if (Text* t = claimedRewardAmount_text.get()) t->text = std::to_string(coinAmount);
-    prefsManager::coins += coinAmount;
+    prefsManager::coins = addSaturated(prefsManager::coins, coinAmount);
     prefsManager::UpdateCoins();
     if (mainMenuManager* menu = mainMenuManager::instance.get()) menu->updateCurrent_CoinsLevel();
 }

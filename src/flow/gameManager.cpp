@@ -58,6 +58,9 @@ Routine gameManager::level(std::int32_t sceneIndex) {
     while (!load.isDone() && !load.failed()) co_await NextFrame{};
     if (load.failed()) co_return;
     engine().time().timeScale = 1;
+    // The restart and main-menu actions toggle pause; from the game-over panel that left the
+    // next scene's first pause press undone.
+    isPaused = false;
     if (AudioSource* music = musicSource()) music->play();
     if (bgMusicManager* music = bgMusicManager::Instance.get()) music->switchSound();
 }
@@ -105,6 +108,8 @@ void gameManager::setPrefs_HighScore(std::int32_t newHighScore) {
         if (uiManager* ui = uiManager::Instance.get()) ui->newRecordImage_Object.setActive(true);
         // The menu's client has gone with its scene by now; the post needs none of it.
         if (backendManager* backend = backendManager::instance.get()) backend->sendLeaderboard(HighScore);
+        // A new best is flushed at once: the flat battery's game over has no flush of its own.
+        prefs.flush();
     }
 }
 

@@ -36,6 +36,9 @@ void uiManager::started() {
     if (gameManager* game = gameManager::Instance.get()) {
         game->score = 0;
         bestAtStart_ = game->highScore();
+        // A new run has not stopped yet: the last run's flat battery is not this run's cause.
+        game->gameOver_reasonBattery = false;
+        game->gameOver_reasonCollision = false;
     }
     Tutorial_State();
     deactive_AllPanelsExceptsControls();
@@ -147,14 +150,18 @@ void uiManager::active_revivePanel() {
     bool battery = flow && flow->gameOver_reasonBattery;
     if (Text* title = reviveTitle_Text.get()) title->text = battery ? batteryTitle : crashTitle;
     if (Text* hint = reviveHint_Text.get()) hint->text = battery ? batteryHint : crashHint;
+    bankRunCoins();
+    revivePanel_Object.setActive(true);
+    inGamePanel.setActive(false);
+    if (flow) flow->unlockEnvByHighScore();
+}
+
+void uiManager::bankRunCoins() {
     if (coinsManager* wallet = coinsManager::instance.get()) {
         bankedAtStop_ = wallet->levelCoins;
         runCoinsBanked += wallet->levelCoins;
         wallet->updateCoins();
     }
-    revivePanel_Object.setActive(true);
-    inGamePanel.setActive(false);
-    if (gameManager* game = gameManager::Instance.get()) game->unlockEnvByHighScore();
 }
 
 void uiManager::reviveButton() {

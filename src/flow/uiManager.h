@@ -89,6 +89,7 @@ public:
     void updateInGameCoins(std::int32_t levelCoins);
     void showBankedAfterRevive();          // the revive: the banked coins fly, the counter restarts
     void active_revivePanel();
+    void bankRunCoins();           // the run coins into the wallet, counted for the game-over panel
     void deactive_AllPanelsExceptsControls();
     void active_PauseGamePanel();
     void deactive_PauseGamePanel();

@@ -73,10 +73,12 @@ public:
             sqlite3_busy_timeout(db_, busyWaitMs);
             sqlite3_extended_result_codes(db_, 1);
             if (writer) {
-                // The first read of the file: one that is not a database fails here.
-                Query mode(*this, "PRAGMA journal_mode = WAL");
-                if (!mode.step() || mode.text(0).value_or("") != "wal") fail("cannot keep a write-ahead log");
+                // The write-ahead log comes once the file is known to be a leaderboard
+                // (keepLog): another program's database is left exactly as it was.
                 exec("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
+                // The log is folded into the file every 1000 pages and cut back to 4 MB after,
+                // so that it never fills a disk by itself.
+                exec("PRAGMA wal_autocheckpoint = 1000; PRAGMA journal_size_limit = 4194304");
             } else {
                 // One reader per busy worker: each keeps a small page cache.
                 exec("PRAGMA query_only = ON; PRAGMA cache_size = -1024");
@@ -87,6 +89,11 @@ public:
         }
     }
     ~Connection() { close(); }
+
+    void keepLog() {
+        Query mode(*this, "PRAGMA journal_mode = WAL");
+        if (!mode.step() || mode.text(0).value_or("") != "wal") fail("cannot keep a write-ahead log");
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -173,10 +180,12 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
     writer_ = std::make_unique<Connection>(file_, true);
     std::int64_t tables = 0;
     {
+        // The first read of the file: one that is not a database fails here.
         Query count(*writer_, "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table'");
         if (count.step()) tables = count.integer(0);
     }
     if (tables == 0) {
+        writer_->keepLog();
         writer_->exec("BEGIN IMMEDIATE");
         try {
             writer_->exec(schemaSql);
@@ -199,6 +208,7 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
         if (version != std::to_string(schemaVersion))
             throw StoreError("leaderboard store " + file_.string() + ": holds other data, not a leaderboard (schema " +
                              version.value_or("missing") + ", expected " + std::to_string(schemaVersion) + ")");
+        writer_->keepLog();
     }
 #ifndef __EMSCRIPTEN__
     writerThread_ = std::thread([this] { writerLoop(); });

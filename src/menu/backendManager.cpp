@@ -1,5 +1,6 @@
 #include "menu/backendManager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "economy/prefsManager.h"
@@ -25,6 +26,16 @@ void backendManager::created() {
 }
 
 void backendManager::started() {
+    // Said once a game, in the menu's warning panel: the board of this device started over.
+    static bool toldOfTheBoard = false;
+    std::string notice = Backend::of(engine()).service().notice();
+    if (!notice.empty() && !toldOfTheBoard)
+        if (mainMenuManager* m = menu()) {
+            toldOfTheBoard = true;
+            Log::info("backend: " + notice);
+            if (Text* report = m->error_text.get()) report->text = notice;
+            showAnimated(m->warningPanel_Object);
+        }
     if (!Device::of(engine()).internetReachable()) return;
     if (gameManager* game = gameManager::Instance.get(); game && game->login_) {
         Log::info("login already!");
@@ -56,6 +67,7 @@ void backendManager::onSuccess(const BackendLogin& result) {
     if (mainMenuManager* m = menu()) m->loadingWebSearches_Object.setActive(false);
     Log::info("Login/created");
     if (gameManager* game = gameManager::Instance.get()) game->login_ = true;
+    postStoredBest();
     if (result.profile) playerName = result.profile->displayName;
     if (playerName) {
         Log::info("Registered user: " + *playerName);
@@ -64,8 +76,10 @@ void backendManager::onSuccess(const BackendLogin& result) {
     if (mainMenuManager* m = menu()) showAnimated(m->inputNamePanel_Object);
 }
 
-void backendManager::onError(const BackendError& error) {
-    Log::info("Error while logging in/creating account");
+void backendManager::onError(const BackendError& error) { failed("Error while logging in/creating account", error); }
+
+void backendManager::failed(const std::string& line, const BackendError& error) {
+    Log::info(line);
     Log::info(error.report);
     mainMenuManager* m = menu();
     if (!m) return;   // from the game scene: nothing to show it on
@@ -100,7 +114,7 @@ void backendManager::showTakenName() {
 void backendManager::onError_FindDuplicate(const BackendError& error) {
     // Only "no such player" makes the name free: a server that is down says nothing about it.
     if (error.kind == BackendError::Kind::notFound) startRoutine(registerProcess());
-    else onError(error);
+    else failed("Error while looking up the display name", error);
 }
 
 Routine backendManager::registerProcess() {
@@ -127,7 +141,7 @@ void backendManager::onSuccessfullRegistration() {
 void backendManager::onRegistrationError(const BackendError& error) {
     // Taken between the check and the update: the same notice as a taken name, nothing stored.
     if (error.kind == BackendError::Kind::nameTaken) showTakenName();
-    else onError(error);
+    else failed("Error while registering the display name", error);
 }
 
 Routine backendManager::errorPanels(ObjectRef panel) {
@@ -142,7 +156,26 @@ Routine backendManager::errorPanels(ObjectRef panel) {
 
 void backendManager::sendLeaderboard(int score) {
     Backend::of(engine()).postStatistic(score, handler<>(&backendManager::onLeaderboardUpdate),
-                                        handler<BackendError>(&backendManager::onError));
+                                        handler<BackendError>(&backendManager::onPostError));
+}
+
+void backendManager::onPostError(const BackendError& error) { failed("Error while sending the score to the leaderboard", error); }
+
+// A best scored while not logged in (offline, or straight into a run) reaches the board at
+// the next login; the board keeps the best of what it is sent, so a post too many is harmless.
+void backendManager::postStoredBest() {
+    std::int32_t best = engine().prefs().getInt("HighScore", 0);
+    if (gameManager* game = gameManager::Instance.get()) best = std::max(best, game->highScore());
+    if (best <= 0) return;
+    Backend::of(engine()).readAroundMe(
+        [self = std::static_pointer_cast<backendManager>(shared_from_this()), best](const BackendRank& rank) {
+            if (rank.value && *rank.value >= best) return;
+            Log::info("posting the best kept on this device: " + std::to_string(best));
+            self->sendLeaderboard(best);
+        },
+        [](const BackendError& error) {
+            Log::info("backendManager: the board's best for this player could not be read: " + error.report);
+        });
 }
 
 void backendManager::onLeaderboardUpdate() { Log::info("data sent to leaderboard"); }
@@ -151,11 +184,13 @@ void backendManager::getLeaderboard() {
     if (Text* rank = yourRank_text.get()) rank->text.clear();
     Backend& backend = Backend::of(engine());
     backend.readBoard(0, 10, handler<std::vector<BackendEntry>>(&backendManager::onLeaderboardGet),
-                      handler<BackendError>(&backendManager::onError));
+                      handler<BackendError>(&backendManager::onReadError));
     backend.readAroundMe(handler<BackendRank>(&backendManager::onRankGet), [](const BackendError& error) {
         Log::info("backendManager: the player's rank could not be read: " + error.report);
     });
 }
+
+void backendManager::onReadError(const BackendError& error) { failed("Error while reading the leaderboard", error); }
 
 void backendManager::onLeaderboardGet(const std::vector<BackendEntry>& entries) {
     mainMenuManager* m = menu();

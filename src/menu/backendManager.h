@@ -44,7 +44,12 @@ public:
 private:
     void login();
     void onSuccess(const BackendLogin& result);
-    void onError(const BackendError& error);
+    void onError(const BackendError& error);   // the login's
+    void onPostError(const BackendError& error);
+    void onReadError(const BackendError& error);
+    // Each request's own first line, then the report: logged, and shown while the menu is there.
+    void failed(const std::string& line, const BackendError& error);
+    void postStoredBest();
     void onLeaderboardUpdate();
     void onLeaderboardGet(const std::vector<BackendEntry>& entries);
     void onRankGet(const BackendRank& rank);

@@ -1,5 +1,7 @@
 #include "tyre/Tyre3.h"
 
+#include "platform/math/Saturate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -86,7 +88,7 @@ void Tyre3::movement() {
         Force += (ceilingNow() - Force) * std::clamp(dt * driveApproachRate, 0.0f, 1.0f);
         addForce(Vec3::forward() * (Force * dt));
         if (gameManager* game = gameManager::Instance.get()) {
-            game->score += 1;
+            game->score = addSaturated(game->score, 1);
             if (ui)
                 if (Text* label = ui->Score_Text.get()) label->text = "Score: " + std::to_string(game->score);
             // Once a run beats a best there was to beat; its animation flourishes and fades.

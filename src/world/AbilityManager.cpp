@@ -119,10 +119,9 @@ void AbilityManager::reviveTyre(bool revive_usingAd) {
     if (game && game->gameOver_reasonBattery) {
         addMoreFuel();
         FuelRunning = true;
-        game->gameOver_reasonBattery = false;
-    } else if (game) {
-        game->gameOver_reasonCollision = false;
     }
+    // The revived run has not stopped: neither cause may colour its next stop.
+    if (game) game->gameOver_reasonBattery = game->gameOver_reasonCollision = false;
     engine().destroy(ui->olderTyre_Object);
     float y = ui->instantiatePositionY, z = ui->instantiatePositionZ;
     ObjectRef blast = engine().instantiate(ui->blastFx_template, {0.3f, y, z}, Quat::identity());

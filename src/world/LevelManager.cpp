@@ -15,10 +15,11 @@ void LevelManager::started() {
     levelIndex = prefsManager::level - 1;
     for (const Level& l : levels) l.Level_Number.setActive(false);
     if (levelIndex < 0 || levelIndex >= std::int32_t(levels.size())) {
-        // More levels played than laid out: stay on the last layout there is.
+        // More levels played than laid out (or a stored count below 1): the nearest layout
+        // there is. The player's count is theirs; nothing is wrong with the game.
         if (levels.empty()) return;
-        Log::warning("LevelManager: level " + std::to_string(prefsManager::level) + " has no layout; showing the last");
-        levelIndex = std::int32_t(levels.size()) - 1;
+        Log::info("LevelManager: level " + std::to_string(prefsManager::level) + " has no layout; showing the last");
+        levelIndex = levelIndex < 0 ? 0 : std::int32_t(levels.size()) - 1;
     }
     Level& level = levels[std::size_t(levelIndex)];
     auto& groups = level.coinPowerUpsToRandomize;

@@ -60,8 +60,10 @@ void collisionsManager::triggerBegin(const Collision& c) {
     if (tag == "respawner") {
         if (game) game->active_DeathState();
         playSound("respawner");
-        // The run's coins are banked as after a crash: only leaving from the pause panel loses them.
-        if (wallet) wallet->updateCoins();
+        // The run's coins are banked as after a crash, and counted on the game-over panel: only
+        // leaving from the pause panel loses them.
+        if (uiManager* ui = uiManager::Instance.get()) ui->bankRunCoins();
+        else if (wallet) wallet->updateCoins();
         t->canMove = false;
     } else if (tag == "levelComplete") {
         if (game) game->startRoutine(game->startLevelCompletionState());

@@ -46,7 +46,12 @@ void platform::created() {
 
     // Until the player has picked one in the catalogue, the run is in the first environment.
     const std::optional<std::size_t> chosen = environmentIndex(engine().prefs().getString("selected_env"));
-    if (!chosen) Log::info("platform: no environment chosen yet; rolling in " + std::string(environments[0].name));
+    if (!chosen) {
+        const std::string stored = engine().prefs().getString("selected_env");
+        if (stored.empty()) Log::info("platform: no environment chosen yet; rolling in " + std::string(environments[0].name));
+        else Log::info("platform: the chosen environment '" + stored + "' is unknown; rolling in " +
+                       std::string(environments[0].name));
+    }
     const std::size_t i = chosen.value_or(0);
     const Environment& env = environments[i];
     currrentPlatforms = this->*env.list;

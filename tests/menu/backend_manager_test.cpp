@@ -217,7 +217,10 @@ TEST_P(NameFailures, EachEndsAsItShould) {
     EXPECT_EQ(menu->warningPanel_Object.activeSelf(), c.warning);
     if (c.warning) {
         EXPECT_EQ(menu->error_text.get()->text, "The service says no.");
-        EXPECT_TRUE(logged("Error while logging in/creating account"));
+        // Each request's own line, never the login's.
+        EXPECT_TRUE(logged(std::string(c.request) == "lookup" ? "Error while looking up the display name"
+                                                              : "Error while registering the display name"));
+        EXPECT_FALSE(logged("Error while logging in/creating account"));
     }
     EXPECT_EQ(faults->calls("rename"), c.registers ? 1 : 0);
     EXPECT_EQ(faults->calls("post"), c.posts ? 1 : 0);
@@ -352,7 +355,8 @@ TEST_F(Online, APostFromTheGameSceneWorksAndAFailureThenOnlyLogs) {
     logStart = Log::history().size();
     backendManager::instance->sendLeaderboard(400);
     answered();
-    EXPECT_TRUE(logged("Error while logging in/creating account"));
+    EXPECT_TRUE(logged("Error while sending the score to the leaderboard"));
+    EXPECT_FALSE(logged("Error while logging in/creating account"));
     EXPECT_TRUE(logged("The server went away."));
     EXPECT_EQ(engine().currentScene(), 2);
 }

@@ -121,7 +121,7 @@ void sqlStore(const Folder& f, const char* sql) {
 }
 
 // A healthy store of the game's, marked as written by a later SQLite: it reads, but every
-// write would fail.
+// write would fail. It is the player's progress all the same: shown, kept where it is.
 void readOnlyFormat(const Folder& f) {
     { PrefsStore store(f.data()); store.setInt("Coins", 250); }
     std::fstream file(f.data() / "prefs.db", std::ios::in | std::ios::out | std::ios::binary);
@@ -146,6 +146,14 @@ void freshStoreWrites(const Folder& f, const std::string& output) {
     int kept = 0;
     for (const auto& e : fs::directory_iterator(f.data())) kept += e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0;
     EXPECT_EQ(kept, 1) << output;
+}
+
+// The store is where it was, as it was, and nothing was set aside.
+void keptInPlace(const Folder& f, const std::string& output) {
+    PrefsStore store(f.data());
+    EXPECT_EQ(store.getInt("Coins"), 250) << output;
+    for (const auto& e : fs::directory_iterator(f.data()))
+        EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << output;
 }
 
 void notCalledUnreadable(const Folder&, const std::string& output) {
@@ -200,7 +208,7 @@ const BadInput cases[] = {
      "case.rws cannot be read: it is a folder, not a file", {}},
     {"TwoUnreadableStoresInOneSecond", unreadableStoreBesideKeptCopies, "", 2, 0, "is unreadable", everyCopyKept},
     {"AStoreThisSQLiteOnlyReads", readOnlyFormat, "", 1, 0,
-     "prefs.db cannot be written (attempt to write a readonly database); kept as", freshStoreWrites},
+     "prefs.db cannot be written (the save file is of a newer kind); the progress shows", keptInPlace},
     {"ATableThatIsNotAStore",
      [](const Folder& f) {
          sqlStore(f, "CREATE TABLE prefs (key TEXT, int_value INTEGER, text_value TEXT);"

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "platform/store/PrefsStore.h"
 #include "scenario/RunGame.h"
 #include "support/TestWorld.h"
 
@@ -24,6 +25,24 @@ TEST(FlowScenario, SplashMenuGameMenuOnAFreshDataFolderAndTheBestScoreIsKept) {
     scripts.write("again.rws", "expect prefs:HighScore == 0\nexpect scene == 0\n");
     GameRun second = runGame("--headless --data-dir " + shellArg(data.path()) + " --script " + shellArg(scripts.path() / "again.rws"));
     EXPECT_EQ(second.status, 0) << second.output;
+}
+
+// What one run leaves behind is not the next run's: its stop's cause and the pause toggled
+// on the way out.
+TEST(FlowScenario, TheNextRunStartsFreeOfTheLastOnesBatteryAndPause) {
+    for (const char* script : {"battery_then_crash.rws", "menu_then_pause.rws"}) {
+        TempDir data;
+        {
+            PrefsStore store(data.path());
+            store.setInt("Coins", 5000);
+            store.setInt("tutorialDone", 1);
+            store.setInt("TOS_Agreed", 1);
+            store.setString("selected_env", "city");
+        }
+        GameRun run = runGame("--headless --scene 2 --data-dir " + shellArg(data.path()) + " --script " +
+                              shellArg(scenarioScript(script)));
+        EXPECT_EQ(run.status, 0) << script << "\n" << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+    }
 }
 
 struct ScriptCase {
@@ -84,6 +103,35 @@ TEST(FlowScenario, BadFlagsAreNamed) {
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("rollway: "), std::string::npos) << run.output;
     }
+}
+
+// Flags that would have the game read for ever, talk to no server, keep the progress in
+// memory only or promise a picture it never draws: each refused at once, saying why.
+TEST(FlowScenario, FlagsThatCannotBeHonouredAreRefusedWithTheirReason) {
+    TempDir dir;
+    {
+        std::ofstream big(dir.path() / "huge.rwr");
+        big.seekp(std::streamoff(65) << 20);   // a sparse file past any recording's size
+        big.put('\n');
+    }
+    struct Row {
+        std::string args;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"--replay /dev/zero", "cannot be read as a recording (it is not a regular file)"},
+        {"--replay " + shellArg(dir.path() / "huge.rwr"), "cannot be read as a recording (it is larger than 67108864 bytes)"},
+        {"--server http://127.0.0.1:99999", "names port 99999; a port is from 1 to 65535"},
+        {"--server http://127.0.0.1:0", "names port 0; a port is from 1 to 65535"},
+        {"--data-dir ''", "--data-dir needs a folder"},
+        {"--screenshot " + shellArg(dir.path() / "shot.png"), "--screenshot draws in a window; leave out --headless"},
+    };
+    for (const Row& row : rows) {
+        GameRun run = runGame("--headless " + row.args);
+        EXPECT_EQ(run.status, 2) << row.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(row.says), std::string::npos) << row.args << "\n" << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "shot.png"));
 }
 
 TEST(FlowScenario, AMalformedMenuSceneStopsTheGameCleanlyInTheSplash) {

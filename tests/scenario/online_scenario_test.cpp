@@ -9,6 +9,8 @@
 #include <fstream>
 #include <regex>
 
+#include <sqlite3.h>
+
 #include "platform/backend/HttpBackend.h"
 #include "scenario/LeaderboardServer.h"
 #include "scenario/RunGame.h"
@@ -59,6 +61,23 @@ TEST(OnlineScenario, AFirstStartRegistersANamePostsTheNewBestOfARunAndTheBoardLi
     EXPECT_GT(rank.best, 0);
 }
 
+// A best scored straight into a run, offline: at the next login it reaches the board.
+TEST(OnlineScenario, ABestScoredOfflineIsPostedAtTheNextLogin) {
+    TempDir data;
+    GameRun offline = runGame("--headless --offline --scene 2 --env city --data-dir " + arg(data.path()) + " --script " +
+                              arg(scenarioScript("crash.rws")));
+    ASSERT_EQ(offline.status, 0) << offline.output;
+    EXPECT_EQ(offline.output.find("data sent to leaderboard"), std::string::npos) << offline.output;
+    GameRun online = runGame("--headless --data-dir " + arg(data.path()) + " --script " +
+                             arg(scenarioScript("online_offline_best.rws")));
+    ASSERT_EQ(online.status, 0) << online.output;
+    long best = std::stol(printed(online.output, "prefs:HighScore"));
+    EXPECT_GT(best, 0);
+    EXPECT_NE(online.output.find("posting the best kept on this device: " + std::to_string(best)), std::string::npos)
+        << online.output;
+    EXPECT_EQ(rankOf(online.output).best, best) << online.output;
+}
+
 TEST(OnlineScenario, ABadServerAddressStopsTheGameWithAClearError) {
     struct Case { const char* flags; const char* says; };
     const Case cases[] = {{"--server", "--server needs a value"},
@@ -71,22 +90,79 @@ TEST(OnlineScenario, ABadServerAddressStopsTheGameWithAClearError) {
     }
 }
 
-TEST(OnlineScenario, ABackendFileThatIsNotALeaderboardIsReportedAndTheMenuWorks) {
-    TempDir data, scripts;
-    std::ofstream(data.path() / "backend.db") << "garbage that is not a database";
-    scripts.write("broken.rws",
-                  "seconds 2\n"
-                  "expect active:mainMenuManager.warningPanel_Object == true\n"
-                  "print mainMenuManager.error_text\n"
-                  "press UiAnimator.hide\n"
-                  "seconds 0.5\n"
-                  "expect active:mainMenuManager.loadingWebSearches_Object == false\n");
-    GameRun run = runGame("--headless --data-dir " + arg(data.path()) + " --script " + arg(scripts.path() / "broken.rws"));
-    ASSERT_EQ(run.status, 0) << run.output;
-    std::string report = printed(run.output, "mainMenuManager.error_text");
-    EXPECT_NE(report.find("The leaderboard file cannot be used"), std::string::npos) << report;
-    EXPECT_NE(report.find("backend.db"), std::string::npos) << report;
+// A database another program (or a later game) left, made with SQLite itself.
+void sqliteFile(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
 }
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+struct UnusableBoard {
+    const char* name;
+    void (*make)(const std::filesystem::path& file);
+};
+void PrintTo(const UnusableBoard& c, std::ostream* os) { *os << c.name; }
+
+class UnusableBackendFile : public ::testing::TestWithParam<UnusableBoard> {};
+
+// Whatever is in the way is kept beside a fresh board: the login (a new account written to
+// it) goes through, the player is told in one line, and the next start finds the board
+// healthy and says nothing.
+TEST_P(UnusableBackendFile, IsKeptAsideAndAFreshBoardTakesThePlayersScores) {
+    TempDir data, scripts;
+    auto file = data.path() / "backend.db";
+    GetParam().make(file);
+    bool folder = std::filesystem::is_directory(file);
+    std::string before = folder ? std::string() : bytesOf(file);
+    scripts.write("board.rws",
+                  "until-log Login/created 600\n"
+                  "seconds 1\n"
+                  "expect active:mainMenuManager.warningPanel_Object == true\n"
+                  "print mainMenuManager.error_text\n");
+    std::string args = "--headless --data-dir " + arg(data.path()) + " --script " + arg(scripts.path() / "board.rws");
+    GameRun run = runGame(args);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("backend: backend.db was not a usable leaderboard"), std::string::npos) << run.output;
+    std::vector<std::filesystem::path> kept;
+    for (auto& e : std::filesystem::directory_iterator(data.path()))
+        if (e.path().filename().string().rfind("backend.db.corrupt-", 0) == 0) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u) << run.output;
+    EXPECT_EQ(printed(run.output, "mainMenuManager.error_text"),
+              "The leaderboard on this device could not be read; a new one was started.");
+    if (folder) EXPECT_TRUE(std::filesystem::is_directory(kept[0]));
+    else EXPECT_EQ(bytesOf(kept[0]), before);
+    scripts.write("board.rws", "until-log Login/created 600\nseconds 1\nexpect active:mainMenuManager.warningPanel_Object == false\n");
+    GameRun again = runGame(args);
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.output.find("not a usable leaderboard"), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find("unusable"), std::string::npos) << again.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableBackendFile,
+    ::testing::Values(
+        UnusableBoard{"RandomBytes", [](const std::filesystem::path& f) { std::ofstream(f) << "garbage that is not a database"; }},
+        UnusableBoard{"CutShort",
+                      [](const std::filesystem::path& f) {
+                          std::string s = "SQLite format 3";
+                          s.push_back('\0');
+                          std::ofstream(f, std::ios::binary) << s + std::string(2000, '\x5a');
+                      }},
+        UnusableBoard{"AnotherProgramsDatabase",
+                      [](const std::filesystem::path& f) { sqliteFile(f, "CREATE TABLE photos (id INTEGER, path TEXT);"); }},
+        UnusableBoard{"ANewerSchema",
+                      [](const std::filesystem::path& f) {
+                          sqliteFile(f, "CREATE TABLE rollway_meta (key TEXT PRIMARY KEY, value TEXT);"
+                                        "INSERT INTO rollway_meta VALUES ('schema', '99');");
+                      }},
+        UnusableBoard{"AFolder", [](const std::filesystem::path& f) { std::filesystem::create_directories(f / "inside"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class AgainstTheServer : public ::testing::Test {
 protected:
@@ -144,6 +220,22 @@ TEST_F(AgainstTheServer, BothPlayersBestsAppearInOrder) {
     EXPECT_EQ(rb.position, bestB > bestA ? 1 : 2) << boardB.output;
 }
 
+TEST_F(AgainstTheServer, ABestScoredOfflineIsPostedAtTheNextLogin) {
+    TempDir data;
+    GameRun offline = runGame("--headless --offline --scene 2 --env city --server " + server->url() + " --data-dir " +
+                              arg(data.path()) + " --script " + arg(scenarioScript("crash.rws")));
+    ASSERT_EQ(offline.status, 0) << offline.output;
+    GameRun online = play(data, "online_offline_best.rws");
+    ASSERT_EQ(online.status, 0) << online.output;
+    long best = std::stol(printed(online.output, "prefs:HighScore"));
+    EXPECT_GT(best, 0);
+    EXPECT_EQ(rankOf(online.output).best, best) << online.output;
+    // A second login posts nothing more: the board holds the best already.
+    GameRun again = play(data, "online_board.rws");
+    EXPECT_NE(again.output.find("Login/created"), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find("posting the best kept on this device"), std::string::npos) << again.output;
+}
+
 TEST_F(AgainstTheServer, StoppingTheServerMidGameShowsTheReportAndTheGamePlaysOn) {
     TempDir data;
     GameProcess game(flags(data, "online_server_gone.rws"));
@@ -154,11 +246,13 @@ TEST_F(AgainstTheServer, StoppingTheServerMidGameShowsTheReportAndTheGamePlaysOn
     std::string report = printed(run.output, "mainMenuManager.error_text");
     EXPECT_NE(report.find("cannot be reached"), std::string::npos) << report;
     EXPECT_NE(report.find(server->url()), std::string::npos) << report;
-    // The name check in the menu, then the run's new best that could not be posted: logged only.
-    EXPECT_EQ(count(run.output, "Error while logging in/creating account"), 2u) << run.output;
+    // The name check in the menu, then the run's new best that could not be posted (logged
+    // only), each with its own line.
+    EXPECT_EQ(count(run.output, "Error while looking up the display name"), 1u) << run.output;
+    EXPECT_EQ(count(run.output, "Error while logging in/creating account"), 0u) << run.output;
     auto crash = run.output.find("LevelStarted");
     ASSERT_NE(crash, std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("Error while logging in/creating account", crash), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Error while sending the score to the leaderboard", crash), std::string::npos) << run.output;
 }
 
 TEST(OnlineOverHttps, TheServersCertificateIsCheckedAgainstTheAuthoritiesTrusted) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ostream>
+
+#include "platform/store/PrefsStore.h"
 
 #include "scenario/RunGame.h"
 #include "support/TestWorld.h"
@@ -26,6 +29,37 @@ TEST(RewardsScenario, DayOneOnAFirstStartThenADayLaterDayTwoAndAClockSetBack) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("dailyRewardManager.rewardTimer_text = 2"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("dailyRewardManager.rewardTimer2_text = 2"), std::string::npos) << run.output;
+}
+
+// A claim on the shipped menu, the game killed straight after it (before any later flush):
+// the day's flag reached the disk with its coins, so a day later the next day is the one to
+// claim, and day 1 does not pay again.
+TEST(RewardsScenario, AClaimKilledBeforeTheNextFlushPaysOnce) {
+    Log::setEcho(false);
+    TempDir dir;
+    auto data = dir.path() / "data";
+    dir.write("claim.rws",
+              "seconds 2\npress mainMenuManager.agreedTerms\npress UiAnimator.hide\nseconds 0.3\n"
+              "press mainMenuManager.dailyRewardsPanel\nseconds 0.3\npress dailyRewardManager.day1ClaimButton\n"
+              "print prefs:Coins\nframes 10000000\n");
+    {
+        GameProcess game({"--headless", "--data-dir", data.string(), "--script", (dir.path() / "claim.rws").string()});
+        ASSERT_TRUE(game.waitFor("prefs:Coins = 20", std::chrono::milliseconds(30000)));
+        game.signal(SIGKILL);
+        game.finish(std::chrono::milliseconds(10000));
+    }
+    {
+        PrefsStore onDisk(data);
+        EXPECT_EQ(onDisk.getInt("Coins"), 20);
+        EXPECT_EQ(onDisk.getInt("day1RewardClaimed"), 1);
+    }
+    dir.write("next.rws",
+              "seconds 1\nclock +86400\nuntil-log daily rewards: day 2 is ready to claim 100000\n"
+              "expect interactable:dailyRewardManager.day1_button == false\n"
+              "expect interactable:dailyRewardManager.day2_button == true\n");
+    GameRun next = runGame("--headless --data-dir " + arg(data) + " --script " + arg(dir.path() / "next.rws"));
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_EQ(PrefsStore(data).getInt("Coins"), 20);
 }
 
 TEST(RewardsScenario, TheNextDayCannotBeClaimedBeforeItsWait) {

@@ -3,6 +3,7 @@
 #include "TyreFixture.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace rollway::test {
@@ -21,6 +22,13 @@ TEST_F(Tyre, IsHeldUntilTapAndTutorialAllowItThenDrivesAndCountsFrames) {
     EXPECT_EQ(ui->Score_Text.get()->text, "Score: 60");
     EXPECT_GT(body->position().z, 0.1f);
     EXPECT_EQ(ui->speedMeter_NeedleImage.get()->sprite, "needle");  // no button held: white
+}
+
+TEST_F(Tyre, TheScoreStopsAtTheEdgeOfThirtyTwoBits) {
+    startRun();
+    game->score = INT32_MAX - 2;
+    frames(10);
+    EXPECT_EQ(game->score, INT32_MAX);
 }
 
 // The pace rises: the ceiling goes from the template's start value to its late one over the

@@ -78,6 +78,7 @@ def game_scene(lists):
                                bounceShare=0.45, bounces=2, shakeSeconds=0.4, shakeAmount=0.25, powerDownSeconds=0.5,
                                mainCamera=ref("MainCamera"), dimmer=ref(f"{hud.C}/Dimmer"))),
         hud.hud_canvas(),
+        hud.save_watch(),
     ]}
 
 

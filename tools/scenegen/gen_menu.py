@@ -51,6 +51,7 @@ SHORTCUTS = {
     "NamePanel/Card/Submit": ["confirm"],
     "NamePanel/Card/Later": ["back"],
     "WarningPanel/Card/Ok": ["confirm", "back"],
+    "SaveNotice/Card/Ok": ["confirm", "back"],
 }
 
 
@@ -344,6 +345,15 @@ def warning_panel():
     ], size=(620, 480), title_colour=GOLD)
 
 
+def save_notice():
+    """Progress can't be saved (the store says why); over every other panel."""
+    return card("SaveNotice", "NOT SAVED", [
+        image("Icon", "document", pos=(0, 72), size=(80, 80), colour="#e5383b"),
+        label("Report", "", pos=(0, -35), size=(540, 110), font=32),
+        button("Ok", "OK", [call("uiClickSound.uiButton_Sound"), hide("SaveNotice")], pos=(0, -150), size=(280, 110)),
+    ], size=(620, 480), title_colour="#e5383b")
+
+
 def online_wait():
     ring = obj("Ring", rect((0.5, 0.5), (0, 40), (140, 140)), beh("Image", sprite="ring", colour=GOLD),
                beh("UiAnimator", playOnShow="spin", clips=[{"trigger": "spin", "tweens": [
@@ -398,7 +408,7 @@ def menu_canvas():
         comes_and_goes(rewards.daily_rewards_panel()),
         # The terms over the name entry: a login without a name opens the entry under them.
         leaderboard_panel(), quit_panel(), name_panel(), terms_panel(),
-        online_wait(), warning_panel(), name_error_notice(), alert_notice(), loading_panel(),
+        online_wait(), warning_panel(), name_error_notice(), alert_notice(), save_notice(), loading_panel(),
     ]), SHORTCUTS)
 
 
@@ -414,6 +424,7 @@ def menu_scene():
         rewards.daily_rewards_manager(f"{C}/DailyRewardsPanel", f"{rewards_button}/Badge", f"{rewards_button}/Glow",
                                       f"{rewards_button}/Countdown"),
         menu_canvas(),
+        obj("SaveWatch", beh("saveNotice", panel=p("SaveNotice"), report_text=p("SaveNotice/Card/Report"))),
     ]}
 
 

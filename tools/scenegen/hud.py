@@ -22,6 +22,7 @@ SHORTCUTS = {
     "RevivePanel/Card/Video": ["confirm"],
     "RevivePanel/Card/Decline": ["back"],
     "WarningPanel/Card/Ok": ["confirm", "back"],
+    "SaveNotice/Card/Ok": ["confirm", "back"],
     "CongratsPanel/Card/Continue": ["confirm", "back"],
     "GameOverPanel/Card/Retry": ["confirm"],
     "GameOverPanel/Card/Menu": ["back"],
@@ -235,7 +236,23 @@ def hud_canvas():
         confirm("QuitConfirm", "QUIT ROLLWAY?", "uiManager.exitGame", "uiManager.quitPanel"),
         revive, warning | {"behaviours": warning["behaviours"] + [beh("ActiveSwitch")]}, congrats,
         game_over("GameOverPanel", "GAME OVER", RED), game_over("BatteryOverPanel", "OUT OF BATTERY", GOLD),
-        countdown, loading]), SHORTCUTS)
+        countdown, save_notice(), loading]), SHORTCUTS)
+
+
+def save_notice():
+    """Progress can't be saved (the store says why): over whatever the run shows."""
+    shown = card("SaveNotice", "NOT SAVED", [
+        image("Icon", "document", pos=(0, 60), size=(80, 80), colour=RED),
+        label("Report", "", pos=(0, -40), size=(540, 110), font=32),
+        button("Ok", "OK", [call("ActiveSwitch.hide", target=f"{C}/SaveNotice")], pos=(0, -165), size=(260, 100)),
+    ], size=(620, 500), title_colour=RED)
+    return shown | {"behaviours": shown["behaviours"] + [beh("ActiveSwitch")]}
+
+
+def save_watch():
+    """What shows the notice: always active, unlike the notice itself."""
+    return obj("SaveWatch", beh("saveNotice", panel={"object": f"{C}/SaveNotice"},
+                                report_text={"object": f"{C}/SaveNotice/Card/Report"}))
 
 
 def ui_fields():

@@ -84,6 +84,9 @@ public:
     virtual std::function<bool()> healthProbe() { return {}; }
     // A line for the log: which service this is.
     virtual std::string describe() const = 0;
+    // One line for the player about the service as it started (a damaged board set aside),
+    // or none.
+    virtual std::string notice() const { return {}; }
 };
 
 class Backend : public EngineSystem {

@@ -5,6 +5,8 @@
 
 #include "leaderboard/Leaderboard.h"
 #include "leaderboard/SqliteStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/KeptCopy.h"
 
 namespace rollway {
 
@@ -36,12 +38,36 @@ auto guarded(Call&& call) {
 EmbeddedBackend::EmbeddedBackend(const std::filesystem::path& dataDir) {
     temporary_ = dataDir.empty();
     file_ = temporary_ ? temporaryFile() : dataDir / "backend.db";
+    if (open() || temporary_) return;
+    // Not a usable leaderboard (cut short, random bytes, another program's database, a newer
+    // schema, a folder): kept for the player beside a fresh board, as the preferences are. A
+    // folder that takes no new file keeps it where it is, and the board stays closed.
+    std::error_code ec, ignored;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ignored))) return;
+    // An empty file is what a full disk or a closed folder left just now: nothing to keep.
+    if (std::filesystem::is_regular_file(file_, ignored) && std::filesystem::file_size(file_, ignored) == 0) return;
+    std::filesystem::path aside = keepAside(file_, ec);
+    if (ec) {
+        Log::info("backend: backend.db cannot be used (" + openError_ + ") and could not be moved aside: " + ec.message());
+        return;
+    }
+    Log::info("backend: backend.db was not a usable leaderboard (" + openError_ + "); kept as " + aside.string() +
+              " and starting a fresh one");
+    if (open()) setAside_ = aside.filename().string();
+}
+
+bool EmbeddedBackend::open() {
+    openError_.clear();
     try {
-        if (!temporary_) std::filesystem::create_directories(dataDir);
+        if (!temporary_) std::filesystem::create_directories(file_.parent_path());
         store_ = std::make_unique<lb::SqliteStore>(file_);
         board_ = std::make_unique<lb::Leaderboard>(*store_);
+        return true;
     } catch (const std::exception& error) {
+        board_.reset();
+        store_.reset();
         openError_ = error.what();
+        return false;
     }
 }
 
@@ -58,11 +84,18 @@ EmbeddedBackend::~EmbeddedBackend() {
 std::string EmbeddedBackend::describe() const {
     // No path: a replay in another folder logs the same line.
     std::string where = temporary_ ? "a temporary file" : "backend.db in the data folder";
+    if (!setAside_.empty()) where += ", fresh (the old one is kept as " + setAside_ + ")";
     return "embedded leaderboard in " + where + (openError_.empty() ? "" : " (unusable: " + openError_ + ")");
 }
 
+std::string EmbeddedBackend::notice() const {
+    if (setAside_.empty()) return {};
+    return "The leaderboard on this device could not be read; a new one was started.";
+}
+
 lb::Leaderboard& EmbeddedBackend::board() {
-    if (!board_) throw failure(BackendError::Kind::other, "The leaderboard file cannot be used: " + openError_);
+    // One line for the player; what SQLite said is in the log (describe()).
+    if (!board_) throw failure(BackendError::Kind::other, "The leaderboard on this device cannot be used.");
     return *board_;
 }
 

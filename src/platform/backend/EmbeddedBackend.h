@@ -30,6 +30,7 @@ public:
     std::vector<BackendEntry> readBoard(std::int64_t start, int count) override;
     BackendRank readAroundMe() override;
     std::string describe() const override;
+    std::string notice() const override;
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -40,6 +41,8 @@ private:
     std::filesystem::path file_;
     bool temporary_ = false;
     std::string openError_;
+    std::string setAside_;   // the kept copy of an unusable file, when one was made this start
+    bool open();
     std::unique_ptr<leaderboard::SqliteStore> store_;
     std::unique_ptr<leaderboard::Leaderboard> board_;
     std::mutex mutex_;

@@ -37,10 +37,17 @@ std::vector<BackendEntry> entriesOf(const json& body) {
 }  // namespace
 
 bool validServerUrl(const std::string& url, std::string& why) {
-    static const std::regex form(R"(^https?://[A-Za-z0-9.-]+(:[0-9]{1,5})?/?$)");
-    if (std::regex_match(url, form)) return true;
-    why = "'" + url + "' is not a server address like http://host:port or https://host";
-    return false;
+    static const std::regex form(R"(^https?://[A-Za-z0-9.-]+(:([0-9]{1,5}))?/?$)");
+    std::smatch m;
+    if (!std::regex_match(url, m, form)) {
+        why = "'" + url + "' is not a server address like http://host:port or https://host";
+        return false;
+    }
+    if (m[2].matched && (std::stoi(m[2].str()) < 1 || std::stoi(m[2].str()) > 65535)) {
+        why = "'" + url + "' names port " + m[2].str() + "; a port is from 1 to 65535";
+        return false;
+    }
+    return true;
 }
 
 struct ServerApiService::Reply {

@@ -1,6 +1,7 @@
 #include "platform/core/TextFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +9,7 @@
 
 namespace rollway {
 
-std::optional<std::string> readTextFile(const std::filesystem::path& file, std::string& why) {
+std::optional<std::string> readTextFile(const std::filesystem::path& file, std::string& why, std::size_t limit) {
     auto reason = [&](const char* what) {
         why = what;
         return std::nullopt;
@@ -22,6 +23,8 @@ std::optional<std::string> readTextFile(const std::filesystem::path& file, std::
     if (::stat(file.c_str(), &st) != 0) return errno == ENOENT ? reason("it does not exist") : systemReason();
     if (S_ISDIR(st.st_mode)) return reason("it is a folder, not a file");
     if (!S_ISREG(st.st_mode)) return reason("it is not a regular file");
+    std::string tooLarge = "it is larger than " + std::to_string(limit) + " bytes";
+    if (std::uint64_t(st.st_size) > limit) return reason(tooLarge.c_str());
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return systemReason();
     std::string text;
@@ -38,6 +41,10 @@ std::optional<std::string> readTextFile(const std::filesystem::path& file, std::
             return systemReason();
         }
         text.append(buf, std::size_t(n));
+        if (text.size() > limit) {   // grew while read
+            ::close(fd);
+            return reason(tooLarge.c_str());
+        }
     }
     ::close(fd);
     return text;

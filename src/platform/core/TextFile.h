@@ -10,7 +10,9 @@
 namespace rollway {
 
 // The file's bytes, or nullopt with the reason in `why`: "it does not exist", "it is a
-// folder, not a file", "it is not a regular file" or the system's own words.
-std::optional<std::string> readTextFile(const std::filesystem::path& file, std::string& why);
+// folder, not a file", "it is not a regular file", "it is larger than N bytes" (more than
+// `limit`) or the system's own words.
+std::optional<std::string> readTextFile(const std::filesystem::path& file, std::string& why,
+                                        std::size_t limit = std::size_t(-1));
 
 }  // namespace rollway

@@ -53,7 +53,9 @@ const char* padButtonName(PadButton button) {
 }
 
 void Input::push(InputEvent event) {
+    bool fresh = std::find(fingersDown_.begin(), fingersDown_.end(), event.touchId) == fingersDown_.end();
     std::optional<InputEvent> pointer = pointerFor(event);
+    if (event.kind == InputEvent::Kind::TouchBegan && fresh) beganAsPointer_[event.touchId] = pointer.has_value();
     queued_.push_back(std::move(event));
     if (pointer) queued_.push_back(std::move(*pointer));
 }
@@ -120,8 +122,8 @@ void Input::beginFrame() {
             pointerPosition_ = e.position;
             break;
         case InputEvent::Kind::TouchBegan:
-            if (Touch* t = touch(e.touchId)) *t = {e.touchId, TouchPhase::Began, e.position};
-            else touches_.push_back({e.touchId, TouchPhase::Began, e.position});
+            if (Touch* t = touch(e.touchId)) *t = {e.touchId, TouchPhase::Began, e.position, beganAsPointer_[e.touchId]};
+            else touches_.push_back({e.touchId, TouchPhase::Began, e.position, beganAsPointer_[e.touchId]});
             break;
         case InputEvent::Kind::TouchMoved:
             if (Touch* t = touch(e.touchId)) {

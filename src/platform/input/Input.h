@@ -13,6 +13,7 @@
 // player's focus. A tap (setTap) sees every frame's events before they fold into the
 // snapshot: a recording keeps them, a replay puts the recorded ones in their place.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ struct Touch {
     int id = 0;
     TouchPhase phase = TouchPhase::Began;
     Vec2 position;
+    bool drivesPointer = false;   // the finger the primary pointer follows
 };
 
 enum class Key { A, D, W, S, Left, Right, Up, Down, Space, Escape, Enter, Backspace };
@@ -116,6 +118,7 @@ private:
 
     std::vector<InputEvent> queued_;
     std::vector<int> fingersDown_;   // touch ids pushed down and not yet up
+    std::map<int, bool> beganAsPointer_;   // by touch id: whether its last press drove the pointer
     int pointerFinger_ = -1;         // the touch id that drives the pointer, or -1
     std::vector<Touch> touches_;
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/TextFile.h"
+
 namespace rollway {
 namespace {
 
@@ -215,14 +217,18 @@ std::optional<Replay> Replay::read(const std::filesystem::path& file, std::strin
         error = file.string() + ": is a folder, not a recording";
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read (" + (std::filesystem::exists(file, ec) ? "no permission" : "no such file") + ")";
+    if (!std::filesystem::exists(file, ec)) {
+        error = file.string() + ": cannot be read (no such file)";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto replay = parse(text.str(), error);
+    // A regular file of a bounded size: /dev/zero or a pipe would be read for ever.
+    std::string why;
+    std::optional<std::string> text = readTextFile(file, why, maxBytes);
+    if (!text) {
+        error = file.string() + ": cannot be read as a recording (" + why + ")";
+        return std::nullopt;
+    }
+    auto replay = parse(*text, error);
     if (!replay) error = file.string() + " " + error;
     return replay;
 }
@@ -327,8 +333,9 @@ std::optional<Replay> Replay::parse(const std::string& text, std::string& error)
             r.changes.push_back({Change::What::Action, frame, 0, {}, *line});
         } else if (verb == "screen" && w.size() == 4) {
             Change c{Change::What::Screen, frame, 0, {}, {}};
-            if (!real(w[2], c.screen.x) || !real(w[3], c.screen.y) || c.screen.x < 1 || c.screen.y < 1)
-                return fail("a screen size is not two numbers of at least 1");
+            if (!real(w[2], c.screen.x) || !real(w[3], c.screen.y) || c.screen.x < 1 || c.screen.y < 1 ||
+                c.screen.x > 16384 || c.screen.y > 16384)
+                return fail("a screen size is not two numbers from 1 to 16384");
             r.changes.push_back(c);
         } else {
             return fail("not a tape line: '" + raw.substr(0, 60) + "'");

@@ -68,6 +68,8 @@ struct Replay {
 
     // The lines of the header, up to and including "start".
     std::string headerText() const;
+    // The largest recording read: some hours of play, far more than a run records.
+    static constexpr std::size_t maxBytes = 64u << 20;
     // Reads a recording; nullopt with "FILE line N: what is wrong" (or why it cannot be read).
     static std::optional<Replay> read(const std::filesystem::path& file, std::string& error);
     static std::optional<Replay> parse(const std::string& text, std::string& error);

@@ -82,6 +82,7 @@ void Engine::runFrame(float unscaledDelta) {
     }
     flushDestroyed();
     switchScene();
+    prefs_->retry();   // a flush the disk refused, again after a pause
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();                     // 8
     library_->frameEnded();

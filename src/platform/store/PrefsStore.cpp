@@ -1,7 +1,9 @@
 #include "platform/store/PrefsStore.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/Log.h"
+#include "platform/store/KeptCopy.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Browser.h"
 #endif
@@ -25,28 +28,30 @@ constexpr const char* schema =
     " text_value TEXT,"
     " CHECK ((int_value IS NULL) <> (text_value IS NULL)))";
 
-// Renames `from` to `to` unless `to` exists; 0 or the system's error number (EEXIST).
-int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-#ifdef __EMSCRIPTEN__
-    // One page holds the store (a Web Lock) and has one thread: nothing comes between the look and the rename.
-    if (::access(to.c_str(), F_OK) == 0) return EEXIST;
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-#else
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system without it: a link cannot be made over an existing name either.
-    if (::link(from.c_str(), to.c_str()) != 0) return errno;
-    ::unlink(from.c_str());
-    return 0;
-#endif
-}
-
 // Why no store could be made in `dir`, in the system's words.
 std::string whyNotCreated(const std::filesystem::path& dir, const std::error_code& folderError, const std::string& storeError) {
     if (folderError) return "the folder " + dir.string() + " cannot be made: " + folderError.message();
     if (::access(dir.c_str(), W_OK | X_OK) != 0)
         return "the folder " + dir.string() + " cannot be written: " + std::strerror(errno);
     return storeError;
+}
+
+// A system error number in the player's words: "the disk is full".
+std::string inWords(int err, const char* what) {
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EROFS: return "the disk is read-only";
+    case EACCES:
+    case EPERM: return std::string("the ") + what + " is write-protected";
+    case EIO: return "the disk reports an error";
+    case 0: return std::string("the ") + what + " refuses writes";
+    default: {
+        std::string words = std::strerror(err);
+        if (!words.empty()) words[0] = char(std::tolower(static_cast<unsigned char>(words[0])));
+        return words;
+    }
+    }
 }
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -65,7 +70,14 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir, std::chrono::millis
     std::filesystem::create_directories(dataDir, folderError);
     file_ = dataDir / "prefs.db";
     Opened first = open();
-    if (first == Opened::healthy) return;
+    if (first == Opened::healthy) {
+        // The file may take writes while the folder takes no journal (or no byte more).
+        if (cannotSave_.empty()) cannotSave_ = folderRefusal();
+        if (!cannotSave_.empty())
+            Log::warning("preferences store " + file_.string() + " cannot be written (" + cannotSave_ +
+                         "); the progress shows, but what changes will not be kept this time");
+        return;
+    }
     if (first == Opened::locked) {
         closeDb();
         values_.clear();
@@ -81,6 +93,8 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir, std::chrono::millis
                      whyNotCreated(dataDir, folderError, problem_) + "); settings and progress will not be kept this time");
         closeDb();
         values_.clear();
+        cannotSave_ = folderError ? inWords(folderError.value(), "data folder") : folderRefusal();
+        if (cannotSave_.empty()) cannotSave_ = "the data folder refuses a save file";
         return;
     }
     // Whatever is there cannot be used: keep it for the player, start fresh.
@@ -94,6 +108,8 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir, std::chrono::millis
                      "will not be kept this time");
         closeDb();
         values_.clear();
+        cannotSave_ = folderRefusal();
+        if (cannotSave_.empty()) cannotSave_ = "the data folder refuses a save file";
     }
 }
 
@@ -118,10 +134,39 @@ PrefsStore::Opened PrefsStore::open() {
     std::string what;
     if ((rc = check(what)) != SQLITE_OK) return failed(rc, what);
     if ((rc = readAll()) != SQLITE_OK) return failed(rc, "");
-    // A store that reads well but would refuse every flush (a read-only file, or a format
-    // this SQLite only reads) would lose the player's progress quietly: find out now.
-    if (sqlite3_db_readonly(db_, "main") == 1) return failed(SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY));
+    // A store that reads well but would refuse every flush (a read-only or immutable file,
+    // or a format this SQLite only reads) is the player's progress all the same: it is shown,
+    // and the player is told it will not be kept.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        cannotSave_ = fileRefusal();
+        if (cannotSave_.empty()) cannotSave_ = "the save file is of a newer kind";
+    }
     return Opened::healthy;
+}
+
+std::string PrefsStore::fileRefusal() const {
+    int fd = ::open(file_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    return inWords(errno, "save file");
+}
+
+std::string PrefsStore::folderRefusal() const {
+    // What the journal needs: a new file beside the store, and a byte in it.
+    std::filesystem::path probe = file_;
+    probe += "-probe";
+    int fd = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) {   // left by a game that was killed here
+        ::unlink(probe.c_str());
+        fd = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    }
+    if (fd < 0) return inWords(errno, "data folder");
+    int err = ::write(fd, "r", 1) == 1 ? 0 : (errno ? errno : ENOSPC);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return err ? inWords(err, "data folder") : std::string();
 }
 
 int PrefsStore::check(std::string& what) {
@@ -168,46 +213,41 @@ int PrefsStore::readAll() {
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        if (sqlite3_column_type(st, 1) == SQLITE_INTEGER)
-            values_[key] = std::int32_t(sqlite3_column_int64(st, 1));
-        else if (sqlite3_column_type(st, 2) == SQLITE_TEXT)
+        int intType = sqlite3_column_type(st, 1);
+        if (intType == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(st, 1);
+            // Cut to 32 bits, 2^40 + 7 would read as 7: a value no 32-bit integer holds is absent.
+            if (v >= INT32_MIN && v <= INT32_MAX) values_[key] = std::int32_t(v);
+            else Log::info("preferences store: " + key + " holds " + std::to_string(v) +
+                           ", beyond a 32-bit integer; read as absent");
+        } else if (intType != SQLITE_NULL) {
+            const unsigned char* t = sqlite3_column_text(st, 1);
+            Log::info("preferences store: " + key + " holds " + (t ? reinterpret_cast<const char*>(t) : "?") +
+                      ", not a whole number; read as absent");
+        } else if (sqlite3_column_type(st, 2) == SQLITE_TEXT) {
             values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
                                        std::size_t(sqlite3_column_bytes(st, 2)));
+        }
     }
     sqlite3_finalize(st);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 void PrefsStore::moveAside(const std::string& problem) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch()).count();
     closeDb();
-    // prefs.db.corrupt-<time>, or -<time>-2, -3, ... when a copy from the same second is
-    // kept already: a kept copy is never overwritten, not even by another process's.
-    std::filesystem::path aside;
     std::error_code ec;
-    for (int n = 1;; ++n) {
-        aside = file_;
-        aside += ".corrupt-" + std::to_string(stamp) + (n > 1 ? "-" + std::to_string(n) : std::string());
-        int err = renameNoReplace(file_, aside);
-        ec = std::error_code(err, std::generic_category());
-        if (err != EEXIST || n == 1000) break;
-    }
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::filesystem::path side = file_;
-        side += suffix;
-        std::filesystem::path sideAside = aside;
-        sideAside += suffix;
-        std::error_code ignored;
-        // A journal left beside a fresh store would be played into it: it goes with its store.
-        if (!ec && std::filesystem::exists(side, ignored)) renameNoReplace(side, sideAside);
-    }
+    std::filesystem::path aside = keepAside(file_, ec);
     if (ec)
         Log::warning("preferences store " + file_.string() + " " + problem + " and could not be moved aside: " +
                      ec.message());
     else
         Log::warning("preferences store " + file_.string() + " " + problem + "; kept as " + aside.string() +
                      " and starting fresh");
+}
+
+void PrefsStore::retry() {
+    constexpr auto pause = std::chrono::seconds(3);
+    if (!cannotSave_.empty() && !dirty_.empty() && std::chrono::steady_clock::now() - lastTry_ >= pause) flush();
 }
 
 void PrefsStore::closeDb() {
@@ -249,7 +289,9 @@ std::string PrefsStore::printed(const std::string& key) const {
 }
 
 bool PrefsStore::flush() {
-    if (!db_ || dirty_.empty()) return true;
+    lastTry_ = std::chrono::steady_clock::now();
+    if (dirty_.empty()) return true;
+    if (!db_) return cannotSave_.empty();   // in memory by choice (tests), or because nothing else could be made
     sqlite3_stmt* st = nullptr;
     bool ok = exec(db_, "BEGIN IMMEDIATE") &&
               sqlite3_prepare_v2(db_,
@@ -273,10 +315,28 @@ bool PrefsStore::flush() {
     if (st) sqlite3_finalize(st);
     if (ok) ok = exec(db_, "COMMIT");
     if (!ok) {
-        Log::warning("preferences store " + file_.string() + ": flush failed: " + sqlite3_errmsg(db_) +
-                     "; changes are kept in memory and written at the next flush");
+        int code = sqlite3_extended_errcode(db_);
+        int system = sqlite3_system_errno(db_);
+        std::string message = sqlite3_errmsg(db_);
         exec(db_, "ROLLBACK");
+        // The system's last error number may be another file's (a look for a journal): the
+        // file and the folder are asked again.
+        // A store opened as it is, unwritable, keeps the reason found at open.
+        std::string why = sqlite3_db_readonly(db_, "main") == 1 ? cannotSave_ : std::string();
+        if (why.empty()) why = (code & 0xff) == SQLITE_FULL ? inWords(ENOSPC, "") : fileRefusal();
+        if (why.empty()) why = folderRefusal();
+        if (why.empty() && system) why = inWords(system, "data folder");
+        if (why.empty()) why = "the disk refused it (" + message + ")";
+        // Said once; the retries that meet the same refusal say nothing more.
+        if (why != cannotSave_)
+            Log::warning("preferences store " + file_.string() + ": flush failed: " + message + " (" + why + "); " +
+                         std::to_string(dirty_.size()) + " changed values wait in memory and are tried again");
+        cannotSave_ = why;
         return false;
+    }
+    if (!cannotSave_.empty() && sqlite3_db_readonly(db_, "main") != 1) {
+        Log::info("preferences store " + file_.string() + ": saved again");
+        cannotSave_.clear();
     }
     dirty_.clear();
 #ifdef __EMSCRIPTEN__

@@ -3,8 +3,11 @@
 // 32-bit integers and strings under case-sensitive keys. Writes are visible to reads at
 // once; flush() commits every change since the last flush in one transaction, so a crash
 // never leaves a half-written store. A store file that is corrupt or unreadable, that is
-// not shaped as a store, or that would refuse every write, is moved aside (never deleted,
-// never over a copy kept before) with a clear message, and the game starts with a fresh one.
+// not shaped as a store is moved aside (never deleted, never over a copy kept before) with a
+// clear message, and the game starts with a fresh one. A store that reads well but cannot be
+// written (a read-only or immutable file, a folder that takes no journal) is opened as it is
+// for the run: the progress shows, and cannotSave() says why it will not be kept. A flush the
+// disk refuses is tried again (retry()), and what it could not keep stays listed (unsaved()).
 // A healthy store that another process holds locked is not corrupt: opening waits for it
 // (busyWait) and, if it stays locked, leaves the file untouched and says so (locked()); the
 // game then must not run on without its progress. Main thread only.
@@ -47,6 +50,14 @@ public:
     std::vector<std::pair<std::string, Value>> entries() const { return {values_.begin(), values_.end()}; }
     // Commits all changes since the last flush. False (and logged) if the disk refused.
     bool flush();
+    // After a refused flush, flushes again once a few seconds have passed (every frame).
+    void retry();
+    // Why progress cannot be kept, in the player's words ("the disk is full"); empty while
+    // the store can be written. Set at open or by the first refused flush; cleared when a
+    // flush goes through again.
+    const std::string& cannotSave() const { return cannotSave_; }
+    // Keys changed since the last flush that went through.
+    std::vector<std::string> unsaved() const { return {dirty_.begin(), dirty_.end()}; }
 
     const std::filesystem::path& file() const { return file_; }
     bool persistent() const { return db_ != nullptr; }
@@ -61,12 +72,16 @@ private:
     int readAll();           // an SQLite result code
     void moveAside(const std::string& problem);
     void closeDb();
+    std::string folderRefusal() const;   // why the folder takes no journal; empty if it does
+    std::string fileRefusal() const;     // why the file cannot be written; empty if it can
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     std::chrono::milliseconds busyWait_;
     bool locked_ = false;
     std::string problem_;
+    std::string cannotSave_;
+    std::chrono::steady_clock::time_point lastTry_{};
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;
 };

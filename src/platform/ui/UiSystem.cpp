@@ -187,7 +187,10 @@ void UiSystem::beginFrame() {
     if (in.pointerWentDown()) {
         if (Button* old = pressed_.get()) old->pressed = false;
         pressed_ = usable(under) ? Ref<Button>(under) : Ref<Button>();
-        if (Button* b = pressed_.get()) b->pressed = true;
+        if (Button* b = pressed_.get()) {
+            b->pressed = true;
+            if (const UiRect* r = UiRect::on(*b->object())) pressedRect_ = r->screenRect;
+        }
         // A press on a field gives it the focus; a press anywhere else takes the focus away.
         if (InputField* f = focused_.get(); f && f != fieldUnder) f->blur();
         focused_ = Ref<InputField>();
@@ -201,11 +204,37 @@ void UiSystem::beginFrame() {
         pressed_ = Ref<Button>();
         if (b) {
             b->pressed = false;
-            if (b == under && usable(b) && b->object()->activeInHierarchy()) b->click();
+            // A control that moves or pulses under a still finger (one just paged to, say)
+            // still takes the tap where it stood when the finger came down.
+            bool stillOn = b == under || (!under && pressedRect_.contains(in.pointerPosition()));
+            if (stillOn && usable(b) && b->object()->activeInHierarchy()) b->click();
         }
     }
+    pressWithOtherFingers();
     handleTyping();
     pressShortcuts(engine_, *this, raisedActions(in));
+}
+
+void UiSystem::pressWithOtherFingers() {
+    auto usable = [](Button* b) { return b && b->interactable && b->enabled && b->object()->activeInHierarchy(); };
+    for (const Touch& t : engine_.input().touches()) {
+        if (t.drivesPointer) continue;   // the pointer's own press, above
+        if (t.phase == TouchPhase::Began) {
+            Button* b = buttonAt(t.position);
+            if (!usable(b)) continue;
+            const UiRect* r = UiRect::on(*b->object());
+            fingerPresses_[t.id] = {Ref<Button>(b), r ? r->screenRect : ScreenRect{t.position, t.position}};
+        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            auto it = fingerPresses_.find(t.id);
+            if (it == fingerPresses_.end()) continue;
+            FingerPress press = it->second;
+            fingerPresses_.erase(it);
+            Button* b = press.button.get();
+            Button* now = buttonAt(t.position);
+            bool stillOn = now == b || (!now && press.rect.contains(t.position));
+            if (t.phase == TouchPhase::Ended && stillOn && usable(b)) b->click();
+        }
+    }
 }
 
 void UiSystem::handleTyping() {

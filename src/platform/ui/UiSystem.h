@@ -8,6 +8,7 @@
 // (Shortcut.h). The renderer lays out again before it draws, so
 // what shows matches the end of the frame. Screen positions are pixels from the bottom left.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/math/Vec.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/UiRect.h"
 
 namespace rollway {
 
@@ -74,6 +76,14 @@ private:
     std::vector<WorldText*> worldTexts_;
     std::vector<std::pair<Canvas*, Object*>> canvases_;
     Ref<Button> pressed_;
+    ScreenRect pressedRect_;   // where the pressed button stood when the press began
+    // Fingers other than the pointer's on a button: a second thumb's tap is a tap too.
+    struct FingerPress {
+        Ref<Button> button;
+        ScreenRect rect;
+    };
+    std::map<int, FingerPress> fingerPresses_;
+    void pressWithOtherFingers();
     Ref<InputField> focused_;
 };
 

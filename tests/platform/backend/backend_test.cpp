@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 #include <thread>
 
 #include "platform/backend/Backend.h"
@@ -107,17 +109,49 @@ TEST(EmbeddedBackend, KeepsTheLeaderboardsRulesForNamesAndScores) {
     EXPECT_EQ(me.login("me").profile->displayName, "Roller");
 }
 
-TEST(EmbeddedBackend, AFileThatIsNotALeaderboardFailsEveryRequestWithAReport) {
+TEST(EmbeddedBackend, AFileThatIsNotALeaderboardIsKeptAsideForAFreshBoard) {
+    Log::setEcho(false);
     TempDir dir;
     std::ofstream(dir.path() / "backend.db") << "not a database at all, just words";
-    EmbeddedBackend broken(dir.path());
-    EXPECT_NE(broken.describe().find("unusable"), std::string::npos);
-    try {
-        broken.login("me");
-        FAIL() << "a broken file logged in";
-    } catch (const BackendError& e) {
-        EXPECT_NE(e.report.find("cannot be used"), std::string::npos) << e.report;
+    EmbeddedBackend board(dir.path());
+    EXPECT_NE(board.describe().find("kept as backend.db.corrupt-"), std::string::npos) << board.describe();
+    EXPECT_EQ(board.describe().find("unusable"), std::string::npos) << board.describe();
+    board.login("me");
+    board.postStatistic(77);
+    EXPECT_EQ(board.readAroundMe().value, 77);
+}
+
+// Where the file cannot be moved (a folder that takes no change), every request fails with
+// one line for the player, and what SQLite said stays in the log.
+TEST(EmbeddedBackend, AnUnusableFileThatCannotBeMovedFailsEveryRequestWithOneLine) {
+    Log::setEcho(false);
+    TempDir dir;
+    auto folder = dir.path() / "data";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "backend.db") << "not a database at all, just words";
+    bool root = ::geteuid() == 0;
+    // Root passes over permission bits, not over an immutable folder.
+    if (root) {
+        if (std::system(("chattr +i '" + folder.string() + "' 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "chattr +i is not possible here";
+    } else {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     }
+    std::string report;
+    {
+        EmbeddedBackend broken(folder);
+        EXPECT_NE(broken.describe().find("unusable"), std::string::npos);
+        try {
+            broken.login("me");
+        } catch (const BackendError& e) {
+            report = e.report;
+        }
+    }
+    if (root) std::system(("chattr -i '" + folder.string() + "'").c_str());
+    else std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_EQ(report, "The leaderboard on this device cannot be used.");
+    std::ifstream in(folder / "backend.db");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "not a database at all, just words");
 }
 
 TEST(HttpBackend, TakesOnlyServerAddresses) {
@@ -125,7 +159,9 @@ TEST(HttpBackend, TakesOnlyServerAddresses) {
     const Case cases[] = {{"http://127.0.0.1:8080", true}, {"https://scores.example.com", true},
                           {"http://localhost/", true},      {"ftp://example.com", false},
                           {"http://", false},               {"example.com", false},
-                          {"http://host:8080/v1", false},   {"http://host:123456", false}};
+                          {"http://host:8080/v1", false},   {"http://host:123456", false},
+                          {"http://127.0.0.1:99999", false}, {"http://host:0", false},
+                          {"http://host:65535", true}};
     for (const Case& c : cases) {
         std::string why;
         EXPECT_EQ(validServerUrl(c.url, why), c.ok) << c.url;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/store/PrefsStore.h"
@@ -177,4 +179,50 @@ TEST_F(LockedStore, ALockLetGoWithinTheWaitIsWaitedFor) {
 }
 
 }  // namespace
+}  // namespace rollway::test
+
+namespace rollway::test {
+namespace {
+
+// Makes a folder refuse new files: chattr +i for root (who passes over permission bits),
+// the permission bits for anyone else. False when neither is possible here.
+bool refuseNewFiles(const std::filesystem::path& dir, bool refuse) {
+    if (::geteuid() == 0)
+        return std::system(("chattr " + std::string(refuse ? "+i" : "-i") + " '" + dir.string() + "' 2>/dev/null").c_str()) == 0;
+    std::filesystem::permissions(dir, refuse ? std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
+                                             : std::filesystem::perms::owner_all);
+    return true;
+}
+
+}  // namespace
+
+// A flush the folder refuses (no journal can be made) keeps the change in memory, says why in
+// the player's words and lists what waits; it is tried again after a pause and goes through
+// once the folder takes files again.
+TEST(PrefsStore, ARefusedFlushIsTriedAgainAndGoesThroughOnceTheDiskTakesIt) {
+    Log::setEcho(false);
+    TempDir dir;
+    auto data = dir.path() / "data";
+    { PrefsStore first(data); first.setInt("Coins", 1); }
+    PrefsStore store(data);
+    EXPECT_EQ(store.cannotSave(), "");
+    if (!refuseNewFiles(data, true)) GTEST_SKIP() << "no folder here can be made to refuse new files";
+    store.setInt("Coins", 2);
+    bool flushed = store.flush();
+    std::string why = store.cannotSave();
+    store.retry();   // too soon after the refusal: not tried yet
+    refuseNewFiles(data, false);
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(why, "the data folder is write-protected");
+    EXPECT_EQ(store.unsaved(), std::vector<std::string>{"Coins"});
+    EXPECT_EQ(PrefsStore(data).getInt("Coins"), 1);
+    store.retry();
+    EXPECT_EQ(store.cannotSave(), why);   // the pause is not over
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    store.retry();
+    EXPECT_EQ(store.cannotSave(), "");
+    EXPECT_TRUE(store.unsaved().empty());
+    EXPECT_EQ(PrefsStore(data).getInt("Coins"), 2);
+}
+
 }  // namespace rollway::test
