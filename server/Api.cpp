@@ -244,7 +244,7 @@ void Api::setDisplayName(const Request& req, Response& res) {
         case Rename::renamed: break;
     }
     cache_.drop();
-    sendJson(res, 200, json{{"display_name", text}});
+    sendJson(res, 200, json{{"display_name", result.name}});
 }
 
 void Api::postStatistics(const Request& req, Response& res) {

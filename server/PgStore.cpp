@@ -67,9 +67,31 @@ constexpr Statement statements[] = {
     {"add_session", "INSERT INTO sessions(ticket_hash, account_id, expires_at) VALUES($1, $2, $3)"},
     {"find_session", "SELECT account_id, expires_at FROM sessions WHERE ticket_hash = $1"},
     {"ping", "SELECT 1"},
+    {"named_accounts", "SELECT id, display_name FROM accounts WHERE display_name IS NOT NULL ORDER BY id"},
+    {"name_key_rules", "SELECT value FROM rollway_meta WHERE key = 'name_keys'"},
+    {"clear_name_keys", "UPDATE accounts SET name_key = NULL WHERE name_key IS NOT NULL"},
+    {"set_name_keys",
+     "UPDATE accounts a SET name_key = k.key FROM unnest($1::bigint[], $2::text[]) AS k(id, key) WHERE a.id = k.id"},
+    {"set_name_key_rules",
+     "INSERT INTO rollway_meta VALUES('name_keys', $1) ON CONFLICT (key) DO UPDATE SET value = EXCLUDED.value"},
 };
 
 constexpr const char* uniqueViolation = "23505";
+
+// A PostgreSQL array literal of `items`, each quoted (the values stay parameters).
+template <class Item> std::string arrayLiteral(const std::vector<Item>& items) {
+    std::string out = "{";
+    for (const auto& item : items) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        for (char ch : std::string(item)) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
 
 std::int64_t nowMs() {
     using namespace std::chrono;
@@ -286,6 +308,46 @@ Claim PgStore::claimDisplayName(AccountId account, const std::string& name, cons
         auto done = c.expect(std::move(r), "claiming a display name");
         if (done.affected() == 0) throw StoreError("PostgreSQL: no account " + std::to_string(account));
         return Claim::claimed;
+    });
+}
+
+std::vector<NamedAccount> PgStore::namedAccounts() {
+    return with([&](Connection& c) {
+        auto r = c.expect(c.run("named_accounts", {}), "reading the display names");
+        std::vector<NamedAccount> out;
+        out.reserve(std::size_t(r.rows()));
+        for (int i = 0; i < r.rows(); ++i) out.push_back(NamedAccount{r.integer(i, 0), r.text(i, 1).value_or("")});
+        return out;
+    });
+}
+
+std::string PgStore::nameKeyRules() {
+    return with([&](Connection& c) {
+        auto r = c.expect(c.run("name_key_rules", {}), "reading the name key rules");
+        return r.rows() == 0 ? std::string() : r.text(0, 0).value_or("");
+    });
+}
+
+void PgStore::replaceNameKeys(const std::vector<NameKey>& keys, const std::string& rules) {
+    std::vector<std::string> ids;
+    std::vector<std::string> values;
+    for (const auto& k : keys) {
+        ids.push_back(std::to_string(k.account));
+        values.push_back(k.key);
+    }
+    std::string idList = arrayLiteral(ids);
+    std::string keyList = arrayLiteral(values);
+    with([&](Connection& c) {
+        c.expect(c.exec("BEGIN"), "starting to rekey the names");
+        try {
+            c.expect(c.run("clear_name_keys", {}), "clearing the name keys");
+            c.expect(c.run("set_name_keys", {idList, keyList}), "keeping the new name keys");
+            c.expect(c.run("set_name_key_rules", {rules}), "keeping the name key rules");
+            c.expect(c.exec("COMMIT"), "committing the new name keys");
+        } catch (...) {
+            if (!c.broken()) c.exec("ROLLBACK");
+            throw;
+        }
     });
 }
 

@@ -35,6 +35,9 @@ public:
     std::optional<std::string> displayNameByKey(const std::string& key) override;
     leaderboard::Claim claimDisplayName(leaderboard::AccountId account, const std::string& name,
                                         const std::string& key) override;
+    std::vector<leaderboard::NamedAccount> namedAccounts() override;
+    std::string nameKeyRules() override;
+    void replaceNameKeys(const std::vector<leaderboard::NameKey>& keys, const std::string& rules) override;
     leaderboard::Best recordBest(leaderboard::AccountId account, std::int32_t value) override;
     std::vector<leaderboard::Entry> top(std::int64_t start, int count) override;
     std::optional<std::int64_t> position(leaderboard::AccountId account) override;

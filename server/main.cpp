@@ -40,6 +40,15 @@ std::unique_ptr<leaderboard::LeaderboardStore> openStore(const server::ServerFla
     return store;
 }
 
+// Names kept before look-alikes were keyed together get keys by today's rules; names that
+// now share a key are listed (nobody is renamed; the oldest account keeps the key).
+void rekeyNames(leaderboard::LeaderboardStore& store) {
+    for (const auto& clash : leaderboard::Leaderboard(store).rekeyNames())
+        for (const auto& other : clash.others)
+            std::cout << "rollway-server: names: \"" << other << "\" looks like \"" << clash.holder
+                      << "\", which keeps the name; both stay as they are" << std::endl;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +80,7 @@ int main(int argc, char** argv) {
     int port = 0;
     try {
         store = openStore(flags);
+        rekeyNames(*store);
         api = std::make_unique<server::Api>(
             *store, server::ApiSettings{flags.rateLimit, std::chrono::seconds(flags.ticketLifetime)});
         front = std::make_unique<server::HttpFront>(

@@ -1,6 +1,7 @@
 #include "leaderboard/Leaderboard.h"
 
 #include <algorithm>
+#include <map>
 
 namespace rollway::leaderboard {
 
@@ -16,11 +17,37 @@ std::optional<std::string> Leaderboard::find(std::string_view name) {
     return store_.displayNameByKey(nameKey(name));
 }
 
-RenameResult Leaderboard::rename(AccountId account, std::string_view name) {
-    NameFault fault = checkDisplayName(name);
-    if (fault != NameFault::none) return {Rename::invalid, fault};
-    Claim claim = store_.claimDisplayName(account, std::string(name), nameKey(name));
-    return {claim == Claim::claimed ? Rename::renamed : Rename::taken, NameFault::none};
+RenameResult Leaderboard::rename(AccountId account, std::string_view given) {
+    NameFault fault = checkDisplayName(given);
+    if (fault != NameFault::none) return {Rename::invalid, fault, {}};
+    std::string name = normalizeName(given);
+    Claim claim = store_.claimDisplayName(account, name, nameKey(name));
+    if (claim == Claim::taken) return {Rename::taken, NameFault::none, {}};
+    return {Rename::renamed, NameFault::none, name};
+}
+
+std::vector<NameClash> Leaderboard::rekeyNames() {
+    std::string rules(nameKeyRules());
+    if (store_.nameKeyRules() == rules) return {};
+    std::vector<NameKey> keys;
+    std::map<std::string, NameClash> clashes;
+    std::map<std::string, std::string> holders;   // key -> the oldest name holding it
+    for (auto& named : store_.namedAccounts()) {
+        std::string key = nameKey(named.displayName);
+        auto [held, first] = holders.try_emplace(key, named.displayName);
+        if (first) {
+            keys.push_back(NameKey{named.id, key});
+            continue;
+        }
+        auto& clash = clashes[key];
+        clash.key = key;
+        clash.holder = held->second;
+        clash.others.push_back(named.displayName);
+    }
+    store_.replaceNameKeys(keys, rules);
+    std::vector<NameClash> out;
+    for (auto& [key, clash] : clashes) out.push_back(std::move(clash));
+    return out;
 }
 
 Best Leaderboard::post(AccountId account, std::int32_t value) { return store_.recordBest(account, value); }

@@ -27,6 +27,15 @@ enum class Rename { renamed, invalid, taken };
 struct RenameResult {
     Rename outcome = Rename::renamed;
     NameFault fault = NameFault::none;   // why, when invalid
+    std::string name;                    // as registered (NFC), when renamed
+};
+
+// Names already stored that the current rules call the same: the oldest account keeps
+// the key (and so the name against newcomers); the others keep their names, keyless.
+struct NameClash {
+    std::string key;
+    std::string holder;                 // the oldest account's name
+    std::vector<std::string> others;
 };
 
 // The caller's position (none before a first post) and the rows around it.
@@ -46,11 +55,17 @@ public:
     // device without `create`, or an identifier validCustomId refuses.
     std::optional<Account> login(std::string_view customId, bool create);
 
-    // The registered display name equal to `name` without regard to case.
+    // Makes the stored name keys again when the store's were made by other rules (names
+    // kept before look-alikes were keyed together), in one transaction; renames nobody.
+    // Returns the names that now share a key, and nothing when the keys were current.
+    std::vector<NameClash> rekeyNames();
+
+    // The registered display name that looks the same as `name` (see nameKey).
     std::optional<std::string> find(std::string_view name);
 
-    // Registers `name` for the account: refused when the rules refuse it, taken when another
-    // account holds it in any case. The account's own name in another case is a rename.
+    // Registers `name` (in NFC) for the account: refused when the rules refuse it, taken
+    // when another account holds a name that looks the same. The account's own name in
+    // another case is a rename.
     RenameResult rename(AccountId account, std::string_view name);
 
     // Posts a "Leaderboard" value: the account keeps the best it ever posted.

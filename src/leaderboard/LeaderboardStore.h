@@ -49,6 +49,17 @@ struct Session {
 
 enum class Claim { claimed, taken };
 
+struct NamedAccount {
+    AccountId id = 0;
+    std::string displayName;
+};
+
+// A name key and the account that holds it.
+struct NameKey {
+    AccountId account = 0;
+    std::string key;
+};
+
 class StoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -68,6 +79,16 @@ public:
     // Gives `account` the name `name` (key `key`) unless another account holds that key;
     // of two claims of one key at the same moment exactly one is `claimed`.
     virtual Claim claimDisplayName(AccountId account, const std::string& name, const std::string& key) = 0;
+
+    // Every account with a display name, oldest first.
+    virtual std::vector<NamedAccount> namedAccounts() = 0;
+
+    // The rules the stored name keys were made by (nameKeyRules); empty before any.
+    virtual std::string nameKeyRules() = 0;
+
+    // In one transaction: gives each account in `keys` its key, takes the key from every
+    // other account (its display name stays) and remembers `rules`.
+    virtual void replaceNameKeys(const std::vector<NameKey>& keys, const std::string& rules) = 0;
 
     // Keeps `value` as the account's best when it is higher than the best kept. An equal
     // value changes nothing, so the account keeps the place it reached first.

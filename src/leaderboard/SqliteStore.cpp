@@ -353,6 +353,32 @@ Claim SqliteStore::claimDisplayName(AccountId account, const std::string& name, 
     return claim;
 }
 
+std::vector<NamedAccount> SqliteStore::namedAccounts() {
+    return read([&](Connection& c) {
+        std::vector<NamedAccount> out;
+        Query q(c, "SELECT id, display_name FROM accounts WHERE display_name IS NOT NULL ORDER BY id");
+        while (q.step()) out.push_back(NamedAccount{q.integer(0), q.text(1).value_or("")});
+        return out;
+    });
+}
+
+std::string SqliteStore::nameKeyRules() {
+    return read([&](Connection& c) {
+        Query q(c, "SELECT value FROM rollway_meta WHERE key = 'name_keys'");
+        return q.step() ? q.text(0).value_or("") : std::string();
+    });
+}
+
+void SqliteStore::replaceNameKeys(const std::vector<NameKey>& keys, const std::string& rules) {
+    write([&](Connection& c) {
+        c.exec("UPDATE accounts SET name_key = NULL");
+        for (const auto& k : keys) Query(c, "UPDATE accounts SET name_key = ?2 WHERE id = ?1").bind(1, k.account).bind(2, k.key).step();
+        Query(c, "INSERT INTO rollway_meta VALUES('name_keys', ?1) ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+            .bind(1, rules)
+            .step();
+    });
+}
+
 Best SqliteStore::recordBest(AccountId account, std::int32_t value) {
     Best best;
     write([&](Connection& c) {

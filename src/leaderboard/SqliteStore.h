@@ -34,6 +34,9 @@ public:
     std::optional<Account> account(const std::string& customId, bool create) override;
     std::optional<std::string> displayNameByKey(const std::string& key) override;
     Claim claimDisplayName(AccountId account, const std::string& name, const std::string& key) override;
+    std::vector<NamedAccount> namedAccounts() override;
+    std::string nameKeyRules() override;
+    void replaceNameKeys(const std::vector<NameKey>& keys, const std::string& rules) override;
     Best recordBest(AccountId account, std::int32_t value) override;
     std::vector<Entry> top(std::int64_t start, int count) override;
     std::optional<std::int64_t> position(AccountId account) override;

@@ -11,6 +11,7 @@
 
 #include "PgStore.h"
 #include "leaderboard/DisplayName.h"
+#include "leaderboard/Leaderboard.h"
 #include "leaderboard/SqliteStore.h"
 #include "server/support/TempPostgres.h"
 
@@ -161,6 +162,78 @@ TEST_P(Store, WhatWasWrittenIsThereWhenTheStoreOpensAgain) {
     EXPECT_EQ(top[0].displayName, "Annie");
     EXPECT_EQ(again->session("hash")->account, ann);
     EXPECT_NO_THROW(again->ping());
+}
+
+// Names kept by the old rules (case alone): the new keys are made once, nobody is renamed,
+// and the oldest of the look-alikes keeps the name against newcomers.
+TEST_P(Store, NamesKeptBeforeLookAlikesWereKeyedAreRekeyedWithTheirClashesReported) {
+    AccountId ann = account("ann");
+    AccountId bob = account("bob");
+    AccountId cat = account("cat");
+    AccountId dan = account("dan");
+    auto oldKey = [](std::string name) {
+        for (auto& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        return name;
+    };
+    ASSERT_EQ(store_->claimDisplayName(ann, "Rolly", oldKey("Rolly")), Claim::claimed);
+    ASSERT_EQ(store_->claimDisplayName(bob, "R\u043elly", oldKey("R\u043elly")), Claim::claimed);
+    ASSERT_EQ(store_->claimDisplayName(cat, "Tyre", oldKey("Tyre")), Claim::claimed);
+    ASSERT_EQ(store_->claimDisplayName(dan, "Ro1ly", oldKey("Ro1ly")), Claim::claimed);
+
+    Leaderboard board(*store_);
+    auto clashes = board.rekeyNames();
+    ASSERT_EQ(clashes.size(), 1u);
+    EXPECT_EQ(clashes[0].holder, "Rolly");
+    EXPECT_EQ(clashes[0].others, (std::vector<std::string>{"R\u043elly", "Ro1ly"}));
+    EXPECT_TRUE(board.rekeyNames().empty()) << "keys made by today's rules are not made again";
+
+    EXPECT_EQ(store_->account("bob", false)->displayName, "R\u043elly") << "nobody is renamed";
+    EXPECT_EQ(store_->account("dan", false)->displayName, "Ro1ly");
+    EXPECT_EQ(board.find("ROLLY"), "Rolly") << "the oldest holds the key";
+    EXPECT_EQ(board.find("TYRE"), "Tyre");
+    AccountId eve = account("eve");
+    EXPECT_EQ(board.rename(eve, "R0lly").outcome, Rename::taken);
+    EXPECT_EQ(board.rename(eve, "Tyr\u0435").outcome, Rename::invalid) << "a Cyrillic e mixed in";
+    EXPECT_EQ(board.rename(bob, "Bobby").outcome, Rename::renamed) << "a keyless name may still be changed";
+}
+
+// Each look-alike of a taken name is refused, as taken or as invalid; names that only
+// share letters stay free. Through the rules on each store.
+TEST_P(Store, LookAlikesOfATakenNameAreRefused) {
+    Leaderboard board(*store_);
+    AccountId ann = account("ann");
+    ASSERT_EQ(board.rename(ann, "Rolly").outcome, Rename::renamed);
+    ASSERT_EQ(board.rename(account("jo"), "Jos\u00e9").outcome, Rename::renamed);
+    AccountId bob = account("bob");
+    struct Case {
+        const char* what;
+        std::string name;
+        Rename outcome;
+    } cases[] = {
+        {"another case", "rOLLY", Rename::taken},
+        {"a soft hyphen", "Rolly\u00ad", Rename::invalid},
+        {"a variation selector", "Rolly\ufe0e", Rename::invalid},
+        {"a combining grapheme joiner", "Rolly\u034f", Rename::invalid},
+        {"a no-break space", "Rolly\u00a0", Rename::taken},
+        {"a Cyrillic o", "R\u043elly", Rename::invalid},
+        {"fullwidth", "\uff32\uff4f\uff4c\uff4c\uff59", Rename::taken},
+        {"mathematical bold", "\U0001d411\U0001d428\U0001d425\U0001d425\U0001d432", Rename::taken},
+        {"e and a combining acute", "Jose\u0301", Rename::taken},
+        {"combining marks only", "\u0301\u0301\u0301", Rename::invalid},
+        {"tag characters", "Rolly\U000E0072\U000E006F", Rename::invalid},
+        {"a name of its own", "Rollo", Rename::renamed},
+        {"emoji", "\U0001f6de\U0001f6de\U0001f6de", Rename::renamed},
+        {"Japanese", "\u30ed\u30fc\u30e9\u30fc", Rename::renamed},
+        {"Cyrillic alone", "\u0420\u043e\u043b\u043b\u0438", Rename::renamed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(board.rename(bob, c.name).outcome, c.outcome);
+    }
+    auto top = store_->account("ann", false);
+    EXPECT_EQ(top->displayName, "Rolly");
+    auto composed = board.rename(account("zoe"), "Zoe\u0308y");
+    EXPECT_EQ(composed.name, "Zo\u00eby") << "kept composed";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, Store, ::testing::Values(Kind::sqlite, Kind::postgres),

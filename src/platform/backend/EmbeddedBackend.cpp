@@ -40,6 +40,7 @@ EmbeddedBackend::EmbeddedBackend(const std::filesystem::path& dataDir) {
         if (!temporary_) std::filesystem::create_directories(dataDir);
         store_ = std::make_unique<lb::SqliteStore>(file_);
         board_ = std::make_unique<lb::Leaderboard>(*store_);
+        board_->rekeyNames();   // one player: a clash with itself needs no word
     } catch (const std::exception& error) {
         openError_ = error.what();
     }
