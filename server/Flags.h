@@ -11,6 +11,7 @@ namespace rollway::server {
 struct ServerFlags {
     std::string db = "rollway-server.db";   // the SQLite file, unless postgres is set
     std::string postgres;                   // libpq connection string or URL
+    std::string redis;                      // redis://HOST:PORT: the shared rank index; only with postgres
     std::string bind = "127.0.0.1";
     int port = 8080;                        // 0: any free port
     std::string tlsCert;

@@ -52,7 +52,11 @@ constexpr Statement statements[] = {
     {"record_best",
      "INSERT INTO scores(account_id, value, seq) VALUES($1, $2, nextval('score_seq'))"
      " ON CONFLICT (account_id) DO UPDATE SET value = EXCLUDED.value, seq = EXCLUDED.seq"
-     " WHERE scores.value < EXCLUDED.value RETURNING value"},
+     " WHERE scores.value < EXCLUDED.value RETURNING value, seq"},
+    {"bests_after", "SELECT account_id, value, seq FROM scores WHERE account_id > $1 ORDER BY account_id LIMIT 20000"},
+    {"names_of",
+     "SELECT a.display_name FROM unnest($1::bigint[]) WITH ORDINALITY AS k(id, n)"
+     " LEFT JOIN accounts a ON a.id = k.id ORDER BY k.n"},
     {"read_best", "SELECT value FROM scores WHERE account_id = $1"},
     {"top",
      "SELECT a.display_name, s.value FROM scores s JOIN accounts a ON a.id = s.account_id"
@@ -352,9 +356,18 @@ void PgStore::replaceNameKeys(const std::vector<NameKey>& keys, const std::strin
 }
 
 Best PgStore::recordBest(AccountId account, std::int32_t value) {
+    std::optional<Ranked> raised;
+    return recordBest(account, value, raised);
+}
+
+Best PgStore::recordBest(AccountId account, std::int32_t value, std::optional<Ranked>& raised) {
     return with([&](Connection& c) {
+        raised.reset();
         auto r = c.expect(c.run("record_best", {std::to_string(account), std::to_string(value)}), "posting a score");
-        if (r.rows() == 1) return Best{std::int32_t(r.integer(0, 0)), true};
+        if (r.rows() == 1) {
+            raised = Ranked{std::int32_t(r.integer(0, 0)), r.integer(0, 1), account};
+            return Best{raised->value, true};
+        }
         auto kept = c.expect(c.run("read_best", {std::to_string(account)}), "reading a best score");
         if (kept.rows() == 0) throw StoreError("PostgreSQL: no score kept for account " + std::to_string(account));
         return Best{std::int32_t(kept.integer(0, 0)), false};
@@ -396,6 +409,35 @@ std::optional<Session> PgStore::session(const std::string& ticketHash) {
         auto r = c.expect(c.run("find_session", {ticketHash}), "finding a session");
         if (r.rows() == 0) return std::nullopt;
         return Session{r.integer(0, 0), r.integer(0, 1)};
+    });
+}
+
+void PgStore::eachBest(const std::function<void(const std::vector<Ranked>&)>& batch) {
+    std::int64_t after = 0;
+    for (;;) {
+        auto rows = with([&](Connection& c) {
+            auto r = c.expect(c.run("bests_after", {std::to_string(after)}), "reading the board");
+            std::vector<Ranked> out;
+            out.reserve(std::size_t(r.rows()));
+            for (int i = 0; i < r.rows(); ++i)
+                out.push_back(Ranked{std::int32_t(r.integer(i, 1)), r.integer(i, 2), r.integer(i, 0)});
+            return out;
+        });
+        if (rows.empty()) return;
+        after = rows.back().account;
+        batch(rows);
+    }
+}
+
+std::vector<std::optional<std::string>> PgStore::displayNames(const std::vector<AccountId>& accounts) {
+    std::vector<std::string> ids;
+    for (AccountId a : accounts) ids.push_back(std::to_string(a));
+    std::string list = arrayLiteral(ids);
+    return with([&](Connection& c) {
+        auto r = c.expect(c.run("names_of", {list}), "reading display names");
+        std::vector<std::optional<std::string>> out;
+        for (int i = 0; i < r.rows(); ++i) out.push_back(r.text(i, 0));
+        return out;
     });
 }
 

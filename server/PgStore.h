@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "leaderboard/LeaderboardStore.h"
+#include "leaderboard/RankIndex.h"
 
 namespace rollway::server {
 
@@ -44,6 +47,15 @@ public:
     void addSession(const std::string& ticketHash, leaderboard::AccountId account, std::int64_t expiresAtMs) override;
     std::optional<leaderboard::Session> session(const std::string& ticketHash) override;
     void ping() override;
+
+    // For a rank index beside the database (RedisBoard). A post, and the account's best
+    // with when it was reached when the post raised it.
+    leaderboard::Best recordBest(leaderboard::AccountId account, std::int32_t value,
+                                 std::optional<leaderboard::Ranked>& raised);
+    // Every best on the board, in batches, in no order.
+    void eachBest(const std::function<void(const std::vector<leaderboard::Ranked>&)>& batch);
+    // The display names of `accounts` (none for an account without one), in their order.
+    std::vector<std::optional<std::string>> displayNames(const std::vector<leaderboard::AccountId>& accounts);
 
     class Connection;   // one libpq connection with its prepared statements
     class Result;

@@ -42,14 +42,9 @@ constexpr const char* recordBestSql =
     "INSERT INTO scores(account_id, value, seq) VALUES(?1, ?2, (SELECT COALESCE(MAX(seq), 0) + 1 FROM scores))"
     " ON CONFLICT(account_id) DO UPDATE SET value = excluded.value, seq = excluded.seq"
     " WHERE excluded.value > scores.value";
-constexpr const char* readBestSql = "SELECT value FROM scores WHERE account_id = ?1";
-constexpr const char* topSql =
-    "SELECT a.display_name, s.value FROM scores s JOIN accounts a ON a.id = s.account_id"
-    " ORDER BY s.value DESC, s.seq ASC LIMIT ?2 OFFSET ?1";
-constexpr const char* positionSql =
-    "SELECT (SELECT COUNT(*) FROM scores WHERE value > s.value)"
-    " + (SELECT COUNT(*) FROM scores WHERE value = s.value AND seq < s.seq)"
-    " FROM scores s WHERE s.account_id = ?1";
+constexpr const char* readBestSql = "SELECT value, seq FROM scores WHERE account_id = ?1";
+constexpr const char* allBestsSql = "SELECT value, seq, account_id FROM scores";
+constexpr const char* nameOfSql = "SELECT display_name FROM accounts WHERE id = ?1";
 constexpr const char* purgeSessionsSql =
     "DELETE FROM sessions WHERE account_id = ?1 AND (expires_at <= ?2 OR ticket_hash NOT IN"
     " (SELECT ticket_hash FROM sessions WHERE account_id = ?1 ORDER BY expires_at DESC LIMIT ?3))";
@@ -166,6 +161,7 @@ using Query = SqliteStore::Connection::Query;
 
 struct SqliteStore::Write {
     std::function<void(Connection&)> work;
+    std::function<void()> committed;
     std::promise<void> answer;
 };
 
@@ -200,6 +196,13 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
             throw StoreError("leaderboard store " + file_.string() + ": holds other data, not a leaderboard (schema " +
                              version.value_or("missing") + ", expected " + std::to_string(schemaVersion) + ")");
     }
+    {
+        Query all(*writer_, allBestsSql);
+        while (all.step()) {
+            Ranked best{std::int32_t(all.integer(0)), all.integer(1), all.integer(2)};
+            ranks_.place(best, nullptr);
+        }
+    }
 #ifndef __EMSCRIPTEN__
     writerThread_ = std::thread([this] { writerLoop(); });
 #endif
@@ -214,8 +217,8 @@ SqliteStore::~SqliteStore() {
     if (writerThread_.joinable()) writerThread_.join();
 }
 
-void SqliteStore::write(std::function<void(Connection&)> work) {
-    Write job{std::move(work), {}};
+void SqliteStore::write(std::function<void(Connection&)> work, std::function<void()> committed) {
+    Write job{std::move(work), std::move(committed), {}};
     auto answered = job.answer.get_future();
 #ifdef __EMSCRIPTEN__
     // A page has one thread and one player: each write is its own transaction, on the spot.
@@ -282,6 +285,13 @@ void SqliteStore::commit(std::vector<Write*>& batch) {
             if (!e) e = failed;
     }
     for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (!errors[i] && batch[i]->committed) {
+            try {
+                batch[i]->committed();
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
         if (errors[i]) batch[i]->answer.set_exception(errors[i]);
         else batch[i]->answer.set_value();
     }
@@ -379,36 +389,54 @@ void SqliteStore::replaceNameKeys(const std::vector<NameKey>& keys, const std::s
     });
 }
 
+namespace {
+
+std::optional<Ranked> bestOf(SqliteStore::Connection& c, AccountId account) {
+    Query q(c, readBestSql);
+    q.bind(1, account);
+    if (!q.step()) return std::nullopt;
+    return Ranked{std::int32_t(q.integer(0)), q.integer(1), account};
+}
+
+}  // namespace
+
 Best SqliteStore::recordBest(AccountId account, std::int32_t value) {
     Best best;
-    write([&](Connection& c) {
-        Query(c, recordBestSql).bind(1, account).bind(2, value).step();
-        best.improved = c.changes() > 0;
-        Query q(c, readBestSql);
-        q.bind(1, account);
-        if (!q.step()) c.fail("no score kept for account " + std::to_string(account));
-        best.value = std::int32_t(q.integer(0));
-    });
+    std::optional<Ranked> before;
+    std::optional<Ranked> after;
+    write(
+        [&](Connection& c) {
+            before = bestOf(c, account);
+            Query(c, recordBestSql).bind(1, account).bind(2, value).step();
+            best.improved = c.changes() > 0;
+            after = bestOf(c, account);
+            if (!after) c.fail("no score kept for account " + std::to_string(account));
+            best.value = after->value;
+        },
+        [&] {
+            if (best.improved) ranks_.place(*after, before ? &*before : nullptr);
+        });
     return best;
 }
 
 std::vector<Entry> SqliteStore::top(std::int64_t start, int count) {
+    auto ranked = ranks_.range(start, count);
     return read([&](Connection& c) {
         std::vector<Entry> rows;
-        Query q(c, topSql);
-        q.bind(1, start).bind(2, std::int64_t(count));
-        while (q.step()) rows.push_back(Entry{start + std::int64_t(rows.size()), q.text(0), std::int32_t(q.integer(1))});
+        rows.reserve(ranked.size());
+        for (const auto& r : ranked) {
+            Query q(c, nameOfSql);
+            q.bind(1, r.account);
+            rows.push_back(Entry{start + std::int64_t(rows.size()), q.step() ? q.text(0) : std::nullopt, r.value});
+        }
         return rows;
     });
 }
 
 std::optional<std::int64_t> SqliteStore::position(AccountId account) {
-    return read([&](Connection& c) -> std::optional<std::int64_t> {
-        Query q(c, positionSql);
-        q.bind(1, account);
-        if (!q.step()) return std::nullopt;
-        return q.integer(0);
-    });
+    auto best = read([&](Connection& c) { return bestOf(c, account); });
+    if (!best) return std::nullopt;
+    return ranks_.positionOf(best->value, best->seq);
 }
 
 void SqliteStore::addSession(const std::string& ticketHash, AccountId account, std::int64_t expiresAtMs) {

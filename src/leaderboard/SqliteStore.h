@@ -8,6 +8,11 @@
 // transaction (each in its own savepoint, so one failing write fails alone) and then
 // answers them all: many players posting at once share one disk sync. Every call blocks
 // until its answer; any thread. In a page (no threads) each write commits on the spot.
+//
+// Positions and pages of the board come from an order-statistic index in memory (loaded
+// when the store opens, changed by each post right after its commit and before its
+// answer), so reading rank N costs log N, not N. The file is this process's alone: a
+// second process writing it would not be seen in the index.
 
 #include <condition_variable>
 #include <filesystem>
@@ -18,6 +23,7 @@
 #include <vector>
 
 #include "leaderboard/LeaderboardStore.h"
+#include "leaderboard/RankIndex.h"
 
 namespace rollway::leaderboard {
 
@@ -51,7 +57,8 @@ private:
 
     // Runs `work` in the writer's next transaction and returns once that is committed;
     // rethrows what `work` threw, or StoreError when the commit failed.
-    void write(std::function<void(Connection&)> work);
+    // `committed` runs after the commit, on the writer, before the answer.
+    void write(std::function<void(Connection&)> work, std::function<void()> committed = {});
     void writerLoop();
     void commit(std::vector<Write*>& batch);
 
@@ -71,6 +78,8 @@ private:
     std::vector<Write*> queue_;
     bool stopping_ = false;
     std::thread writerThread_;
+
+    RankIndex ranks_;
 };
 
 }  // namespace rollway::leaderboard
