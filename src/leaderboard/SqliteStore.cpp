@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <map>
 #include <unordered_map>
 
 #include <sqlite3.h>
@@ -159,6 +160,25 @@ private:
 
 using Query = SqliteStore::Connection::Query;
 
+namespace {
+
+// The index of a file, shared by its stores in this process; `load` fills a new one.
+std::shared_ptr<RankIndex> sharedIndex(const std::filesystem::path& file, const std::function<void(RankIndex&)>& load) {
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<RankIndex>> open;
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(file, ec);
+    std::string key = ec ? file.string() : canonical.string();
+    std::lock_guard lock(mutex);
+    if (auto index = open[key].lock()) return index;
+    auto index = std::make_shared<RankIndex>();
+    load(*index);
+    open[key] = index;
+    return index;
+}
+
+}  // namespace
+
 struct SqliteStore::Write {
     std::function<void(Connection&)> work;
     std::function<void()> committed;
@@ -196,13 +216,10 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
             throw StoreError("leaderboard store " + file_.string() + ": holds other data, not a leaderboard (schema " +
                              version.value_or("missing") + ", expected " + std::to_string(schemaVersion) + ")");
     }
-    {
+    ranks_ = sharedIndex(file_, [&](RankIndex& index) {
         Query all(*writer_, allBestsSql);
-        while (all.step()) {
-            Ranked best{std::int32_t(all.integer(0)), all.integer(1), all.integer(2)};
-            ranks_.place(best, nullptr);
-        }
-    }
+        while (all.step()) index.place(Ranked{std::int32_t(all.integer(0)), all.integer(1), all.integer(2)}, nullptr);
+    });
 #ifndef __EMSCRIPTEN__
     writerThread_ = std::thread([this] { writerLoop(); });
 #endif
@@ -414,13 +431,13 @@ Best SqliteStore::recordBest(AccountId account, std::int32_t value) {
             best.value = after->value;
         },
         [&] {
-            if (best.improved) ranks_.place(*after, before ? &*before : nullptr);
+            if (best.improved) ranks_->place(*after, before ? &*before : nullptr);
         });
     return best;
 }
 
 std::vector<Entry> SqliteStore::top(std::int64_t start, int count) {
-    auto ranked = ranks_.range(start, count);
+    auto ranked = ranks_->range(start, count);
     return read([&](Connection& c) {
         std::vector<Entry> rows;
         rows.reserve(ranked.size());
@@ -436,7 +453,7 @@ std::vector<Entry> SqliteStore::top(std::int64_t start, int count) {
 std::optional<std::int64_t> SqliteStore::position(AccountId account) {
     auto best = read([&](Connection& c) { return bestOf(c, account); });
     if (!best) return std::nullopt;
-    return ranks_.positionOf(best->value, best->seq);
+    return ranks_->positionOf(best->value, best->seq);
 }
 
 void SqliteStore::addSession(const std::string& ticketHash, AccountId account, std::int64_t expiresAtMs) {

@@ -11,8 +11,9 @@
 //
 // Positions and pages of the board come from an order-statistic index in memory (loaded
 // when the store opens, changed by each post right after its commit and before its
-// answer), so reading rank N costs log N, not N. The file is this process's alone: a
-// second process writing it would not be seen in the index.
+// answer), so reading rank N costs log N, not N. Stores of one file in one process share
+// one index; the file is this process's alone: another process writing it would not be
+// seen in the index.
 
 #include <condition_variable>
 #include <filesystem>
@@ -79,7 +80,7 @@ private:
     bool stopping_ = false;
     std::thread writerThread_;
 
-    RankIndex ranks_;
+    std::shared_ptr<RankIndex> ranks_;
 };
 
 }  // namespace rollway::leaderboard
