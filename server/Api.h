@@ -19,6 +19,7 @@ namespace rollway::server {
 struct ApiSettings {
     int rateLimit = 20;                               // requests per second per address and per account; 0 off
     std::chrono::seconds ticketLifetime{86400};
+    std::int64_t pointsPerSecond = leaderboard::maxPointsPerSecond;   // the plausibility ceiling
 };
 
 class Api {
@@ -35,6 +36,7 @@ private:
     void login(const Request& req, Response& res);
     void findAccount(const Request& req, Response& res);
     void setDisplayName(const Request& req, Response& res);
+    void startRun(const Request& req, Response& res);
     void postStatistics(const Request& req, Response& res);
     void readTop(const Request& req, Response& res);
     void readAroundMe(const Request& req, Response& res);

@@ -7,7 +7,7 @@ namespace rollway::server {
 const char* const serverUsage =
     "usage: rollway-server [--db FILE | --postgres URL [--redis URL]] [--port N] [--bind ADDR] [--web DIR]\n"
     "                      [--tls-cert FILE --tls-key FILE] [--rate-limit N] [--threads N]\n"
-    "                      [--ticket-lifetime SECONDS]\n"
+    "                      [--ticket-lifetime SECONDS] [--points-per-second N]\n"
     "  --db FILE              the SQLite store (default rollway-server.db)\n"
     "  --postgres URL         a PostgreSQL database instead, shared by any number of servers\n"
     "                         (keep its password in PGPASSWORD or ~/.pgpass, not in the URL)\n"
@@ -19,6 +19,7 @@ const char* const serverUsage =
     "  --rate-limit N         requests per second per address and per player (default 20; 0 off)\n"
     "  --threads N            connections served at once (default 128)\n"
     "  --ticket-lifetime S    how long a login's ticket lasts (default 86400 = a day)\n"
+    "  --points-per-second N  the most points a run may post per second of its time (default 400)\n"
     "  --web DIR              serve the web build's page from DIR at /play/ (scripts/web makes it)\n";
 
 namespace {
@@ -52,6 +53,7 @@ ParsedFlags parseFlags(const std::vector<std::string>& args) {
         {"--rate-limit", &flags.rateLimit, 0, 1'000'000},
         {"--threads", &flags.threads, 1, 1024},
         {"--ticket-lifetime", &flags.ticketLifetime, 1, 30 * 86400},
+        {"--points-per-second", &flags.pointsPerSecond, 1, 2'000'000'000},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];

@@ -19,6 +19,7 @@ struct ServerFlags {
     int rateLimit = 20;                     // per second, per address and per account; 0 off
     int threads = 128;                      // connections served at once
     int ticketLifetime = 86400;             // seconds
+    int pointsPerSecond = 400;              // the most a run may score a second (docs/server.md)
     std::string web;                        // the web build's folder, served at /play/; empty: none
 };
 

@@ -41,7 +41,13 @@ public:
     std::vector<leaderboard::NamedAccount> namedAccounts() override;
     std::string nameKeyRules() override;
     void replaceNameKeys(const std::vector<leaderboard::NameKey>& keys, const std::string& rules) override;
-    leaderboard::Best recordBest(leaderboard::AccountId account, std::int32_t value) override;
+    leaderboard::Best recordBest(leaderboard::AccountId account, std::int32_t value,
+                                 const leaderboard::Record& record = {}) override;
+    std::vector<leaderboard::Entry> weekTop(std::int64_t week, std::int64_t start, int count) override;
+    std::optional<std::int64_t> weekPosition(std::int64_t week, leaderboard::AccountId account) override;
+    leaderboard::RunId startRun(leaderboard::AccountId account, std::int64_t nowMs, const std::string& environment) override;
+    std::optional<leaderboard::Run> run(leaderboard::RunId id) override;
+    bool closeRun(leaderboard::RunId id) override;
     std::vector<leaderboard::Entry> top(std::int64_t start, int count) override;
     std::optional<std::int64_t> position(leaderboard::AccountId account) override;
     void addSession(const std::string& ticketHash, leaderboard::AccountId account, std::int64_t expiresAtMs) override;
@@ -50,12 +56,14 @@ public:
 
     // For a rank index beside the database (RedisBoard). A post, and the account's best
     // with when it was reached when the post raised it.
-    leaderboard::Best recordBest(leaderboard::AccountId account, std::int32_t value,
+    leaderboard::Best recordBest(leaderboard::AccountId account, std::int32_t value, const leaderboard::Record& record,
                                  std::optional<leaderboard::Ranked>& raised);
     // Every best on the board, in batches, in no order.
     void eachBest(const std::function<void(const std::vector<leaderboard::Ranked>&)>& batch);
-    // The display names of `accounts` (none for an account without one), in their order.
-    std::vector<std::optional<std::string>> displayNames(const std::vector<leaderboard::AccountId>& accounts);
+    // The display names of `accounts` (none for an account without one) and the road of
+    // each one's best, in their order.
+    std::vector<std::pair<std::optional<std::string>, std::string>> displayNames(
+        const std::vector<leaderboard::AccountId>& accounts);
 
     class Connection;   // one libpq connection with its prepared statements
     class Result;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <tuple>
 #include <unordered_map>
 
 #include <hiredis/hiredis.h>
@@ -320,9 +321,9 @@ bool RedisBoard::waitRanking(int ms) {
     return wake_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return whole_.load(); });
 }
 
-Best RedisBoard::recordBest(AccountId account, std::int32_t value) {
+Best RedisBoard::recordBest(AccountId account, std::int32_t value, const Record& record) {
     std::optional<Ranked> raised;
-    Best best = store_.recordBest(account, value, raised);
+    Best best = store_.recordBest(account, value, record, raised);
     if (!raised) return best;
     auto placed = command([&](redisContext* c) {
         Reply r(runScript(c, placeScript, {boardKey, memberKey, std::to_string(account), std::to_string(raised->value),
@@ -369,10 +370,13 @@ std::vector<Entry> RedisBoard::top(std::int64_t start, int count) {
         if (page && *page) {
             std::vector<AccountId> ids;
             for (const auto& r : **page) ids.push_back(r.account);
-            auto names = ids.empty() ? std::vector<std::optional<std::string>>{} : store_.displayNames(ids);
+            auto names = ids.empty() ? decltype(store_.displayNames(ids)){} : store_.displayNames(ids);
             std::vector<Entry> rows;
-            for (std::size_t i = 0; i < ids.size(); ++i)
-                rows.push_back(Entry{start + std::int64_t(i), i < names.size() ? names[i] : std::nullopt, (**page)[i].value});
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                Entry row{start + std::int64_t(i), std::nullopt, (**page)[i].value, ""};
+                if (i < names.size()) std::tie(row.displayName, row.environment) = names[i];
+                rows.push_back(std::move(row));
+            }
             return rows;
         }
         lost();

@@ -68,7 +68,20 @@ public:
     }
     void ping() override { store_.ping(); }
 
-    leaderboard::Best recordBest(leaderboard::AccountId account, std::int32_t value) override;
+    std::vector<leaderboard::Entry> weekTop(std::int64_t week, std::int64_t start, int count) override {
+        return store_.weekTop(week, start, count);
+    }
+    std::optional<std::int64_t> weekPosition(std::int64_t week, leaderboard::AccountId account) override {
+        return store_.weekPosition(week, account);
+    }
+    leaderboard::RunId startRun(leaderboard::AccountId account, std::int64_t nowMs, const std::string& environment) override {
+        return store_.startRun(account, nowMs, environment);
+    }
+    std::optional<leaderboard::Run> run(leaderboard::RunId id) override { return store_.run(id); }
+    bool closeRun(leaderboard::RunId id) override { return store_.closeRun(id); }
+
+    leaderboard::Best recordBest(leaderboard::AccountId account, std::int32_t value,
+                                 const leaderboard::Record& record = {}) override;
     std::vector<leaderboard::Entry> top(std::int64_t start, int count) override;
     std::optional<std::int64_t> position(leaderboard::AccountId account) override;
 

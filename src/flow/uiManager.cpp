@@ -6,6 +6,7 @@
 #include "economy/coinsManager.h"
 #include "flow/gameManager.h"
 #include "flow/runFigures.h"
+#include "menu/backendManager.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
@@ -63,6 +64,7 @@ void uiManager::StartGame() {
     // The best as the run begins, for the game-over panel's "new best" (a menu that loads
     // the best does so before the tap).
     if (gameManager* game = gameManager::Instance.get()) bestAtStart_ = game->highScore();
+    if (backendManager* backend = backendManager::instance.get()) backend->startRun();
 }
 
 void uiManager::deactive_AllPanelsExceptsControls() {

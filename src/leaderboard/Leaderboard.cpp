@@ -1,9 +1,30 @@
 #include "leaderboard/Leaderboard.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 namespace rollway::leaderboard {
+
+namespace {
+
+constexpr std::int64_t weekMs = 7 * 86'400'000LL;
+constexpr std::int64_t firstMondayMs = 4 * 86'400'000LL;   // 1970-01-01 was a Thursday
+
+std::int64_t systemNowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::int64_t weekOf(std::int64_t unixMs) {
+    std::int64_t since = unixMs - firstMondayMs;
+    return since >= 0 ? since / weekMs : -((-since + weekMs - 1) / weekMs);
+}
+
+Leaderboard::Leaderboard(LeaderboardStore& store, Clock clock)
+    : store_(store), clock_(clock ? std::move(clock) : Clock(systemNowMs)) {}
 
 bool Leaderboard::validCustomId(std::string_view customId) { return plainText(customId, maxCustomIdBytes); }
 
@@ -50,23 +71,69 @@ std::vector<NameClash> Leaderboard::rekeyNames() {
     return out;
 }
 
-Best Leaderboard::post(AccountId account, std::int32_t value) { return store_.recordBest(account, value); }
-
-std::vector<Entry> Leaderboard::top(std::int64_t start, int count) {
-    return store_.top(std::max<std::int64_t>(start, 0), std::clamp(count, 1, maxRows));
+Best Leaderboard::post(AccountId account, std::int32_t value, const std::string& environment) {
+    return store_.recordBest(account, value, Record{environment, weekOf(clock_())});
 }
 
-AroundMe Leaderboard::around(AccountId account, int count) {
+RunId Leaderboard::startRun(AccountId account, const std::string& environment) {
+    return store_.startRun(account, clock_(), environment);
+}
+
+RunPostResult Leaderboard::postRun(AccountId account, RunId runId, std::int32_t value) {
+    RunPostResult result;
+    auto run = store_.run(runId);
+    if (!run || run->account != account) {
+        result.outcome = RunPost::unknownRun;
+        return result;
+    }
+    std::int64_t now = clock_();
+    std::int64_t elapsedMs = std::max<std::int64_t>(0, now - run->startedAtMs) + runGraceMs;
+    result.ceiling = elapsedMs * pointsPerSecond_ / 1000;
+    if (run->posted) {
+        result.outcome = RunPost::alreadyPosted;
+        return result;
+    }
+    if (value > result.ceiling) {
+        result.outcome = RunPost::implausible;
+        return result;
+    }
+    if (!store_.closeRun(runId)) {
+        result.outcome = RunPost::alreadyPosted;
+        return result;
+    }
+    result.best = store_.recordBest(account, value, Record{run->environment, weekOf(now)});
+    return result;
+}
+
+std::optional<std::int64_t> Leaderboard::weekFor(Period period) {
+    if (period == Period::allTime) return std::nullopt;
+    std::int64_t week = weekOf(clock_());
+    return period == Period::week ? week : week - 1;
+}
+
+std::optional<std::int64_t> Leaderboard::position(AccountId account, Period period) {
+    if (auto week = weekFor(period)) return store_.weekPosition(*week, account);
+    return store_.position(account);
+}
+
+std::vector<Entry> Leaderboard::top(std::int64_t start, int count, Period period) {
+    start = std::max<std::int64_t>(start, 0);
+    count = std::clamp(count, 1, maxRows);
+    if (auto week = weekFor(period)) return store_.weekTop(*week, start, count);
+    return store_.top(start, count);
+}
+
+AroundMe Leaderboard::around(AccountId account, int count, Period period) {
     count = std::clamp(count, 1, maxRows);
     AroundMe result;
-    result.position = store_.position(account);
+    result.position = position(account, period);
     if (!result.position) return result;
     std::int64_t start = std::max<std::int64_t>(0, *result.position - (count - 1) / 2);
-    result.entries = store_.top(start, count);
+    result.entries = top(start, count, period);
     // Near the bottom there are fewer rows below: take the missing ones from above.
     if (int(result.entries.size()) < count && start > 0) {
         start = std::max<std::int64_t>(0, start - (count - std::int64_t(result.entries.size())));
-        result.entries = store_.top(start, count);
+        result.entries = top(start, count, period);
     }
     return result;
 }

@@ -34,6 +34,23 @@ struct Entry {
     std::int64_t position = 0;
     std::optional<std::string> displayName;
     std::int32_t value = 0;
+    std::string environment;   // the road of the run that set it; empty when not told
+};
+
+// What comes with a post: the run's road, and the week it counts in (none: all time only).
+struct Record {
+    std::string environment;
+    std::optional<std::int64_t> week;
+};
+
+using RunId = std::int64_t;
+
+// A run the game said it started; a run posts once.
+struct Run {
+    AccountId account = 0;
+    std::int64_t startedAtMs = 0;
+    std::string environment;
+    bool posted = false;
 };
 
 // The value an account keeps after a post, and whether the post raised it.
@@ -91,8 +108,20 @@ public:
     virtual void replaceNameKeys(const std::vector<NameKey>& keys, const std::string& rules) = 0;
 
     // Keeps `value` as the account's best when it is higher than the best kept. An equal
-    // value changes nothing, so the account keeps the place it reached first.
-    virtual Best recordBest(AccountId account, std::int32_t value) = 0;
+    // value changes nothing, so the account keeps the place it reached first. With a week,
+    // the same for the account's best of that week (in the same transaction); weeks before
+    // the one before it are forgotten.
+    virtual Best recordBest(AccountId account, std::int32_t value, const Record& record = {}) = 0;
+
+    // The board of one week, as top and position are for all time.
+    virtual std::vector<Entry> weekTop(std::int64_t week, std::int64_t start, int count) = 0;
+    virtual std::optional<std::int64_t> weekPosition(std::int64_t week, AccountId account) = 0;
+
+    // A run started now; forgets the account's runs of more than a day ago.
+    virtual RunId startRun(AccountId account, std::int64_t nowMs, const std::string& environment) = 0;
+    virtual std::optional<Run> run(RunId id) = 0;
+    // Marks the run posted: true for the one call that found it open.
+    virtual bool closeRun(RunId id) = 0;
 
     // The board from `start` (0 = the best), at most `count` rows: higher values first,
     // equal values in the order they were reached.

@@ -33,6 +33,24 @@ constexpr const char* schemaSql =
     "CREATE INDEX scores_order ON scores(value DESC, seq);"
     "CREATE INDEX scores_seq ON scores(seq);";
 
+// Added after the first schema: made when absent, on every open.
+constexpr const char* laterTablesSql =
+    "CREATE TABLE IF NOT EXISTS runs ("
+    " id INTEGER PRIMARY KEY,"
+    " account_id INTEGER NOT NULL REFERENCES accounts(id),"
+    " started_at INTEGER NOT NULL,"
+    " environment TEXT NOT NULL,"
+    " posted INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX IF NOT EXISTS runs_account ON runs(account_id, started_at);"
+    "CREATE TABLE IF NOT EXISTS week_scores ("
+    " week INTEGER NOT NULL,"
+    " account_id INTEGER NOT NULL REFERENCES accounts(id),"
+    " value INTEGER NOT NULL,"
+    " seq INTEGER NOT NULL,"
+    " environment TEXT NOT NULL,"
+    " PRIMARY KEY (week, account_id));"
+    "CREATE INDEX IF NOT EXISTS week_scores_order ON week_scores(week, value DESC, seq);";
+
 constexpr const char* findAccountSql = "SELECT id, display_name FROM accounts WHERE custom_id = ?1";
 constexpr const char* createAccountSql =
     "INSERT INTO accounts(custom_id, created_at) VALUES(?1, ?2) ON CONFLICT(custom_id) DO NOTHING";
@@ -40,12 +58,31 @@ constexpr const char* findNameSql = "SELECT display_name FROM accounts WHERE nam
 constexpr const char* claimNameSql = "UPDATE accounts SET display_name = ?2, name_key = ?3 WHERE id = ?1";
 // The sequence number orders equal values by when they were reached.
 constexpr const char* recordBestSql =
-    "INSERT INTO scores(account_id, value, seq) VALUES(?1, ?2, (SELECT COALESCE(MAX(seq), 0) + 1 FROM scores))"
-    " ON CONFLICT(account_id) DO UPDATE SET value = excluded.value, seq = excluded.seq"
+    "INSERT INTO scores(account_id, value, seq, environment)"
+    " VALUES(?1, ?2, (SELECT COALESCE(MAX(seq), 0) + 1 FROM scores), ?3)"
+    " ON CONFLICT(account_id) DO UPDATE SET value = excluded.value, seq = excluded.seq, environment = excluded.environment"
     " WHERE excluded.value > scores.value";
+constexpr const char* recordWeekSql =
+    "INSERT INTO week_scores(week, account_id, value, seq, environment)"
+    " VALUES(?1, ?2, ?3, (SELECT COALESCE(MAX(seq), 0) + 1 FROM week_scores WHERE week = ?1), ?4)"
+    " ON CONFLICT(week, account_id) DO UPDATE SET value = excluded.value, seq = excluded.seq,"
+    " environment = excluded.environment WHERE excluded.value > week_scores.value";
+constexpr const char* forgetWeeksSql = "DELETE FROM week_scores WHERE week < ?1 - 1";
+constexpr const char* weekTopSql =
+    "SELECT a.display_name, w.value, w.environment FROM week_scores w JOIN accounts a ON a.id = w.account_id"
+    " WHERE w.week = ?1 ORDER BY w.value DESC, w.seq LIMIT ?3 OFFSET ?2";
+constexpr const char* weekPositionSql =
+    "SELECT (SELECT COUNT(*) FROM week_scores WHERE week = w.week AND (value > w.value OR (value = w.value AND seq < w.seq)))"
+    " FROM week_scores w WHERE w.week = ?1 AND w.account_id = ?2";
+constexpr const char* startRunSql = "INSERT INTO runs(account_id, started_at, environment) VALUES(?1, ?2, ?3)";
+constexpr const char* forgetRunsSql = "DELETE FROM runs WHERE account_id = ?1 AND started_at < ?2";
+constexpr const char* findRunSql = "SELECT account_id, started_at, environment, posted FROM runs WHERE id = ?1";
+constexpr const char* closeRunSql = "UPDATE runs SET posted = 1 WHERE id = ?1 AND posted = 0";
+constexpr std::int64_t runsKeptMs = 86'400'000;
 constexpr const char* readBestSql = "SELECT value, seq FROM scores WHERE account_id = ?1";
 constexpr const char* allBestsSql = "SELECT value, seq, account_id FROM scores";
-constexpr const char* nameOfSql = "SELECT display_name FROM accounts WHERE id = ?1";
+constexpr const char* nameOfSql =
+    "SELECT a.display_name, s.environment FROM accounts a JOIN scores s ON s.account_id = a.id WHERE a.id = ?1";
 constexpr const char* purgeSessionsSql =
     "DELETE FROM sessions WHERE account_id = ?1 AND (expires_at <= ?2 OR ticket_hash NOT IN"
     " (SELECT ticket_hash FROM sessions WHERE account_id = ?1 ORDER BY expires_at DESC LIMIT ?3))";
@@ -135,6 +172,7 @@ public:
     };
 
     int changes() { return sqlite3_changes(db_); }
+    std::int64_t lastInsert() { return sqlite3_last_insert_rowid(db_); }
 
 private:
     void close() {
@@ -216,6 +254,7 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
             throw StoreError("leaderboard store " + file_.string() + ": holds other data, not a leaderboard (schema " +
                              version.value_or("missing") + ", expected " + std::to_string(schemaVersion) + ")");
     }
+    upgradeSchema();
     ranks_ = sharedIndex(file_, [&](RankIndex& index) {
         Query all(*writer_, allBestsSql);
         while (all.step()) index.place(Ranked{std::int32_t(all.integer(0)), all.integer(1), all.integer(2)}, nullptr);
@@ -223,6 +262,26 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
 #ifndef __EMSCRIPTEN__
     writerThread_ = std::thread([this] { writerLoop(); });
 #endif
+}
+
+void SqliteStore::upgradeSchema() {
+    bool hasEnvironment = false;
+    {
+        Query columns(*writer_, "SELECT COUNT(*) FROM pragma_table_info('scores') WHERE name = 'environment'");
+        hasEnvironment = columns.step() && columns.integer(0) > 0;
+    }
+    writer_->exec("BEGIN IMMEDIATE");
+    try {
+        if (!hasEnvironment) writer_->exec("ALTER TABLE scores ADD COLUMN environment TEXT NOT NULL DEFAULT ''");
+        writer_->exec(laterTablesSql);
+        writer_->exec("COMMIT");
+    } catch (...) {
+        try {
+            writer_->exec("ROLLBACK");
+        } catch (const StoreError&) {
+        }
+        throw;
+    }
 }
 
 SqliteStore::~SqliteStore() {
@@ -417,14 +476,18 @@ std::optional<Ranked> bestOf(SqliteStore::Connection& c, AccountId account) {
 
 }  // namespace
 
-Best SqliteStore::recordBest(AccountId account, std::int32_t value) {
+Best SqliteStore::recordBest(AccountId account, std::int32_t value, const Record& record) {
     Best best;
     std::optional<Ranked> before;
     std::optional<Ranked> after;
     write(
         [&](Connection& c) {
+            if (record.week) {
+                Query(c, recordWeekSql).bind(1, *record.week).bind(2, account).bind(3, value).bind(4, record.environment).step();
+                Query(c, forgetWeeksSql).bind(1, *record.week).step();
+            }
             before = bestOf(c, account);
-            Query(c, recordBestSql).bind(1, account).bind(2, value).step();
+            Query(c, recordBestSql).bind(1, account).bind(2, value).bind(3, record.environment).step();
             best.improved = c.changes() > 0;
             after = bestOf(c, account);
             if (!after) c.fail("no score kept for account " + std::to_string(account));
@@ -444,7 +507,9 @@ std::vector<Entry> SqliteStore::top(std::int64_t start, int count) {
         for (const auto& r : ranked) {
             Query q(c, nameOfSql);
             q.bind(1, r.account);
-            rows.push_back(Entry{start + std::int64_t(rows.size()), q.step() ? q.text(0) : std::nullopt, r.value});
+            bool found = q.step();
+            rows.push_back(Entry{start + std::int64_t(rows.size()), found ? q.text(0) : std::nullopt, r.value,
+                                 found ? q.text(1).value_or("") : ""});
         }
         return rows;
     });
@@ -454,6 +519,55 @@ std::optional<std::int64_t> SqliteStore::position(AccountId account) {
     auto best = read([&](Connection& c) { return bestOf(c, account); });
     if (!best) return std::nullopt;
     return ranks_->positionOf(best->value, best->seq);
+}
+
+std::vector<Entry> SqliteStore::weekTop(std::int64_t week, std::int64_t start, int count) {
+    return read([&](Connection& c) {
+        std::vector<Entry> rows;
+        Query q(c, weekTopSql);
+        q.bind(1, week).bind(2, start).bind(3, std::int64_t(count));
+        while (q.step())
+            rows.push_back(Entry{start + std::int64_t(rows.size()), q.text(0), std::int32_t(q.integer(1)),
+                                 q.text(2).value_or("")});
+        return rows;
+    });
+}
+
+std::optional<std::int64_t> SqliteStore::weekPosition(std::int64_t week, AccountId account) {
+    return read([&](Connection& c) -> std::optional<std::int64_t> {
+        Query q(c, weekPositionSql);
+        q.bind(1, week).bind(2, account);
+        if (!q.step()) return std::nullopt;
+        return q.integer(0);
+    });
+}
+
+RunId SqliteStore::startRun(AccountId account, std::int64_t nowMs, const std::string& environment) {
+    RunId id = 0;
+    write([&](Connection& c) {
+        Query(c, forgetRunsSql).bind(1, account).bind(2, nowMs - runsKeptMs).step();
+        Query(c, startRunSql).bind(1, account).bind(2, nowMs).bind(3, environment).step();
+        id = c.lastInsert();
+    });
+    return id;
+}
+
+std::optional<Run> SqliteStore::run(RunId id) {
+    return read([&](Connection& c) -> std::optional<Run> {
+        Query q(c, findRunSql);
+        q.bind(1, id);
+        if (!q.step()) return std::nullopt;
+        return Run{q.integer(0), q.integer(1), q.text(2).value_or(""), q.integer(3) != 0};
+    });
+}
+
+bool SqliteStore::closeRun(RunId id) {
+    bool closed = false;
+    write([&](Connection& c) {
+        Query(c, closeRunSql).bind(1, id).step();
+        closed = c.changes() == 1;
+    });
+    return closed;
 }
 
 void SqliteStore::addSession(const std::string& ticketHash, AccountId account, std::int64_t expiresAtMs) {

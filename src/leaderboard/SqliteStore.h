@@ -44,7 +44,12 @@ public:
     std::vector<NamedAccount> namedAccounts() override;
     std::string nameKeyRules() override;
     void replaceNameKeys(const std::vector<NameKey>& keys, const std::string& rules) override;
-    Best recordBest(AccountId account, std::int32_t value) override;
+    Best recordBest(AccountId account, std::int32_t value, const Record& record = {}) override;
+    std::vector<Entry> weekTop(std::int64_t week, std::int64_t start, int count) override;
+    std::optional<std::int64_t> weekPosition(std::int64_t week, AccountId account) override;
+    RunId startRun(AccountId account, std::int64_t nowMs, const std::string& environment) override;
+    std::optional<Run> run(RunId id) override;
+    bool closeRun(RunId id) override;
     std::vector<Entry> top(std::int64_t start, int count) override;
     std::optional<std::int64_t> position(AccountId account) override;
     void addSession(const std::string& ticketHash, AccountId account, std::int64_t expiresAtMs) override;
@@ -61,6 +66,7 @@ private:
     // `committed` runs after the commit, on the writer, before the answer.
     void write(std::function<void(Connection&)> work, std::function<void()> committed = {});
     void writerLoop();
+    void upgradeSchema();   // the tables and columns added since the first schema
     void commit(std::vector<Write*>& batch);
 
     // A read-only connection for the length of one read.

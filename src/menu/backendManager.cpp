@@ -144,6 +144,12 @@ Routine backendManager::errorPanels(ObjectRef panel) {
 
 // --- scores ----------------------------------------------------------------------------------------
 
+void backendManager::startRun() {
+    Backend::of(engine()).startRun(engine().prefs().getString("selected_env"), [] {}, [](const BackendError& error) {
+        Log::info("backendManager: the run's start could not be told: " + error.report);
+    });
+}
+
 void backendManager::sendLeaderboard(int score) {
     Backend::of(engine()).postStatistic(score, handler<>(&backendManager::onLeaderboardUpdate),
                                         handler<BackendError>(&backendManager::onError));

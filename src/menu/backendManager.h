@@ -34,6 +34,7 @@ public:
     void created() override;   // registers unless another client is registered
     void started() override;   // logs in once per application, when the network is there
 
+    void startRun();                            // a run begins on the chosen road: its best posts with it
     void sendLeaderboard(int score);            // posts to the "Leaderboard" statistic
     void getLeaderboard();                      // the top ten into the menu's list
     void checkAvailibility(std::string name);   // is the display name free (and register it)

@@ -181,7 +181,8 @@ TEST(OnlineOverHttps, TheServersCertificateIsCheckedAgainstTheAuthoritiesTrusted
     EXPECT_TRUE(client.healthProbe()());
     client.login("secure-device");
     client.setDisplayName("Secure");
-    client.postStatistic(77);
+    client.startRun("city");
+    client.postStatistic(77);   // a run's best at once: within what its first seconds allow
     auto board = client.readBoard(0, 10);
     ASSERT_EQ(board.size(), 1u);
     EXPECT_EQ(board[0].displayName, "Secure");

@@ -38,8 +38,8 @@ TEST(Page, EscapesEveryCharacterThatCouldBeMarkup) {
 }
 
 TEST(Page, ListsTheRowsNumberedFromOneWithNamesAsText) {
-    std::string page = server::leaderboardPage({Entry{0, "<script>alert(1)</script>", 900}, Entry{1, std::nullopt, 800},
-                                                Entry{2, "Rolly", 700}});
+    std::string page = server::leaderboardPage({Entry{0, "<script>alert(1)</script>", 900, "city"}, Entry{1, std::nullopt, 800, ""},
+                                                Entry{2, "Rolly", 700, "snow"}});
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
     auto first = page.find("<span>1</span>"), second = page.find("<span>2</span>"), third = page.find("<span>3</span>");

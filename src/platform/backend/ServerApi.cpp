@@ -104,19 +104,39 @@ void ServerApiService::setDisplayName(const std::string& displayName) {
     request({"PUT", "/v1/me/display-name", json{{"display_name", displayName}}.dump()}, true);
 }
 
-void ServerApiService::postStatistic(std::int32_t value) {
-    json statistic{{"name", "Leaderboard"}, {"value", value}};
-    request({"POST", "/v1/me/statistics", json{{"statistics", json::array({statistic})}}.dump()}, true);
+void ServerApiService::startRun(const std::string& environment) {
+    Reply reply = request({"POST", "/v1/me/runs", json{{"environment", environment}}.dump()}, true);
+    const json& id = reply.body.value("run_id", json(nullptr));
+    if (!id.is_number_integer())
+        throw BackendError{BackendError::Kind::other, "The leaderboard server's run answer has no run id."};
+    std::lock_guard lock(mutex_);
+    runId_ = id.get<std::int64_t>();
 }
 
-std::vector<BackendEntry> ServerApiService::readBoard(std::int64_t start, int count) {
+void ServerApiService::postStatistic(std::int32_t value) {
+    json statistic{{"name", "Leaderboard"}, {"value", value}};
+    json body{{"statistics", json::array({statistic})}};
+    {
+        // A run posts once: the id goes with this post.
+        std::lock_guard lock(mutex_);
+        if (runId_) body["run_id"] = *runId_;
+        runId_.reset();
+    }
+    request({"POST", "/v1/me/statistics", body.dump()}, true);
+}
+
+namespace {
+std::string periodOf(BackendBoard board) { return board == BackendBoard::week ? "&period=week" : ""; }
+}  // namespace
+
+std::vector<BackendEntry> ServerApiService::readBoard(std::int64_t start, int count, BackendBoard board) {
     Reply reply = request({"GET", "/v1/leaderboards/Leaderboard?start=" + std::to_string(start) +
-                                      "&max=" + std::to_string(count), ""}, true);
+                                      "&max=" + std::to_string(count) + periodOf(board), ""}, true);
     return entriesOf(reply.body);
 }
 
-BackendRank ServerApiService::readAroundMe() {
-    Reply reply = request({"GET", "/v1/leaderboards/Leaderboard/around-me?max=1", ""}, true);
+BackendRank ServerApiService::readAroundMe(BackendBoard board) {
+    Reply reply = request({"GET", "/v1/leaderboards/Leaderboard/around-me?max=1" + periodOf(board), ""}, true);
     BackendRank rank;
     const json& position = reply.body.value("position", json(nullptr));
     if (position.is_number_integer()) rank.position = position.get<std::int64_t>();
