@@ -236,6 +236,104 @@ TEST_P(Store, LookAlikesOfATakenNameAreRefused) {
     EXPECT_EQ(composed.name, "Zo\u00eby") << "kept composed";
 }
 
+TEST(Weeks, BeginOnMondayAtMidnightUtc) {
+    constexpr std::int64_t monday = 1'799'020'800'000;   // 2027-01-04 00:00 UTC
+    struct Case {
+        std::int64_t at;
+        std::int64_t week;
+    } cases[] = {
+        {4 * 86'400'000LL, 0},            // 1970-01-05, the first Monday
+        {4 * 86'400'000LL - 1, -1},       // the Sunday before, a millisecond to midnight
+        {0, -1},                          // 1970-01-01, a Thursday
+        {monday, 2974},
+        {monday - 1, 2973},
+        {monday + 7 * 86'400'000LL - 1, 2974},
+        {monday + 7 * 86'400'000LL, 2975},
+    };
+    for (const auto& c : cases) EXPECT_EQ(weekOf(c.at), c.week) << c.at;
+}
+
+// The week's board beside all time's, the clock turned by the test: a post counts in both;
+// a week later the new week starts empty and the last one is still read; a week after that
+// the oldest is gone.
+TEST_P(Store, AWeeksBoardStartsEmptyEachMondayAndKeepsTheWeekBefore) {
+    std::int64_t now = 1'799'020'800'000 + 3 * 3'600'000;   // Monday 03:00 UTC
+    Leaderboard board(*store_, [&] { return now; });
+    AccountId ann = account("ann"), bob = account("bob");
+    board.rename(ann, "Ann");
+    board.rename(bob, "Bob");
+    auto names = [](const std::vector<Entry>& rows) {
+        std::vector<std::string> out;
+        for (const auto& r : rows) out.push_back(r.displayName.value_or("") + ":" + std::to_string(r.value));
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    board.post(ann, 700, "snow");
+    board.post(bob, 900);
+    board.post(ann, 500);   // lower: changes neither board
+    EXPECT_EQ(names(board.top(0, 10, Period::week)), (Names{"Bob:900", "Ann:700"}));
+    EXPECT_EQ(names(board.top(0, 10)), (Names{"Bob:900", "Ann:700"}));
+    EXPECT_EQ(board.top(0, 10, Period::week)[1].environment, "snow");
+    EXPECT_EQ(board.around(ann, 1, Period::week).position, 1);
+
+    now += 7 * 86'400'000LL;   // the next Monday
+    EXPECT_TRUE(board.top(0, 10, Period::week).empty()) << "a new week starts empty";
+    EXPECT_FALSE(board.around(ann, 3, Period::week).position);
+    EXPECT_EQ(names(board.top(0, 10, Period::lastWeek)), (Names{"Bob:900", "Ann:700"}));
+    board.post(ann, 300, "city");   // the week's best, not all time's
+    EXPECT_EQ(names(board.top(0, 10, Period::week)), (Names{"Ann:300"}));
+    EXPECT_EQ(board.top(0, 10, Period::week)[0].environment, "city");
+    EXPECT_EQ(names(board.top(0, 10)), (Names{"Bob:900", "Ann:700"}));
+    EXPECT_EQ(board.top(0, 10)[1].environment, "snow") << "all time keeps the road of its best";
+    auto around = board.around(ann, 5, Period::week);
+    EXPECT_EQ(around.position, 0);
+    EXPECT_EQ(names(around.entries), (Names{"Ann:300"}));
+
+    now += 7 * 86'400'000LL;
+    board.post(bob, 10);
+    EXPECT_EQ(names(board.top(0, 10, Period::lastWeek)), (Names{"Ann:300"}));
+    now += 7 * 86'400'000LL;
+    board.post(bob, 20);
+    EXPECT_EQ(names(board.top(0, 10, Period::lastWeek)), (Names{"Bob:10"})) << "weeks before the last are forgotten";
+}
+
+// A run's best is weighed against the run's time on the clock; a run posts once.
+TEST_P(Store, ARunPostsOnceAndNoMoreThanItsTimeAllows) {
+    std::int64_t now = 1'799'020'800'000;
+    Leaderboard board(*store_, [&] { return now; });
+    AccountId ann = account("ann"), bob = account("bob");
+    RunId run = board.startRun(ann, "desert");
+    now += 60'000;   // a minute: at most 400 * 62 points
+    struct Post {
+        const char* what;
+        AccountId who;
+        RunId run;
+        std::int32_t value;
+        RunPost outcome;
+    } posts[] = {
+        {"another player's run", bob, run, 100, RunPost::unknownRun},
+        {"a run never started", ann, run + 1000, 100, RunPost::unknownRun},
+        {"more than the time allows", ann, run, 400 * 62 + 1, RunPost::implausible},
+        {"the most it allows", ann, run, 400 * 62, RunPost::posted},
+        {"the same run again", ann, run, 10, RunPost::alreadyPosted},
+    };
+    for (const auto& p : posts) {
+        SCOPED_TRACE(p.what);
+        auto result = board.postRun(p.who, p.run, p.value);
+        EXPECT_EQ(result.outcome, p.outcome);
+        if (p.outcome == RunPost::implausible) {
+            EXPECT_EQ(result.ceiling, 400 * 62);
+            EXPECT_TRUE(board.top(0, 10).empty()) << "nothing kept";
+            EXPECT_TRUE(board.top(0, 10, Period::week).empty());
+        }
+    }
+    auto top = board.top(0, 10);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].value, 400 * 62);
+    EXPECT_EQ(top[0].environment, "desert");
+    EXPECT_EQ(board.top(0, 10, Period::week).size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, Store, ::testing::Values(Kind::sqlite, Kind::postgres),
                          [](const auto& info) { return info.param == Kind::sqlite ? "SQLite" : "PostgreSQL"; });
 
