@@ -124,6 +124,7 @@ Api::Api(LeaderboardStore& store, const ApiSettings& settings)
     : board_(store), cache_(board_), tickets_(store, settings.ticketLifetime), byAddress_(settings.rateLimit),
       byAccount_(settings.rateLimit) {
     board_.setPointsPerSecond(settings.pointsPerSecond);
+    playLink_ = settings.playLink;
 }
 
 void Api::install(httplib::Server& http) {
@@ -139,6 +140,8 @@ void Api::install(httplib::Server& http) {
     http.Get("/v1/leaderboards/([^/]+)/around-me", route(&Api::readAroundMe));
     http.Get("/healthz", route(&Api::health));
     http.Get("/", route(&Api::page));
+    http.Get("/board.json", route(&Api::pageBoard));
+    http.Get("/board.js", route(&Api::pageScript));
 
     http.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
     // Before the body is read: an address over its rate, or a body too large to read,
@@ -370,13 +373,43 @@ void Api::health(const Request&, Response& res) {
     sendJson(res, 200, json{{"status", "ok"}});
 }
 
-void Api::page(const Request&, Response& res) {
-    res.set_content(leaderboardPage(cache_.top(0, 10)), "text/html; charset=utf-8");
+// The page's board: ?period=week for this week's, ?player=NAME for that player's rank.
+PageView Api::pageView(const Request& req) {
+    PageView view;
+    view.week = req.get_param_value("period") == "week";
+    Period period = view.week ? Period::week : Period::allTime;
+    view.top = view.week ? board_.top(0, 10, period) : cache_.top(0, 10);
+    view.playLink = playLink_;
+    if (req.has_param("player")) {
+        view.player = req.get_param_value("player");
+        if (auto account = board_.accountNamed(*view.player)) {
+            AroundMe around = board_.around(*account, 1, period);
+            if (!around.entries.empty()) view.rank = around.entries.front();
+        }
+    }
+    return view;
+}
+
+void Api::page(const Request& req, Response& res) {
+    res.set_content(leaderboardPage(pageView(req)), "text/html; charset=utf-8");
     res.set_header("Cache-Control", "no-cache");
     res.set_header("Content-Security-Policy",
-                   "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; "
-                   "frame-ancestors 'none'");
+                   "default-src 'none'; script-src 'self'; connect-src 'self'; style-src 'unsafe-inline'; "
+                   "base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
     res.set_header("Referrer-Policy", "no-referrer");
+}
+
+void Api::pageBoard(const Request& req, Response& res) {
+    PageView view = pageView(req);
+    json body{{"entries", entries(view.top)}};
+    if (view.player)
+        body["player"] = view.rank ? json{{"position", view.rank->position}, {"value", view.rank->value}} : json(nullptr);
+    sendJson(res, 200, body);
+}
+
+void Api::pageScript(const Request&, Response& res) {
+    res.set_content(std::string(boardScript()), "text/javascript; charset=utf-8");
+    res.set_header("Cache-Control", "no-cache");
 }
 
 }  // namespace rollway::server

@@ -67,6 +67,7 @@ constexpr Statement statements[] = {
     {"create_account",
      "INSERT INTO accounts(custom_id, created_at) VALUES($1, $2) ON CONFLICT (custom_id) DO NOTHING"},
     {"find_name", "SELECT display_name FROM accounts WHERE name_key = $1"},
+    {"find_named_account", "SELECT id FROM accounts WHERE name_key = $1"},
     {"claim_name", "UPDATE accounts SET display_name = $2, name_key = $3 WHERE id = $1"},
     {"record_best",
      "INSERT INTO scores(account_id, value, seq, environment) VALUES($1, $2, nextval('score_seq'), $3)"
@@ -344,6 +345,14 @@ std::optional<std::string> PgStore::displayNameByKey(const std::string& key) {
         auto r = c.expect(c.run("find_name", {key}), "finding a display name");
         if (r.rows() == 0) return std::nullopt;
         return r.text(0, 0);
+    });
+}
+
+std::optional<AccountId> PgStore::accountByKey(const std::string& key) {
+    return with([&](Connection& c) -> std::optional<AccountId> {
+        auto r = c.expect(c.run("find_named_account", {key}), "finding an account by name");
+        if (r.rows() == 0) return std::nullopt;
+        return r.integer(0, 0);
     });
 }
 

@@ -36,6 +36,7 @@ public:
 
     std::optional<leaderboard::Account> account(const std::string& customId, bool create) override;
     std::optional<std::string> displayNameByKey(const std::string& key) override;
+    std::optional<leaderboard::AccountId> accountByKey(const std::string& key) override;
     leaderboard::Claim claimDisplayName(leaderboard::AccountId account, const std::string& name,
                                         const std::string& key) override;
     std::vector<leaderboard::NamedAccount> namedAccounts() override;

@@ -51,6 +51,7 @@ public:
         return store_.account(customId, create);
     }
     std::optional<std::string> displayNameByKey(const std::string& key) override { return store_.displayNameByKey(key); }
+    std::optional<leaderboard::AccountId> accountByKey(const std::string& key) override { return store_.accountByKey(key); }
     leaderboard::Claim claimDisplayName(leaderboard::AccountId account, const std::string& name,
                                         const std::string& key) override {
         return store_.claimDisplayName(account, name, key);

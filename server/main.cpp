@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         store = openStore(flags);
         rekeyNames(store.use());
         api = std::make_unique<server::Api>(
-            store.use(), server::ApiSettings{flags.rateLimit, std::chrono::seconds(flags.ticketLifetime), flags.pointsPerSecond});
+            store.use(), server::ApiSettings{flags.rateLimit, std::chrono::seconds(flags.ticketLifetime), flags.pointsPerSecond, !flags.web.empty()});
         front = std::make_unique<server::HttpFront>(
             server::Listen{flags.bind, flags.port, flags.tlsCert, flags.tlsKey, flags.threads});
         api->install(front->http());

@@ -33,6 +33,11 @@ std::optional<Account> Leaderboard::login(std::string_view customId, bool create
     return store_.account(std::string(customId), create);
 }
 
+std::optional<AccountId> Leaderboard::accountNamed(std::string_view name) {
+    if (checkDisplayName(name) != NameFault::none) return std::nullopt;
+    return store_.accountByKey(nameKey(name));
+}
+
 std::optional<std::string> Leaderboard::find(std::string_view name) {
     if (checkDisplayName(name) != NameFault::none) return std::nullopt;
     return store_.displayNameByKey(nameKey(name));

@@ -89,6 +89,9 @@ public:
     // Returns the names that now share a key, and nothing when the keys were current.
     std::vector<NameClash> rekeyNames();
 
+    // The account registered under a name that looks the same as `name`.
+    std::optional<AccountId> accountNamed(std::string_view name);
+
     // The registered display name that looks the same as `name` (see nameKey).
     std::optional<std::string> find(std::string_view name);
 

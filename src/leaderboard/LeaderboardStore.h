@@ -92,6 +92,8 @@ public:
 
     // The display name, as registered, of the account whose name key is `key`.
     virtual std::optional<std::string> displayNameByKey(const std::string& key) = 0;
+    // The account whose name key is `key`.
+    virtual std::optional<AccountId> accountByKey(const std::string& key) = 0;
 
     // Gives `account` the name `name` (key `key`) unless another account holds that key;
     // of two claims of one key at the same moment exactly one is `claimed`.

@@ -426,6 +426,15 @@ std::optional<std::string> SqliteStore::displayNameByKey(const std::string& key)
     });
 }
 
+std::optional<AccountId> SqliteStore::accountByKey(const std::string& key) {
+    return read([&](Connection& c) -> std::optional<AccountId> {
+        Query q(c, "SELECT id FROM accounts WHERE name_key = ?1");
+        q.bind(1, key);
+        if (!q.step()) return std::nullopt;
+        return q.integer(0);
+    });
+}
+
 Claim SqliteStore::claimDisplayName(AccountId account, const std::string& name, const std::string& key) {
     Claim claim = Claim::claimed;
     write([&](Connection& c) {

@@ -40,6 +40,7 @@ public:
 
     std::optional<Account> account(const std::string& customId, bool create) override;
     std::optional<std::string> displayNameByKey(const std::string& key) override;
+    std::optional<AccountId> accountByKey(const std::string& key) override;
     Claim claimDisplayName(AccountId account, const std::string& name, const std::string& key) override;
     std::vector<NamedAccount> namedAccounts() override;
     std::string nameKeyRules() override;
