@@ -159,12 +159,25 @@ void backendManager::onLeaderboardUpdate() { Log::info("data sent to leaderboard
 
 void backendManager::getLeaderboard() {
     if (Text* rank = yourRank_text.get()) rank->text.clear();
+    if (Image* week = weekButton_Image.get()) week->colour = week_ ? chosenColour : otherColour;
+    if (Image* all = allTimeButton_Image.get()) all->colour = week_ ? otherColour : chosenColour;
     Backend& backend = Backend::of(engine());
+    BackendBoard board = week_ ? BackendBoard::week : BackendBoard::allTime;
     backend.readBoard(0, 10, handler<std::vector<BackendEntry>>(&backendManager::onLeaderboardGet),
-                      handler<BackendError>(&backendManager::onError));
+                      handler<BackendError>(&backendManager::onError), board);
     backend.readAroundMe(handler<BackendRank>(&backendManager::onRankGet), [](const BackendError& error) {
         Log::info("backendManager: the player's rank could not be read: " + error.report);
-    });
+    }, board);
+}
+
+void backendManager::showWeek() { showBoard(true); }
+void backendManager::showAllTime() { showBoard(false); }
+
+void backendManager::showBoard(bool week) {
+    if (week == week_) return;
+    week_ = week;
+    if (mainMenuManager* m = menu()) m->clearLeaderboardRows();
+    getLeaderboard();
 }
 
 void backendManager::onLeaderboardGet(const std::vector<BackendEntry>& entries) {
@@ -196,6 +209,12 @@ void backendManager::onRankGet(const BackendRank& rank) {
 void backendManager::describe(Describe<backendManager>& d) {
     d.instance(&instance)
         .field("yourRank_text", &backendManager::yourRank_text)
+        .field("weekButton_Image", &backendManager::weekButton_Image)
+        .field("allTimeButton_Image", &backendManager::allTimeButton_Image)
+        .field("chosenColour", &backendManager::chosenColour)
+        .field("otherColour", &backendManager::otherColour)
+        .method("showWeek", &backendManager::showWeek)
+        .method("showAllTime", &backendManager::showAllTime)
         .method("sendLeaderboard", &backendManager::sendLeaderboard)
         .method("getLeaderboard", &backendManager::getLeaderboard)
         .method("checkAvailibility", &backendManager::checkAvailibility)

@@ -144,6 +144,20 @@ TEST_F(AgainstTheServer, BothPlayersBestsAppearInOrder) {
     EXPECT_EQ(rb.position, bestB > bestA ? 1 : 2) << boardB.output;
 }
 
+// The panel's switch on the shipped menu: this week's board (the run just played counts in
+// it) and back to all time's, the rows read again each time.
+TEST_F(AgainstTheServer, TheBoardSwitchesToThisWeekAndBack) {
+    TempDir alpha;
+    GameRun a = play(alpha, "online_player_a.rws");
+    ASSERT_EQ(a.status, 0) << a.output;
+    long best = std::stol(printed(a.output, "prefs:HighScore"));
+    GameRun board = play(alpha, "online_week.rws");
+    ASSERT_EQ(board.status, 0) << board.output;
+    Rank rank = rankOf(board.output);
+    EXPECT_EQ(rank.position, 1);
+    EXPECT_EQ(rank.best, best);
+}
+
 TEST_F(AgainstTheServer, StoppingTheServerMidGameShowsTheReportAndTheGamePlaysOn) {
     TempDir data;
     GameProcess game(flags(data, "online_server_gone.rws"));
