@@ -63,6 +63,24 @@ if redis.call('EXISTS', KEYS[2]) == 0 then return false end
 return redis.call('ZREVRANGE', KEYS[1], ARGV[1], ARGV[2], 'WITHSCORES')
 )lua";
 
+// The account's position and `count` rows around it in one step, the window kept within
+// the board: {-2} when the index is not whole, {-1} before a first best, else {position,
+// start, member, score, ...}.
+constexpr const char* aroundScript = R"lua(
+if redis.call('EXISTS', KEYS[3]) == 0 then return {-2} end
+local member = redis.call('HGET', KEYS[2], ARGV[1])
+if not member then return {-1} end
+local rank = redis.call('ZREVRANK', KEYS[1], member)
+if not rank then return {-1} end
+local count = tonumber(ARGV[2])
+local start = math.max(0, rank - math.floor((count - 1) / 2))
+local size = redis.call('ZCARD', KEYS[1])
+if start + count > size then start = math.max(0, size - count) end
+local out = {rank, start}
+for _, v in ipairs(redis.call('ZREVRANGE', KEYS[1], start, start + count - 1, 'WITHSCORES')) do out[#out + 1] = v end
+return out
+)lua";
+
 // The copy with this token finished in the Redis where it started: the index is whole.
 constexpr const char* finishScript = R"lua(
 if redis.call('SREM', KEYS[1], ARGV[1]) == 0 then return 0 end
@@ -86,6 +104,20 @@ std::optional<AccountId> accountOf(std::string_view member) {
 }
 
 struct Failed {};   // Redis did not answer, or answered with an error
+
+// Members and scores, in turn, as bests (their sequence numbers are not needed here).
+std::vector<Ranked> pageOf(redisReply** items, std::size_t count) {
+    std::vector<Ranked> rows;
+    for (std::size_t i = 0; i + 1 < count; i += 2) {
+        auto* m = items[i];
+        auto* score = items[i + 1];
+        if (m->type != REDIS_REPLY_STRING || score->type != REDIS_REPLY_STRING) throw Failed{};
+        auto id = accountOf(std::string_view(m->str, m->len));
+        if (!id) throw Failed{};
+        rows.push_back(Ranked{std::int32_t(std::strtoll(score->str, nullptr, 10)), 0, *id});
+    }
+    return rows;
+}
 
 }  // namespace
 
@@ -357,31 +389,56 @@ std::vector<Entry> RedisBoard::top(std::int64_t start, int count) {
             if (r.error()) throw Failed{};
             if (r->type == REDIS_REPLY_NIL) return std::nullopt;
             if (r->type != REDIS_REPLY_ARRAY) throw Failed{};
-            std::vector<Ranked> rows;
-            for (std::size_t i = 0; i + 1 < r->elements; i += 2) {
-                auto* m = r->element[i];
-                auto* score = r->element[i + 1];
-                auto id = accountOf(std::string_view(m->str, m->len));
-                if (!id) throw Failed{};
-                rows.push_back(Ranked{std::int32_t(std::strtoll(score->str, nullptr, 10)), 0, *id});
-            }
-            return rows;
+            return pageOf(r->element, r->elements);
         });
-        if (page && *page) {
-            std::vector<AccountId> ids;
-            for (const auto& r : **page) ids.push_back(r.account);
-            auto names = ids.empty() ? decltype(store_.displayNames(ids)){} : store_.displayNames(ids);
-            std::vector<Entry> rows;
-            for (std::size_t i = 0; i < ids.size(); ++i) {
-                Entry row{start + std::int64_t(i), std::nullopt, (**page)[i].value, ""};
-                if (i < names.size()) std::tie(row.displayName, row.environment) = names[i];
-                rows.push_back(std::move(row));
-            }
-            return rows;
-        }
+        if (page && *page) return named(start, **page);
         lost();
     }
     return store_.top(start, count);
+}
+
+std::vector<Entry> RedisBoard::named(std::int64_t start, const std::vector<Ranked>& page) {
+    std::vector<AccountId> ids;
+    for (const auto& r : page) ids.push_back(r.account);
+    auto names = ids.empty() ? decltype(store_.displayNames(ids)){} : store_.displayNames(ids);
+    std::vector<Entry> rows;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        Entry row{start + std::int64_t(i), std::nullopt, page[i].value, ""};
+        if (i < names.size()) std::tie(row.displayName, row.environment) = names[i];
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+AroundMe RedisBoard::around(AccountId account, int count) {
+    struct Window {
+        std::int64_t position = -1;
+        std::int64_t start = 0;
+        std::vector<Ranked> page;
+    };
+    if (whole_) {
+        auto window = command([&](redisContext* c) {
+            Reply r(runScript(c, aroundScript,
+                              {boardKey, memberKey, wholeKey, std::to_string(account), std::to_string(count)}, 3));
+            if (r.error() || r->type != REDIS_REPLY_ARRAY || r->elements < 1) throw Failed{};
+            Window w;
+            w.position = r->element[0]->integer;
+            if (w.position < 0) return w;
+            if (r->elements < 2) throw Failed{};
+            w.start = r->element[1]->integer;
+            w.page = pageOf(r->element + 2, r->elements - 2);
+            return w;
+        });
+        if (window && window->position >= -1) {
+            AroundMe result;
+            if (window->position == -1) return result;
+            result.position = window->position;
+            result.entries = named(window->start, window->page);
+            return result;
+        }
+        lost();
+    }
+    return store_.around(account, count);
 }
 
 }  // namespace rollway::server

@@ -85,6 +85,7 @@ public:
                                  const leaderboard::Record& record = {}) override;
     std::vector<leaderboard::Entry> top(std::int64_t start, int count) override;
     std::optional<std::int64_t> position(leaderboard::AccountId account) override;
+    leaderboard::AroundMe around(leaderboard::AccountId account, int count) override;
 
     // Whether reads are served by Redis now (for tests and the start-up line).
     bool ranking() const { return whole_; }
@@ -101,6 +102,8 @@ private:
     bool copyBoard();
     void keep();
     void lost();
+    // Rows of the board from Redis as entries from `start`, names read from PostgreSQL.
+    std::vector<leaderboard::Entry> named(std::int64_t start, const std::vector<leaderboard::Ranked>& page);
 
     PgStore& store_;
     RedisAddress address_;

@@ -128,18 +128,37 @@ std::vector<Entry> Leaderboard::top(std::int64_t start, int count, Period period
     return store_.top(start, count);
 }
 
+namespace {
+
+// The window of `count` rows around `position`, read through `rows(start, count)`.
+template <class Rows> std::vector<Entry> window(std::int64_t position, int count, Rows&& rows) {
+    std::int64_t start = std::max<std::int64_t>(0, position - (count - 1) / 2);
+    std::vector<Entry> entries = rows(start, count);
+    // Near the bottom there are fewer rows below: take the missing ones from above.
+    if (int(entries.size()) < count && start > 0) {
+        start = std::max<std::int64_t>(0, start - (count - std::int64_t(entries.size())));
+        entries = rows(start, count);
+    }
+    return entries;
+}
+
+}  // namespace
+
+AroundMe LeaderboardStore::around(AccountId account, int count) {
+    AroundMe result;
+    result.position = position(account);
+    if (result.position)
+        result.entries = window(*result.position, count, [&](std::int64_t start, int n) { return top(start, n); });
+    return result;
+}
+
 AroundMe Leaderboard::around(AccountId account, int count, Period period) {
     count = std::clamp(count, 1, maxRows);
+    if (period == Period::allTime) return store_.around(account, count);
     AroundMe result;
     result.position = position(account, period);
-    if (!result.position) return result;
-    std::int64_t start = std::max<std::int64_t>(0, *result.position - (count - 1) / 2);
-    result.entries = top(start, count, period);
-    // Near the bottom there are fewer rows below: take the missing ones from above.
-    if (int(result.entries.size()) < count && start > 0) {
-        start = std::max<std::int64_t>(0, start - (count - std::int64_t(result.entries.size())));
-        result.entries = top(start, count, period);
-    }
+    if (result.position)
+        result.entries = window(*result.position, count, [&](std::int64_t start, int n) { return top(start, n, period); });
     return result;
 }
 

@@ -61,12 +61,6 @@ struct NameClash {
     std::vector<std::string> others;
 };
 
-// The caller's position (none before a first post) and the rows around it.
-struct AroundMe {
-    std::optional<std::int64_t> position;
-    std::vector<Entry> entries;
-};
-
 class Leaderboard {
 public:
     using Clock = std::function<std::int64_t()>;   // Unix time in milliseconds

@@ -64,6 +64,12 @@ struct Session {
     std::int64_t expiresAtMs = 0;   // Unix time in milliseconds
 };
 
+// The caller's position (none before a first post) and the rows around it.
+struct AroundMe {
+    std::optional<std::int64_t> position;
+    std::vector<Entry> entries;
+};
+
 enum class Claim { claimed, taken };
 
 struct NamedAccount {
@@ -131,6 +137,11 @@ public:
 
     // The account's position on the board; none before its first post.
     virtual std::optional<std::int64_t> position(AccountId account) = 0;
+
+    // The account's position and `count` rows around it: as many above as below where the
+    // board allows, shifted to stay within it at the top and the bottom. By position and
+    // top unless a store answers it in one step.
+    virtual AroundMe around(AccountId account, int count);
 
     // Remembers a ticket's hash for `account` until `expiresAtMs`. Also forgets that
     // account's ended sessions and keeps at most a few live ones (the newest).
