@@ -162,12 +162,18 @@ void backendManager::getLeaderboard() {
     if (Image* week = weekButton_Image.get()) week->colour = week_ ? chosenColour : otherColour;
     if (Image* all = allTimeButton_Image.get()) all->colour = week_ ? otherColour : chosenColour;
     Backend& backend = Backend::of(engine());
+    boardPage_Object.setActive(!backend.service().boardPage("").empty());
     BackendBoard board = week_ ? BackendBoard::week : BackendBoard::allTime;
     backend.readBoard(0, 10, handler<std::vector<BackendEntry>>(&backendManager::onLeaderboardGet),
                       handler<BackendError>(&backendManager::onError), board);
     backend.readAroundMe(handler<BackendRank>(&backendManager::onRankGet), [](const BackendError& error) {
         Log::info("backendManager: the player's rank could not be read: " + error.report);
     }, board);
+}
+
+void backendManager::openBoardPage() {
+    std::string page = Backend::of(engine()).service().boardPage(playerName.value_or(""));
+    if (!page.empty()) Device::of(engine()).openUrl(page);
 }
 
 void backendManager::showWeek() { showBoard(true); }
@@ -213,6 +219,8 @@ void backendManager::describe(Describe<backendManager>& d) {
         .field("allTimeButton_Image", &backendManager::allTimeButton_Image)
         .field("chosenColour", &backendManager::chosenColour)
         .field("otherColour", &backendManager::otherColour)
+        .field("boardPage_Object", &backendManager::boardPage_Object)
+        .method("openBoardPage", &backendManager::openBoardPage)
         .method("showWeek", &backendManager::showWeek)
         .method("showAllTime", &backendManager::showAllTime)
         .method("sendLeaderboard", &backendManager::sendLeaderboard)

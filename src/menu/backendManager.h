@@ -37,6 +37,7 @@ public:
     Ref<Image> allTimeButton_Image;
     Colour chosenColour = Colour::white();
     Colour otherColour = Colour::white();
+    ObjectRef boardPage_Object;   // the button to the server's public page; hidden without one
 
     void created() override;   // registers unless another client is registered
     void started() override;   // logs in once per application, when the network is there
@@ -46,6 +47,7 @@ public:
     void getLeaderboard();                      // the top ten into the menu's list
     void showWeek();                            // the switch: this week's board, read again
     void showAllTime();                         // the switch: all time's board, read again
+    void openBoardPage();                       // the server's public page, with the player's rank
     void checkAvailibility(std::string name);   // is the display name free (and register it)
     void registration(std::string userName);    // sets the account's display name
 

@@ -90,6 +90,9 @@ public:
     virtual std::function<bool()> healthProbe() { return {}; }
     // A line for the log: which service this is.
     virtual std::string describe() const = 0;
+    // The service's public leaderboard page, with the rank of the player named
+    // `displayName`; empty for a service without one (the embedded board).
+    virtual std::string boardPage(const std::string& /*displayName*/) const { return {}; }
 };
 
 class Backend : public EngineSystem {

@@ -96,6 +96,12 @@ BackendLogin ServerApiService::login(const std::string& customId) {
     }
 }
 
+std::string ServerApiService::boardPage(const std::string& displayName) const {
+    std::string base = transport_->address();
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/" + (displayName.empty() ? "" : "?player=" + queryValue(displayName));
+}
+
 void ServerApiService::findAccount(const std::string& displayName) {
     request({"GET", "/v1/accounts?display_name=" + queryValue(displayName), ""}, true);
 }

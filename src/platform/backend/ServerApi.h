@@ -58,6 +58,7 @@ public:
     BackendRank readAroundMe(BackendBoard board = BackendBoard::allTime) override;
     std::function<bool()> healthProbe() override { return transport_->healthProbe(); }
     std::string describe() const override { return "rollway-server at " + transport_->address(); }
+    std::string boardPage(const std::string& displayName) const override;
 
 private:
     struct Reply;
