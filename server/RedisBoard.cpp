@@ -145,6 +145,7 @@ std::optional<RedisAddress> parseRedisUrl(const std::string& url) {
             return std::nullopt;
         rest.resize(colon);
     }
+    if (rest.size() > 2 && rest.front() == '[' && rest.back() == ']') rest = rest.substr(1, rest.size() - 2);   // IPv6
     if (rest.empty()) return std::nullopt;
     address.host = rest;
     if (const char* password = std::getenv("ROLLWAY_REDIS_PASSWORD")) address.password = password;

@@ -40,6 +40,8 @@ TEST(ServerFlags, ABadFlagStopsTheServerWithWhatItNeeds) {
         {{"--bind", ""}, "--bind needs a value that is not empty"},
         {{"--db", "a.db", "--postgres", "postgresql://x/y"}, "--db and --postgres name two stores"},
         {{"--tls-cert", "cert.pem"}, "--tls-cert and --tls-key go together"},
+        {{"--redis", "redis://127.0.0.1:6379"}, "--redis ranks the nodes of a --postgres store"},
+        {{"--points-per-second", "0"}, "--points-per-second needs a whole number from 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());

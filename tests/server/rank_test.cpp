@@ -270,6 +270,42 @@ TEST_P(Ranks, ANodeKilledUnderPostsAnswersRightPositionsWhenStartedAgain) {
     EXPECT_EQ(node->stop().status, 0);
 }
 
+TEST(RedisAddress, IsHostPortAndDatabaseWithThePasswordFromTheEnvironmentOnly) {
+    struct Case {
+        const char* url;
+        bool valid;
+        const char* host;
+        int port;
+        int db;
+    } cases[] = {
+        {"redis://127.0.0.1:6380", true, "127.0.0.1", 6380, 0},
+        {"redis://cache.internal", true, "cache.internal", 6379, 0},
+        {"redis://cache.internal:6379/3", true, "cache.internal", 6379, 3},
+        {"redis://[::1]:6379", true, "::1", 6379, 0},
+        {"redis://:secret@cache:6379", false, "", 0, 0},   // a password stays out of the command line
+        {"http://cache:6379", false, "", 0, 0},
+        {"redis://", false, "", 0, 0},
+        {"redis://cache:0", false, "", 0, 0},
+        {"redis://cache:70000", false, "", 0, 0},
+        {"redis://cache:6379/16", false, "", 0, 0},
+        {"redis://cache:63x9", false, "", 0, 0},
+    };
+    ::unsetenv("ROLLWAY_REDIS_PASSWORD");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto address = server::parseRedisUrl(c.url);
+        ASSERT_EQ(address.has_value(), c.valid);
+        if (!address) continue;
+        EXPECT_EQ(address->host, c.host);
+        EXPECT_EQ(address->port, c.port);
+        EXPECT_EQ(address->db, c.db);
+        EXPECT_EQ(address->password, "");
+    }
+    ::setenv("ROLLWAY_REDIS_PASSWORD", "s3cret", 1);
+    EXPECT_EQ(server::parseRedisUrl("redis://cache")->password, "s3cret");
+    ::unsetenv("ROLLWAY_REDIS_PASSWORD");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, Ranks, ::testing::Values(Kind::sqlite, Kind::redis),
                          [](const auto& info) { return info.param == Kind::sqlite ? "SQLite" : "PostgreSQLWithRedis"; });
 
