@@ -340,7 +340,9 @@ void Api::postStatistics(const Request& req, Response& res) {
     }
     Best best = posted.best;
     if (best.improved) cache_.drop();
-    sendJson(res, 200, json{{"statistics", json::array({json{{"name", statisticName}, {"value", best.value}}})}});
+    json answer{{"statistics", json::array({json{{"name", statisticName}, {"value", best.value}}})}};
+    if (withRun) answer["run_id"] = posted.next;   // the run going on after a revive
+    sendJson(res, 200, answer);
 }
 
 void Api::readTop(const Request& req, Response& res) {

@@ -107,6 +107,7 @@ RunPostResult Leaderboard::postRun(AccountId account, RunId runId, std::int32_t 
         return result;
     }
     result.best = store_.recordBest(account, value, Record{run->environment, weekOf(now)});
+    result.next = store_.startRun(account, run->startedAtMs, run->environment);
     return result;
 }
 

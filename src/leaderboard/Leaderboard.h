@@ -45,6 +45,7 @@ struct RunPostResult {
     RunPost outcome = RunPost::posted;
     Best best;                      // when posted
     std::int64_t ceiling = 0;       // the most the run's time allows
+    RunId next = 0;                 // when posted: the run going on after a revive (same start)
 };
 
 struct RenameResult {
@@ -103,7 +104,8 @@ public:
 
     // The best of the account's run `run`: refused for a run it did not start, for a run
     // that posted already, and for a value above what the run's time allows (nothing is
-    // kept then, and the run may post again).
+    // kept then, and the run may post again). A posted run hands on a new run id with the
+    // same start, for the best after a revive: the ceiling still counts from the start.
     RunPostResult postRun(AccountId account, RunId run, std::int32_t value);
 
     // Rows from `start`; `count` is held to 1..maxRows.

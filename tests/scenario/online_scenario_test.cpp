@@ -158,6 +158,29 @@ TEST_F(AgainstTheServer, TheBoardSwitchesToThisWeekAndBack) {
     EXPECT_EQ(rank.best, best);
 }
 
+// A revived run posts its first best with its run id and its higher best after the revive
+// with the id that post handed on (a run id posts once). A headless run's frames come faster
+// than the clock, so this server allows any score a second.
+TEST(AgainstTheServerReviving, TheBestAfterARevivePostsWithTheRunIdHandedOn) {
+#ifndef ROLLWAY_SERVER_BINARY
+    GTEST_SKIP() << "rollway-server is not built";
+#endif
+    TempDir folder, data;
+    LeaderboardServer server(folder.path(), {"--points-per-second", "1000000"});
+    ASSERT_NE(server.port(), 0) << server.output();
+    GameProcess game({"--headless", "--data-dir", data.path().string(), "--server", server.url(), "--script",
+                      scenarioScript("online_revive.rws")});
+    GameRun run = game.finish(120s);
+    ASSERT_EQ(run.status, 0) << run.output;
+    long first = std::stol(printed(run.output, "gameManager.score"));
+    long best = std::stol(printed(run.output, "prefs:HighScore"));
+    EXPECT_GT(best, first) << "the run went on after the revive";
+    Rank rank = rankOf(run.output);
+    EXPECT_EQ(rank.position, 1);
+    EXPECT_EQ(rank.best, best) << "the best after the revive reached the server";
+    EXPECT_EQ(count(run.output, "data sent to leaderboard"), 3u) << run.output;   // 0, the crash, the second crash
+}
+
 TEST_F(AgainstTheServer, StoppingTheServerMidGameShowsTheReportAndTheGamePlaysOn) {
     TempDir data;
     GameProcess game(flags(data, "online_server_gone.rws"));

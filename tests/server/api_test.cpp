@@ -232,6 +232,13 @@ TEST_F(RunsServer, ARunsBestIsWeighedAgainstItsTimeAndPostsOnce) {
     EXPECT_EQ(api.post("/v1/me/runs", R"({"environment": 5})", ann).status, 400);
     EXPECT_EQ(api.post("/v1/me/runs", R"({"environment": ")" + std::string(40, 'x') + R"("})", ann).status, 400);
     EXPECT_EQ(api.post("/v1/me/runs", "", "").status, 401);
+
+    // A post hands on the run going on after a revive; it posts once too.
+    Reply again = api.postRun(bob, api.startRun(bob).body["run_id"].get<long long>(), 300);
+    ASSERT_EQ(again.status, 200) << again.text;
+    long long goingOn = again.body["run_id"].get<long long>();
+    EXPECT_EQ(api.postRun(bob, goingOn, 400).status, 200);
+    EXPECT_EQ(api.postRun(bob, goingOn, 500).status, 409);
 }
 
 }  // namespace

@@ -334,6 +334,26 @@ TEST_P(Store, ARunPostsOnceAndNoMoreThanItsTimeAllows) {
     EXPECT_EQ(board.top(0, 10, Period::week).size(), 1u);
 }
 
+TEST_P(Store, ARunGoingOnAfterARevivePostsWithinTheTimeSinceItsStart) {
+    std::int64_t now = 1'799'020'800'000;
+    Leaderboard board(*store_, [&] { return now; });
+    AccountId ann = account("ann");
+    RunId run = board.startRun(ann, "train");
+    now += 20'000;
+    RunPostResult crash = board.postRun(ann, run, 1000);
+    ASSERT_EQ(crash.outcome, RunPost::posted);
+    ASSERT_NE(crash.next, 0);
+    now += 20'000;   // 40 s since the start: at most 400 * 42
+    EXPECT_EQ(board.postRun(ann, crash.next, 400 * 42 + 1).outcome, RunPost::implausible);
+    RunPostResult second = board.postRun(ann, crash.next, 400 * 42);
+    EXPECT_EQ(second.outcome, RunPost::posted);
+    EXPECT_EQ(board.postRun(ann, run, 5).outcome, RunPost::alreadyPosted);
+    EXPECT_EQ(board.postRun(ann, crash.next, 5).outcome, RunPost::alreadyPosted);
+    EXPECT_EQ(board.postRun(account("bob"), second.next, 5).outcome, RunPost::unknownRun);
+    EXPECT_EQ(second.best.value, 400 * 42);
+    EXPECT_EQ(board.top(0, 1)[0].environment, "train");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, Store, ::testing::Values(Kind::sqlite, Kind::postgres),
                          [](const auto& info) { return info.param == Kind::sqlite ? "SQLite" : "PostgreSQL"; });
 

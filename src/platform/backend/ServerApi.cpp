@@ -123,12 +123,17 @@ void ServerApiService::postStatistic(std::int32_t value) {
     json statistic{{"name", "Leaderboard"}, {"value", value}};
     json body{{"statistics", json::array({statistic})}};
     {
-        // A run posts once: the id goes with this post.
+        // A run id posts once: the reply hands on the one for the run's going on after a revive.
         std::lock_guard lock(mutex_);
         if (runId_) body["run_id"] = *runId_;
         runId_.reset();
     }
-    request({"POST", "/v1/me/statistics", body.dump()}, true);
+    Reply reply = request({"POST", "/v1/me/statistics", body.dump()}, true);
+    const json& next = reply.body.value("run_id", json(nullptr));
+    if (next.is_number_integer()) {
+        std::lock_guard lock(mutex_);
+        runId_ = next.get<std::int64_t>();
+    }
 }
 
 namespace {
