@@ -335,7 +335,12 @@ void RedisBoard::keep() {
         if (stopping_) return;
         lock.unlock();
         if (!whole_) {
-            if (copyBoard()) std::cerr << "rollway-server: the Redis rank index is whole again" << std::endl;
+            try {
+                if (copyBoard()) std::cerr << "rollway-server: the Redis rank index is whole again" << std::endl;
+            } catch (const StoreError& e) {
+                // PostgreSQL did not answer the copy's reads: the next second tries again.
+                std::cerr << "rollway-server: store: " << e.what() << std::endl;
+            }
         } else {
             // Redis restarted empty without a read noticing yet.
             auto marked = command([&](redisContext* c) {
