@@ -67,9 +67,23 @@ json nameOrNull(const std::optional<std::string>& name) { return name ? json(*na
 
 json entries(const std::vector<Entry>& rows) {
     json out = json::array();
-    for (const auto& e : rows)
-        out.push_back(json{{"position", e.position}, {"display_name", nameOrNull(e.displayName)}, {"value", e.value}});
+    for (const auto& e : rows) {
+        json row{{"position", e.position}, {"display_name", nameOrNull(e.displayName)}, {"value", e.value}};
+        if (!e.environment.empty()) row["metadata"] = json{{"environment", e.environment}};
+        out.push_back(std::move(row));
+    }
     return out;
+}
+
+// ?period=: all_time (the default), week or last_week; none after a 400.
+std::optional<Period> period(const httplib::Request& req, httplib::Response& res) {
+    if (!req.has_param("period")) return Period::allTime;
+    std::string text = req.get_param_value("period");
+    if (text == "all_time") return Period::allTime;
+    if (text == "week") return Period::week;
+    if (text == "last_week") return Period::lastWeek;
+    fail(res, 400, "invalid_request", "period must be all_time, week or last_week");
+    return std::nullopt;
 }
 
 bool knownBoard(const httplib::Request& req, httplib::Response& res) {
@@ -108,7 +122,10 @@ std::string messageFor(int status) {
 
 Api::Api(LeaderboardStore& store, const ApiSettings& settings)
     : board_(store), cache_(board_), tickets_(store, settings.ticketLifetime), byAddress_(settings.rateLimit),
-      byAccount_(settings.rateLimit) {}
+      byAccount_(settings.rateLimit) {
+    board_.setPointsPerSecond(settings.pointsPerSecond);
+    playLink_ = settings.playLink;
+}
 
 void Api::install(httplib::Server& http) {
     auto route = [this](void (Api::*handler)(const Request&, Response&)) {
@@ -117,11 +134,14 @@ void Api::install(httplib::Server& http) {
     http.Post("/v1/login", route(&Api::login));
     http.Get("/v1/accounts", route(&Api::findAccount));
     http.Put("/v1/me/display-name", route(&Api::setDisplayName));
+    http.Post("/v1/me/runs", route(&Api::startRun));
     http.Post("/v1/me/statistics", route(&Api::postStatistics));
     http.Get("/v1/leaderboards/([^/]+)", route(&Api::readTop));
     http.Get("/v1/leaderboards/([^/]+)/around-me", route(&Api::readAroundMe));
     http.Get("/healthz", route(&Api::health));
     http.Get("/", route(&Api::page));
+    http.Get("/board.json", route(&Api::pageBoard));
+    http.Get("/board.js", route(&Api::pageScript));
 
     http.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
     // Before the body is read: an address over its rate, or a body too large to read,
@@ -244,7 +264,25 @@ void Api::setDisplayName(const Request& req, Response& res) {
         case Rename::renamed: break;
     }
     cache_.drop();
-    sendJson(res, 200, json{{"display_name", text}});
+    sendJson(res, 200, json{{"display_name", result.name}});
+}
+
+void Api::startRun(const Request& req, Response& res) {
+    auto account = caller(req, res);
+    if (!account) return;
+    std::string environment;
+    if (!req.body.empty()) {
+        auto body = jsonObject(req, res);
+        if (!body) return;
+        if (auto road = body->find("environment"); road != body->end()) {
+            if (!road->is_string() || !plainText(road->get_ref<const std::string&>(), maxEnvironmentBytes)) {
+                fail(res, 400, "invalid_request", "environment must be a road's name: text of 1 to 32 bytes");
+                return;
+            }
+            environment = road->get<std::string>();
+        }
+    }
+    sendJson(res, 200, json{{"run_id", board_.startRun(*account, environment)}});
 }
 
 void Api::postStatistics(const Request& req, Response& res) {
@@ -280,9 +318,31 @@ void Api::postStatistics(const Request& req, Response& res) {
         auto v = std::int32_t(value->get<std::int64_t>());
         highest = highest ? std::max(*highest, v) : v;
     }
-    Best best = board_.post(*account, *highest);
+    // Zero or less puts a new player on the board and beats nobody: no run needed.
+    auto run = body->find("run_id");
+    bool withRun = run != body->end();
+    if ((withRun && !run->is_number_integer()) || (!withRun && *highest > 0)) {
+        fail(res, 400, "invalid_request", "run_id must be given: start each run with POST /v1/me/runs");
+        return;
+    }
+    RunPostResult posted{RunPost::posted, {}, 0};
+    if (withRun) posted = board_.postRun(*account, run->get<RunId>(), *highest);
+    else posted.best = board_.post(*account, *highest);
+    switch (posted.outcome) {
+        case RunPost::unknownRun: fail(res, 404, "unknown_run", "this player started no run with this run_id"); return;
+        case RunPost::alreadyPosted: fail(res, 409, "run_posted", "this run has posted its best already"); return;
+        case RunPost::implausible:
+            fail(res, 422, "implausible_score",
+                 "no run can score " + std::to_string(*highest) + " in its time so far (at most " +
+                     std::to_string(posted.ceiling) + ")");
+            return;
+        case RunPost::posted: break;
+    }
+    Best best = posted.best;
     if (best.improved) cache_.drop();
-    sendJson(res, 200, json{{"statistics", json::array({json{{"name", statisticName}, {"value", best.value}}})}});
+    json answer{{"statistics", json::array({json{{"name", statisticName}, {"value", best.value}}})}};
+    if (withRun) answer["run_id"] = posted.next;   // the run going on after a revive
+    sendJson(res, 200, answer);
 }
 
 void Api::readTop(const Request& req, Response& res) {
@@ -291,7 +351,10 @@ void Api::readTop(const Request& req, Response& res) {
     if (!start) return;
     auto max = number(req, res, "max", 10, 1, maxRows);
     if (!max) return;
-    sendJson(res, 200, json{{"entries", entries(cache_.top(*start, int(*max)))}});
+    auto of = period(req, res);
+    if (!of) return;
+    auto rows = *of == Period::allTime ? cache_.top(*start, int(*max)) : board_.top(*start, int(*max), *of);
+    sendJson(res, 200, json{{"entries", entries(rows)}});
 }
 
 void Api::readAroundMe(const Request& req, Response& res) {
@@ -299,7 +362,9 @@ void Api::readAroundMe(const Request& req, Response& res) {
     if (!account || !knownBoard(req, res)) return;
     auto max = number(req, res, "max", 5, 1, maxRows);
     if (!max) return;
-    AroundMe around = board_.around(*account, int(*max));
+    auto of = period(req, res);
+    if (!of) return;
+    AroundMe around = board_.around(*account, int(*max), *of);
     sendJson(res, 200,
              json{{"position", around.position ? json(*around.position) : json(nullptr)},
                   {"entries", entries(around.entries)}});
@@ -310,13 +375,43 @@ void Api::health(const Request&, Response& res) {
     sendJson(res, 200, json{{"status", "ok"}});
 }
 
-void Api::page(const Request&, Response& res) {
-    res.set_content(leaderboardPage(cache_.top(0, 10)), "text/html; charset=utf-8");
+// The page's board: ?period=week for this week's, ?player=NAME for that player's rank.
+PageView Api::pageView(const Request& req) {
+    PageView view;
+    view.week = req.get_param_value("period") == "week";
+    Period period = view.week ? Period::week : Period::allTime;
+    view.top = view.week ? board_.top(0, 10, period) : cache_.top(0, 10);
+    view.playLink = playLink_;
+    if (req.has_param("player")) {
+        view.player = req.get_param_value("player");
+        if (auto account = board_.accountNamed(*view.player)) {
+            AroundMe around = board_.around(*account, 1, period);
+            if (!around.entries.empty()) view.rank = around.entries.front();
+        }
+    }
+    return view;
+}
+
+void Api::page(const Request& req, Response& res) {
+    res.set_content(leaderboardPage(pageView(req)), "text/html; charset=utf-8");
     res.set_header("Cache-Control", "no-cache");
     res.set_header("Content-Security-Policy",
-                   "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; "
-                   "frame-ancestors 'none'");
+                   "default-src 'none'; script-src 'self'; connect-src 'self'; style-src 'unsafe-inline'; "
+                   "base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
     res.set_header("Referrer-Policy", "no-referrer");
+}
+
+void Api::pageBoard(const Request& req, Response& res) {
+    PageView view = pageView(req);
+    json body{{"entries", entries(view.top)}};
+    if (view.player)
+        body["player"] = view.rank ? json{{"position", view.rank->position}, {"value", view.rank->value}} : json(nullptr);
+    sendJson(res, 200, body);
+}
+
+void Api::pageScript(const Request&, Response& res) {
+    res.set_content(std::string(boardScript()), "text/javascript; charset=utf-8");
+    res.set_header("Cache-Control", "no-cache");
 }
 
 }  // namespace rollway::server

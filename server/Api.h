@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 #include "BoardCache.h"
+#include "Page.h"
 #include "RateLimiter.h"
 #include "Tickets.h"
 #include "leaderboard/Leaderboard.h"
@@ -19,6 +20,8 @@ namespace rollway::server {
 struct ApiSettings {
     int rateLimit = 20;                               // requests per second per address and per account; 0 off
     std::chrono::seconds ticketLifetime{86400};
+    std::int64_t pointsPerSecond = leaderboard::maxPointsPerSecond;   // the plausibility ceiling
+    bool playLink = false;                                            // the page links to the game at /play/
 };
 
 class Api {
@@ -35,11 +38,15 @@ private:
     void login(const Request& req, Response& res);
     void findAccount(const Request& req, Response& res);
     void setDisplayName(const Request& req, Response& res);
+    void startRun(const Request& req, Response& res);
     void postStatistics(const Request& req, Response& res);
     void readTop(const Request& req, Response& res);
     void readAroundMe(const Request& req, Response& res);
     void health(const Request& req, Response& res);
     void page(const Request& req, Response& res);
+    void pageBoard(const Request& req, Response& res);
+    void pageScript(const Request& req, Response& res);
+    PageView pageView(const Request& req);
 
     // The caller's account from its ticket, within its rate; none after a 401 or 429 is set.
     std::optional<leaderboard::AccountId> caller(const Request& req, Response& res);
@@ -49,6 +56,7 @@ private:
     Tickets tickets_;
     RateLimiter byAddress_;
     RateLimiter byAccount_;
+    bool playLink_ = false;
 };
 
 }  // namespace rollway::server

@@ -5,18 +5,21 @@
 namespace rollway::server {
 
 const char* const serverUsage =
-    "usage: rollway-server [--db FILE | --postgres URL] [--port N] [--bind ADDR] [--web DIR]\n"
+    "usage: rollway-server [--db FILE | --postgres URL [--redis URL]] [--port N] [--bind ADDR] [--web DIR]\n"
     "                      [--tls-cert FILE --tls-key FILE] [--rate-limit N] [--threads N]\n"
-    "                      [--ticket-lifetime SECONDS]\n"
+    "                      [--ticket-lifetime SECONDS] [--points-per-second N]\n"
     "  --db FILE              the SQLite store (default rollway-server.db)\n"
     "  --postgres URL         a PostgreSQL database instead, shared by any number of servers\n"
     "                         (keep its password in PGPASSWORD or ~/.pgpass, not in the URL)\n"
+    "  --redis URL            redis://HOST:PORT[/DB]: the nodes' shared rank index beside --postgres\n"
+    "                         (a password in ROLLWAY_REDIS_PASSWORD, not in the URL)\n"
     "  --port N               0 picks a free port (default 8080); printed as 'listening on ADDR:PORT'\n"
     "  --bind ADDR            the address to listen on (default 127.0.0.1)\n"
     "  --tls-cert, --tls-key  serve HTTPS with this PEM certificate and key\n"
     "  --rate-limit N         requests per second per address and per player (default 20; 0 off)\n"
     "  --threads N            connections served at once (default 128)\n"
     "  --ticket-lifetime S    how long a login's ticket lasts (default 86400 = a day)\n"
+    "  --points-per-second N  the most points a run may post per second of its time (default 400)\n"
     "  --web DIR              serve the web build's page from DIR at /play/ (scripts/web makes it)\n";
 
 namespace {
@@ -50,6 +53,7 @@ ParsedFlags parseFlags(const std::vector<std::string>& args) {
         {"--rate-limit", &flags.rateLimit, 0, 1'000'000},
         {"--threads", &flags.threads, 1, 1024},
         {"--ticket-lifetime", &flags.ticketLifetime, 1, 30 * 86400},
+        {"--points-per-second", &flags.pointsPerSecond, 1, 2'000'000'000},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
@@ -59,7 +63,7 @@ ParsedFlags parseFlags(const std::vector<std::string>& args) {
         }
         if (i + 1 >= args.size()) {
             bool known = flag == "--db" || flag == "--postgres" || flag == "--bind" || flag == "--tls-cert" ||
-                         flag == "--tls-key" || flag == "--web";
+                         flag == "--tls-key" || flag == "--web" || flag == "--redis";
             for (const auto& n : numbers) known = known || flag == n.name;
             return bad(known ? flag + " needs a value" : "unknown flag " + flag);
         }
@@ -80,9 +84,12 @@ ParsedFlags parseFlags(const std::vector<std::string>& args) {
         else if (flag == "--tls-cert") flags.tlsCert = value;
         else if (flag == "--tls-key") flags.tlsKey = value;
         else if (flag == "--web") flags.web = value;
+        else if (flag == "--redis") flags.redis = value;
         else return bad("unknown flag " + flag);
     }
     if (dbGiven && !flags.postgres.empty()) return bad("--db and --postgres name two stores; give one");
+    if (!flags.redis.empty() && flags.postgres.empty())
+        return bad("--redis ranks the nodes of a --postgres store; a SQLite node ranks in memory");
     if (flags.tlsCert.empty() != flags.tlsKey.empty()) return bad("--tls-cert and --tls-key go together");
     parsed.flags = flags;
     return parsed;

@@ -11,6 +11,7 @@ namespace rollway::server {
 struct ServerFlags {
     std::string db = "rollway-server.db";   // the SQLite file, unless postgres is set
     std::string postgres;                   // libpq connection string or URL
+    std::string redis;                      // redis://HOST:PORT: the shared rank index; only with postgres
     std::string bind = "127.0.0.1";
     int port = 8080;                        // 0: any free port
     std::string tlsCert;
@@ -18,6 +19,7 @@ struct ServerFlags {
     int rateLimit = 20;                     // per second, per address and per account; 0 off
     int threads = 128;                      // connections served at once
     int ticketLifetime = 86400;             // seconds
+    int pointsPerSecond = 400;              // the most a run may score a second (docs/server.md)
     std::string web;                        // the web build's folder, served at /play/; empty: none
 };
 

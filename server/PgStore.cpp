@@ -37,6 +37,25 @@ constexpr const char* schemaSql =
     "INSERT INTO rollway_meta VALUES ('schema', '1');"
     "COMMIT;";
 
+// Added after the first schema: made when absent, on every start.
+constexpr const char* laterSchemaSql =
+    "ALTER TABLE scores ADD COLUMN IF NOT EXISTS environment TEXT NOT NULL DEFAULT '';"
+    "CREATE TABLE IF NOT EXISTS runs ("
+    " id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+    " account_id BIGINT NOT NULL REFERENCES accounts(id),"
+    " started_at BIGINT NOT NULL,"
+    " environment TEXT NOT NULL,"
+    " posted BOOLEAN NOT NULL DEFAULT false);"
+    "CREATE INDEX IF NOT EXISTS runs_account ON runs(account_id, started_at);"
+    "CREATE TABLE IF NOT EXISTS week_scores ("
+    " week BIGINT NOT NULL,"
+    " account_id BIGINT NOT NULL REFERENCES accounts(id),"
+    " value INTEGER NOT NULL,"
+    " seq BIGINT NOT NULL,"
+    " environment TEXT NOT NULL,"
+    " PRIMARY KEY (week, account_id));"
+    "CREATE INDEX IF NOT EXISTS week_scores_order ON week_scores(week, value DESC, seq);";
+
 struct Statement {
     const char* name;
     const char* sql;
@@ -48,14 +67,40 @@ constexpr Statement statements[] = {
     {"create_account",
      "INSERT INTO accounts(custom_id, created_at) VALUES($1, $2) ON CONFLICT (custom_id) DO NOTHING"},
     {"find_name", "SELECT display_name FROM accounts WHERE name_key = $1"},
+    {"find_named_account", "SELECT id FROM accounts WHERE name_key = $1"},
     {"claim_name", "UPDATE accounts SET display_name = $2, name_key = $3 WHERE id = $1"},
     {"record_best",
-     "INSERT INTO scores(account_id, value, seq) VALUES($1, $2, nextval('score_seq'))"
-     " ON CONFLICT (account_id) DO UPDATE SET value = EXCLUDED.value, seq = EXCLUDED.seq"
-     " WHERE scores.value < EXCLUDED.value RETURNING value"},
+     "INSERT INTO scores(account_id, value, seq, environment) VALUES($1, $2, nextval('score_seq'), $3)"
+     " ON CONFLICT (account_id) DO UPDATE SET value = EXCLUDED.value, seq = EXCLUDED.seq, environment = EXCLUDED.environment"
+     " WHERE scores.value < EXCLUDED.value RETURNING value, seq"},
+    // The week's best and all time's in one statement, so in one transaction.
+    {"record_best_week",
+     "WITH week AS (INSERT INTO week_scores(week, account_id, value, seq, environment)"
+     "  VALUES($4, $1, $2, nextval('score_seq'), $3) ON CONFLICT (week, account_id) DO UPDATE"
+     "  SET value = EXCLUDED.value, seq = EXCLUDED.seq, environment = EXCLUDED.environment"
+     "  WHERE week_scores.value < EXCLUDED.value),"
+     " gone AS (DELETE FROM week_scores WHERE week < $4::bigint - 1)"
+     " INSERT INTO scores(account_id, value, seq, environment) VALUES($1, $2, nextval('score_seq'), $3)"
+     " ON CONFLICT (account_id) DO UPDATE SET value = EXCLUDED.value, seq = EXCLUDED.seq, environment = EXCLUDED.environment"
+     " WHERE scores.value < EXCLUDED.value RETURNING value, seq"},
+    {"week_top",
+     "SELECT a.display_name, w.value, w.environment FROM week_scores w JOIN accounts a ON a.id = w.account_id"
+     " WHERE w.week = $1 ORDER BY w.value DESC, w.seq ASC OFFSET $2 LIMIT $3"},
+    {"week_position",
+     "SELECT (SELECT COUNT(*) FROM week_scores WHERE week = w.week AND (value > w.value OR (value = w.value AND seq < w.seq)))"
+     " FROM week_scores w WHERE w.week = $1 AND w.account_id = $2"},
+    {"start_run",
+     "WITH gone AS (DELETE FROM runs WHERE account_id = $1 AND started_at < $2::bigint - 86400000)"
+     " INSERT INTO runs(account_id, started_at, environment) VALUES($1, $2, $3) RETURNING id"},
+    {"find_run", "SELECT account_id, started_at, environment, posted FROM runs WHERE id = $1"},
+    {"close_run", "UPDATE runs SET posted = true WHERE id = $1 AND NOT posted"},
+    {"bests_after", "SELECT account_id, value, seq FROM scores WHERE account_id > $1 ORDER BY account_id LIMIT 20000"},
+    {"names_of",
+     "SELECT a.display_name, COALESCE(s.environment, '') FROM unnest($1::bigint[]) WITH ORDINALITY AS k(id, n)"
+     " LEFT JOIN accounts a ON a.id = k.id LEFT JOIN scores s ON s.account_id = k.id ORDER BY k.n"},
     {"read_best", "SELECT value FROM scores WHERE account_id = $1"},
     {"top",
-     "SELECT a.display_name, s.value FROM scores s JOIN accounts a ON a.id = s.account_id"
+     "SELECT a.display_name, s.value, s.environment FROM scores s JOIN accounts a ON a.id = s.account_id"
      " ORDER BY s.value DESC, s.seq ASC OFFSET $1 LIMIT $2"},
     {"position",
      "SELECT (SELECT COUNT(*) FROM scores WHERE value > s.value)"
@@ -67,9 +112,31 @@ constexpr Statement statements[] = {
     {"add_session", "INSERT INTO sessions(ticket_hash, account_id, expires_at) VALUES($1, $2, $3)"},
     {"find_session", "SELECT account_id, expires_at FROM sessions WHERE ticket_hash = $1"},
     {"ping", "SELECT 1"},
+    {"named_accounts", "SELECT id, display_name FROM accounts WHERE display_name IS NOT NULL ORDER BY id"},
+    {"name_key_rules", "SELECT value FROM rollway_meta WHERE key = 'name_keys'"},
+    {"clear_name_keys", "UPDATE accounts SET name_key = NULL WHERE name_key IS NOT NULL"},
+    {"set_name_keys",
+     "UPDATE accounts a SET name_key = k.key FROM unnest($1::bigint[], $2::text[]) AS k(id, key) WHERE a.id = k.id"},
+    {"set_name_key_rules",
+     "INSERT INTO rollway_meta VALUES('name_keys', $1) ON CONFLICT (key) DO UPDATE SET value = EXCLUDED.value"},
 };
 
 constexpr const char* uniqueViolation = "23505";
+
+// A PostgreSQL array literal of `items`, each quoted (the values stay parameters).
+template <class Item> std::string arrayLiteral(const std::vector<Item>& items) {
+    std::string out = "{";
+    for (const auto& item : items) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        for (char ch : std::string(item)) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
 
 std::int64_t nowMs() {
     using namespace std::chrono;
@@ -199,6 +266,7 @@ void ensureSchema(PgStore::Connection& c) {
     bool accounts = there.text(0, 1) == "t";
     if (!meta && !accounts) {
         c.expect(c.exec(schemaSql), "creating the schema");
+        c.expect(c.exec(laterSchemaSql), "adding to the schema");
         return;
     }
     std::optional<std::string> version;
@@ -209,6 +277,7 @@ void ensureSchema(PgStore::Connection& c) {
     if (version != std::to_string(schemaVersion))
         throw StoreError("PostgreSQL: the database holds other data, not a leaderboard (schema " +
                          version.value_or("missing") + ", expected " + std::to_string(schemaVersion) + ")");
+    c.expect(c.exec(laterSchemaSql), "adding to the schema");
 }
 
 }  // namespace
@@ -279,6 +348,14 @@ std::optional<std::string> PgStore::displayNameByKey(const std::string& key) {
     });
 }
 
+std::optional<AccountId> PgStore::accountByKey(const std::string& key) {
+    return with([&](Connection& c) -> std::optional<AccountId> {
+        auto r = c.expect(c.run("find_named_account", {key}), "finding an account by name");
+        if (r.rows() == 0) return std::nullopt;
+        return r.integer(0, 0);
+    });
+}
+
 Claim PgStore::claimDisplayName(AccountId account, const std::string& name, const std::string& key) {
     return with([&](Connection& c) {
         auto r = c.run("claim_name", {std::to_string(account), name, key});
@@ -289,10 +366,63 @@ Claim PgStore::claimDisplayName(AccountId account, const std::string& name, cons
     });
 }
 
-Best PgStore::recordBest(AccountId account, std::int32_t value) {
+std::vector<NamedAccount> PgStore::namedAccounts() {
     return with([&](Connection& c) {
-        auto r = c.expect(c.run("record_best", {std::to_string(account), std::to_string(value)}), "posting a score");
-        if (r.rows() == 1) return Best{std::int32_t(r.integer(0, 0)), true};
+        auto r = c.expect(c.run("named_accounts", {}), "reading the display names");
+        std::vector<NamedAccount> out;
+        out.reserve(std::size_t(r.rows()));
+        for (int i = 0; i < r.rows(); ++i) out.push_back(NamedAccount{r.integer(i, 0), r.text(i, 1).value_or("")});
+        return out;
+    });
+}
+
+std::string PgStore::nameKeyRules() {
+    return with([&](Connection& c) {
+        auto r = c.expect(c.run("name_key_rules", {}), "reading the name key rules");
+        return r.rows() == 0 ? std::string() : r.text(0, 0).value_or("");
+    });
+}
+
+void PgStore::replaceNameKeys(const std::vector<NameKey>& keys, const std::string& rules) {
+    std::vector<std::string> ids;
+    std::vector<std::string> values;
+    for (const auto& k : keys) {
+        ids.push_back(std::to_string(k.account));
+        values.push_back(k.key);
+    }
+    std::string idList = arrayLiteral(ids);
+    std::string keyList = arrayLiteral(values);
+    with([&](Connection& c) {
+        c.expect(c.exec("BEGIN"), "starting to rekey the names");
+        try {
+            c.expect(c.run("clear_name_keys", {}), "clearing the name keys");
+            c.expect(c.run("set_name_keys", {idList, keyList}), "keeping the new name keys");
+            c.expect(c.run("set_name_key_rules", {rules}), "keeping the name key rules");
+            c.expect(c.exec("COMMIT"), "committing the new name keys");
+        } catch (...) {
+            if (!c.broken()) c.exec("ROLLBACK");
+            throw;
+        }
+    });
+}
+
+Best PgStore::recordBest(AccountId account, std::int32_t value, const Record& record) {
+    std::optional<Ranked> raised;
+    return recordBest(account, value, record, raised);
+}
+
+Best PgStore::recordBest(AccountId account, std::int32_t value, const Record& record, std::optional<Ranked>& raised) {
+    return with([&](Connection& c) {
+        raised.reset();
+        auto r = c.expect(record.week ? c.run("record_best_week", {std::to_string(account), std::to_string(value),
+                                                           record.environment, std::to_string(*record.week)})
+                                      : c.run("record_best", {std::to_string(account), std::to_string(value),
+                                                              record.environment}),
+                          "posting a score");
+        if (r.rows() == 1) {
+            raised = Ranked{std::int32_t(r.integer(0, 0)), r.integer(0, 1), account};
+            return Best{raised->value, true};
+        }
         auto kept = c.expect(c.run("read_best", {std::to_string(account)}), "reading a best score");
         if (kept.rows() == 0) throw StoreError("PostgreSQL: no score kept for account " + std::to_string(account));
         return Best{std::int32_t(kept.integer(0, 0)), false};
@@ -304,8 +434,51 @@ std::vector<Entry> PgStore::top(std::int64_t start, int count) {
         auto r = c.expect(c.run("top", {std::to_string(start), std::to_string(count)}), "reading the board");
         std::vector<Entry> rows;
         rows.reserve(std::size_t(r.rows()));
-        for (int i = 0; i < r.rows(); ++i) rows.push_back(Entry{start + i, r.text(i, 0), std::int32_t(r.integer(i, 1))});
+        for (int i = 0; i < r.rows(); ++i)
+            rows.push_back(Entry{start + i, r.text(i, 0), std::int32_t(r.integer(i, 1)), r.text(i, 2).value_or("")});
         return rows;
+    });
+}
+
+std::vector<Entry> PgStore::weekTop(std::int64_t week, std::int64_t start, int count) {
+    return with([&](Connection& c) {
+        auto r = c.expect(c.run("week_top", {std::to_string(week), std::to_string(start), std::to_string(count)}),
+                          "reading the week's board");
+        std::vector<Entry> rows;
+        for (int i = 0; i < r.rows(); ++i)
+            rows.push_back(Entry{start + i, r.text(i, 0), std::int32_t(r.integer(i, 1)), r.text(i, 2).value_or("")});
+        return rows;
+    });
+}
+
+std::optional<std::int64_t> PgStore::weekPosition(std::int64_t week, AccountId account) {
+    return with([&](Connection& c) -> std::optional<std::int64_t> {
+        auto r = c.expect(c.run("week_position", {std::to_string(week), std::to_string(account)}),
+                          "reading a position in the week");
+        if (r.rows() == 0) return std::nullopt;
+        return r.integer(0, 0);
+    });
+}
+
+RunId PgStore::startRun(AccountId account, std::int64_t nowMs, const std::string& environment) {
+    return with([&](Connection& c) {
+        auto r = c.expect(c.run("start_run", {std::to_string(account), std::to_string(nowMs), environment}),
+                          "starting a run");
+        return r.integer(0, 0);
+    });
+}
+
+std::optional<Run> PgStore::run(RunId id) {
+    return with([&](Connection& c) -> std::optional<Run> {
+        auto r = c.expect(c.run("find_run", {std::to_string(id)}), "finding a run");
+        if (r.rows() == 0) return std::nullopt;
+        return Run{r.integer(0, 0), r.integer(0, 1), r.text(0, 2).value_or(""), r.text(0, 3) == "t"};
+    });
+}
+
+bool PgStore::closeRun(RunId id) {
+    return with([&](Connection& c) {
+        return c.expect(c.run("close_run", {std::to_string(id)}), "closing a run").affected() == 1;
     });
 }
 
@@ -334,6 +507,36 @@ std::optional<Session> PgStore::session(const std::string& ticketHash) {
         auto r = c.expect(c.run("find_session", {ticketHash}), "finding a session");
         if (r.rows() == 0) return std::nullopt;
         return Session{r.integer(0, 0), r.integer(0, 1)};
+    });
+}
+
+void PgStore::eachBest(const std::function<void(const std::vector<Ranked>&)>& batch) {
+    std::int64_t after = 0;
+    for (;;) {
+        auto rows = with([&](Connection& c) {
+            auto r = c.expect(c.run("bests_after", {std::to_string(after)}), "reading the board");
+            std::vector<Ranked> out;
+            out.reserve(std::size_t(r.rows()));
+            for (int i = 0; i < r.rows(); ++i)
+                out.push_back(Ranked{std::int32_t(r.integer(i, 1)), r.integer(i, 2), r.integer(i, 0)});
+            return out;
+        });
+        if (rows.empty()) return;
+        after = rows.back().account;
+        batch(rows);
+    }
+}
+
+std::vector<std::pair<std::optional<std::string>, std::string>> PgStore::displayNames(
+    const std::vector<AccountId>& accounts) {
+    std::vector<std::string> ids;
+    for (AccountId a : accounts) ids.push_back(std::to_string(a));
+    std::string list = arrayLiteral(ids);
+    return with([&](Connection& c) {
+        auto r = c.expect(c.run("names_of", {list}), "reading display names");
+        std::vector<std::pair<std::optional<std::string>, std::string>> out;
+        for (int i = 0; i < r.rows(); ++i) out.emplace_back(r.text(i, 0), r.text(i, 1).value_or(""));
+        return out;
     });
 }
 

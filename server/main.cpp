@@ -14,6 +14,7 @@
 #include "Flags.h"
 #include "HttpFront.h"
 #include "PgStore.h"
+#include "RedisBoard.h"
 #include "WebFiles.h"
 #include "leaderboard/SqliteStore.h"
 
@@ -29,15 +30,40 @@ namespace {
 
 constexpr int postgresConnections = 16;
 
-std::unique_ptr<leaderboard::LeaderboardStore> openStore(const server::ServerFlags& flags) {
+// The store, and beside PostgreSQL the Redis rank index when --redis names one.
+struct OpenedStore {
+    std::unique_ptr<leaderboard::LeaderboardStore> store;
+    std::unique_ptr<server::PgStore> postgres;
+    std::unique_ptr<server::RedisBoard> ranks;
+    leaderboard::LeaderboardStore& use() { return ranks ? *ranks : postgres ? *postgres : *store; }
+};
+
+OpenedStore openStore(const server::ServerFlags& flags) {
+    OpenedStore opened;
     if (!flags.postgres.empty()) {
-        auto store = std::make_unique<server::PgStore>(flags.postgres, postgresConnections);
-        std::cout << "rollway-server: store: " << store->describe() << std::endl;
-        return store;
+        opened.postgres = std::make_unique<server::PgStore>(flags.postgres, postgresConnections);
+        std::cout << "rollway-server: store: " << opened.postgres->describe() << std::endl;
+        if (!flags.redis.empty()) {
+            auto address = server::parseRedisUrl(flags.redis);
+            if (!address) throw std::runtime_error("--redis needs an address like redis://127.0.0.1:6379, not '" + flags.redis + "'");
+            opened.ranks = std::make_unique<server::RedisBoard>(*opened.postgres, *address);
+            std::cout << "rollway-server: ranks: Redis " << address->host << ":" << address->port
+                      << (opened.ranks->ranking() ? "" : " (away: PostgreSQL meanwhile)") << std::endl;
+        }
+        return opened;
     }
-    auto store = std::make_unique<leaderboard::SqliteStore>(flags.db);
+    opened.store = std::make_unique<leaderboard::SqliteStore>(flags.db);
     std::cout << "rollway-server: store: SQLite " << flags.db << std::endl;
-    return store;
+    return opened;
+}
+
+// Names kept before look-alikes were keyed together get keys by today's rules; names that
+// now share a key are listed (nobody is renamed; the oldest account keeps the key).
+void rekeyNames(leaderboard::LeaderboardStore& store) {
+    for (const auto& clash : leaderboard::Leaderboard(store).rekeyNames())
+        for (const auto& other : clash.others)
+            std::cout << "rollway-server: names: \"" << other << "\" looks like \"" << clash.holder
+                      << "\", which keeps the name; both stay as they are" << std::endl;
 }
 
 }  // namespace
@@ -64,15 +90,16 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    std::unique_ptr<leaderboard::LeaderboardStore> store;
+    OpenedStore store;
     std::unique_ptr<server::Api> api;
     std::unique_ptr<server::HttpFront> front;
     std::unique_ptr<server::WebFiles> web;
     int port = 0;
     try {
         store = openStore(flags);
+        rekeyNames(store.use());
         api = std::make_unique<server::Api>(
-            *store, server::ApiSettings{flags.rateLimit, std::chrono::seconds(flags.ticketLifetime)});
+            store.use(), server::ApiSettings{flags.rateLimit, std::chrono::seconds(flags.ticketLifetime), flags.pointsPerSecond, !flags.web.empty()});
         front = std::make_unique<server::HttpFront>(
             server::Listen{flags.bind, flags.port, flags.tlsCert, flags.tlsKey, flags.threads});
         api->install(front->http());
@@ -105,7 +132,9 @@ int main(int argc, char** argv) {
     serving.join();
     front.reset();
     api.reset();
-    store.reset();   // the writes still queued are committed first
+    store.ranks.reset();
+    store.postgres.reset();
+    store.store.reset();   // the writes still queued are committed first
     if (signal == SIGUSR1 || failed) {
         std::cerr << "rollway-server: the listening socket failed" << std::endl;
         return 1;

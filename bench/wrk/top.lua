@@ -6,8 +6,4 @@ function init(args)
   wrk.headers["Authorization"] = "Bearer " .. tickets[1]
 end
 
-function done(summary)
-  io.write(string.format("rollway-bench requests=%d seconds=%.3f refused=%d errors=%d\n", summary.requests,
-    summary.duration / 1e6, summary.errors.status,
-    summary.errors.connect + summary.errors.read + summary.errors.write + summary.errors.timeout))
-end
+dofile("bench/wrk/summary.lua")

@@ -7,6 +7,7 @@
 #include "flow/gameManager.h"
 #include "flow/resumeCountdown.h"
 #include "flow/runFigures.h"
+#include "menu/backendManager.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -68,6 +69,7 @@ void uiManager::StartGame() {
     // The best as the run begins, for the game-over panel's "new best" (a menu that loads
     // the best does so before the tap).
     if (gameManager* game = gameManager::Instance.get()) bestAtStart_ = game->highScore();
+    if (backendManager* backend = backendManager::instance.get()) backend->startRun();
 }
 
 void uiManager::deactive_AllPanelsExceptsControls() {

@@ -34,6 +34,23 @@ struct Entry {
     std::int64_t position = 0;
     std::optional<std::string> displayName;
     std::int32_t value = 0;
+    std::string environment;   // the road of the run that set it; empty when not told
+};
+
+// What comes with a post: the run's road, and the week it counts in (none: all time only).
+struct Record {
+    std::string environment;
+    std::optional<std::int64_t> week;
+};
+
+using RunId = std::int64_t;
+
+// A run the game said it started; a run posts once.
+struct Run {
+    AccountId account = 0;
+    std::int64_t startedAtMs = 0;
+    std::string environment;
+    bool posted = false;
 };
 
 // The value an account keeps after a post, and whether the post raised it.
@@ -47,7 +64,24 @@ struct Session {
     std::int64_t expiresAtMs = 0;   // Unix time in milliseconds
 };
 
+// The caller's position (none before a first post) and the rows around it.
+struct AroundMe {
+    std::optional<std::int64_t> position;
+    std::vector<Entry> entries;
+};
+
 enum class Claim { claimed, taken };
+
+struct NamedAccount {
+    AccountId id = 0;
+    std::string displayName;
+};
+
+// A name key and the account that holds it.
+struct NameKey {
+    AccountId account = 0;
+    std::string key;
+};
 
 class StoreError : public std::runtime_error {
 public:
@@ -64,14 +98,38 @@ public:
 
     // The display name, as registered, of the account whose name key is `key`.
     virtual std::optional<std::string> displayNameByKey(const std::string& key) = 0;
+    // The account whose name key is `key`.
+    virtual std::optional<AccountId> accountByKey(const std::string& key) = 0;
 
     // Gives `account` the name `name` (key `key`) unless another account holds that key;
     // of two claims of one key at the same moment exactly one is `claimed`.
     virtual Claim claimDisplayName(AccountId account, const std::string& name, const std::string& key) = 0;
 
+    // Every account with a display name, oldest first.
+    virtual std::vector<NamedAccount> namedAccounts() = 0;
+
+    // The rules the stored name keys were made by (nameKeyRules); empty before any.
+    virtual std::string nameKeyRules() = 0;
+
+    // In one transaction: gives each account in `keys` its key, takes the key from every
+    // other account (its display name stays) and remembers `rules`.
+    virtual void replaceNameKeys(const std::vector<NameKey>& keys, const std::string& rules) = 0;
+
     // Keeps `value` as the account's best when it is higher than the best kept. An equal
-    // value changes nothing, so the account keeps the place it reached first.
-    virtual Best recordBest(AccountId account, std::int32_t value) = 0;
+    // value changes nothing, so the account keeps the place it reached first. With a week,
+    // the same for the account's best of that week (in the same transaction); weeks before
+    // the one before it are forgotten.
+    virtual Best recordBest(AccountId account, std::int32_t value, const Record& record = {}) = 0;
+
+    // The board of one week, as top and position are for all time.
+    virtual std::vector<Entry> weekTop(std::int64_t week, std::int64_t start, int count) = 0;
+    virtual std::optional<std::int64_t> weekPosition(std::int64_t week, AccountId account) = 0;
+
+    // A run started now; forgets the account's runs of more than a day ago.
+    virtual RunId startRun(AccountId account, std::int64_t nowMs, const std::string& environment) = 0;
+    virtual std::optional<Run> run(RunId id) = 0;
+    // Marks the run posted: true for the one call that found it open.
+    virtual bool closeRun(RunId id) = 0;
 
     // The board from `start` (0 = the best), at most `count` rows: higher values first,
     // equal values in the order they were reached.
@@ -79,6 +137,11 @@ public:
 
     // The account's position on the board; none before its first post.
     virtual std::optional<std::int64_t> position(AccountId account) = 0;
+
+    // The account's position and `count` rows around it: as many above as below where the
+    // board allows, shifted to stay within it at the top and the bottom. By position and
+    // top unless a store answers it in one step.
+    virtual AroundMe around(AccountId account, int count);
 
     // Remembers a ticket's hash for `account` until `expiresAtMs`. Also forgets that
     // account's ended sessions and keeps at most a few live ones (the newest).

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <map>
 #include <unordered_map>
 
 #include <sqlite3.h>
@@ -32,6 +33,24 @@ constexpr const char* schemaSql =
     "CREATE INDEX scores_order ON scores(value DESC, seq);"
     "CREATE INDEX scores_seq ON scores(seq);";
 
+// Added after the first schema: made when absent, on every open.
+constexpr const char* laterTablesSql =
+    "CREATE TABLE IF NOT EXISTS runs ("
+    " id INTEGER PRIMARY KEY,"
+    " account_id INTEGER NOT NULL REFERENCES accounts(id),"
+    " started_at INTEGER NOT NULL,"
+    " environment TEXT NOT NULL,"
+    " posted INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX IF NOT EXISTS runs_account ON runs(account_id, started_at);"
+    "CREATE TABLE IF NOT EXISTS week_scores ("
+    " week INTEGER NOT NULL,"
+    " account_id INTEGER NOT NULL REFERENCES accounts(id),"
+    " value INTEGER NOT NULL,"
+    " seq INTEGER NOT NULL,"
+    " environment TEXT NOT NULL,"
+    " PRIMARY KEY (week, account_id));"
+    "CREATE INDEX IF NOT EXISTS week_scores_order ON week_scores(week, value DESC, seq);";
+
 constexpr const char* findAccountSql = "SELECT id, display_name FROM accounts WHERE custom_id = ?1";
 constexpr const char* createAccountSql =
     "INSERT INTO accounts(custom_id, created_at) VALUES(?1, ?2) ON CONFLICT(custom_id) DO NOTHING";
@@ -39,17 +58,31 @@ constexpr const char* findNameSql = "SELECT display_name FROM accounts WHERE nam
 constexpr const char* claimNameSql = "UPDATE accounts SET display_name = ?2, name_key = ?3 WHERE id = ?1";
 // The sequence number orders equal values by when they were reached.
 constexpr const char* recordBestSql =
-    "INSERT INTO scores(account_id, value, seq) VALUES(?1, ?2, (SELECT COALESCE(MAX(seq), 0) + 1 FROM scores))"
-    " ON CONFLICT(account_id) DO UPDATE SET value = excluded.value, seq = excluded.seq"
+    "INSERT INTO scores(account_id, value, seq, environment)"
+    " VALUES(?1, ?2, (SELECT COALESCE(MAX(seq), 0) + 1 FROM scores), ?3)"
+    " ON CONFLICT(account_id) DO UPDATE SET value = excluded.value, seq = excluded.seq, environment = excluded.environment"
     " WHERE excluded.value > scores.value";
-constexpr const char* readBestSql = "SELECT value FROM scores WHERE account_id = ?1";
-constexpr const char* topSql =
-    "SELECT a.display_name, s.value FROM scores s JOIN accounts a ON a.id = s.account_id"
-    " ORDER BY s.value DESC, s.seq ASC LIMIT ?2 OFFSET ?1";
-constexpr const char* positionSql =
-    "SELECT (SELECT COUNT(*) FROM scores WHERE value > s.value)"
-    " + (SELECT COUNT(*) FROM scores WHERE value = s.value AND seq < s.seq)"
-    " FROM scores s WHERE s.account_id = ?1";
+constexpr const char* recordWeekSql =
+    "INSERT INTO week_scores(week, account_id, value, seq, environment)"
+    " VALUES(?1, ?2, ?3, (SELECT COALESCE(MAX(seq), 0) + 1 FROM week_scores WHERE week = ?1), ?4)"
+    " ON CONFLICT(week, account_id) DO UPDATE SET value = excluded.value, seq = excluded.seq,"
+    " environment = excluded.environment WHERE excluded.value > week_scores.value";
+constexpr const char* forgetWeeksSql = "DELETE FROM week_scores WHERE week < ?1 - 1";
+constexpr const char* weekTopSql =
+    "SELECT a.display_name, w.value, w.environment FROM week_scores w JOIN accounts a ON a.id = w.account_id"
+    " WHERE w.week = ?1 ORDER BY w.value DESC, w.seq LIMIT ?3 OFFSET ?2";
+constexpr const char* weekPositionSql =
+    "SELECT (SELECT COUNT(*) FROM week_scores WHERE week = w.week AND (value > w.value OR (value = w.value AND seq < w.seq)))"
+    " FROM week_scores w WHERE w.week = ?1 AND w.account_id = ?2";
+constexpr const char* startRunSql = "INSERT INTO runs(account_id, started_at, environment) VALUES(?1, ?2, ?3)";
+constexpr const char* forgetRunsSql = "DELETE FROM runs WHERE account_id = ?1 AND started_at < ?2";
+constexpr const char* findRunSql = "SELECT account_id, started_at, environment, posted FROM runs WHERE id = ?1";
+constexpr const char* closeRunSql = "UPDATE runs SET posted = 1 WHERE id = ?1 AND posted = 0";
+constexpr std::int64_t runsKeptMs = 86'400'000;
+constexpr const char* readBestSql = "SELECT value, seq FROM scores WHERE account_id = ?1";
+constexpr const char* allBestsSql = "SELECT value, seq, account_id FROM scores";
+constexpr const char* nameOfSql =
+    "SELECT a.display_name, s.environment FROM accounts a JOIN scores s ON s.account_id = a.id WHERE a.id = ?1";
 constexpr const char* purgeSessionsSql =
     "DELETE FROM sessions WHERE account_id = ?1 AND (expires_at <= ?2 OR ticket_hash NOT IN"
     " (SELECT ticket_hash FROM sessions WHERE account_id = ?1 ORDER BY expires_at DESC LIMIT ?3))";
@@ -146,6 +179,7 @@ public:
     };
 
     int changes() { return sqlite3_changes(db_); }
+    std::int64_t lastInsert() { return sqlite3_last_insert_rowid(db_); }
 
 private:
     void close() {
@@ -171,8 +205,28 @@ private:
 
 using Query = SqliteStore::Connection::Query;
 
+namespace {
+
+// The index of a file, shared by its stores in this process; `load` fills a new one.
+std::shared_ptr<RankIndex> sharedIndex(const std::filesystem::path& file, const std::function<void(RankIndex&)>& load) {
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<RankIndex>> open;
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(file, ec);
+    std::string key = ec ? file.string() : canonical.string();
+    std::lock_guard lock(mutex);
+    if (auto index = open[key].lock()) return index;
+    auto index = std::make_shared<RankIndex>();
+    load(*index);
+    open[key] = index;
+    return index;
+}
+
+}  // namespace
+
 struct SqliteStore::Write {
     std::function<void(Connection&)> work;
+    std::function<void()> committed;
     std::promise<void> answer;
 };
 
@@ -210,9 +264,34 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
                              version.value_or("missing") + ", expected " + std::to_string(schemaVersion) + ")");
         writer_->keepLog();
     }
+    upgradeSchema();
+    ranks_ = sharedIndex(file_, [&](RankIndex& index) {
+        Query all(*writer_, allBestsSql);
+        while (all.step()) index.place(Ranked{std::int32_t(all.integer(0)), all.integer(1), all.integer(2)}, nullptr);
+    });
 #ifndef __EMSCRIPTEN__
     writerThread_ = std::thread([this] { writerLoop(); });
 #endif
+}
+
+void SqliteStore::upgradeSchema() {
+    bool hasEnvironment = false;
+    {
+        Query columns(*writer_, "SELECT COUNT(*) FROM pragma_table_info('scores') WHERE name = 'environment'");
+        hasEnvironment = columns.step() && columns.integer(0) > 0;
+    }
+    writer_->exec("BEGIN IMMEDIATE");
+    try {
+        if (!hasEnvironment) writer_->exec("ALTER TABLE scores ADD COLUMN environment TEXT NOT NULL DEFAULT ''");
+        writer_->exec(laterTablesSql);
+        writer_->exec("COMMIT");
+    } catch (...) {
+        try {
+            writer_->exec("ROLLBACK");
+        } catch (const StoreError&) {
+        }
+        throw;
+    }
 }
 
 SqliteStore::~SqliteStore() {
@@ -224,8 +303,8 @@ SqliteStore::~SqliteStore() {
     if (writerThread_.joinable()) writerThread_.join();
 }
 
-void SqliteStore::write(std::function<void(Connection&)> work) {
-    Write job{std::move(work), {}};
+void SqliteStore::write(std::function<void(Connection&)> work, std::function<void()> committed) {
+    Write job{std::move(work), std::move(committed), {}};
     auto answered = job.answer.get_future();
 #ifdef __EMSCRIPTEN__
     // A page has one thread and one player: each write is its own transaction, on the spot.
@@ -292,6 +371,13 @@ void SqliteStore::commit(std::vector<Write*>& batch) {
             if (!e) e = failed;
     }
     for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (!errors[i] && batch[i]->committed) {
+            try {
+                batch[i]->committed();
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
         if (errors[i]) batch[i]->answer.set_exception(errors[i]);
         else batch[i]->answer.set_value();
     }
@@ -350,6 +436,15 @@ std::optional<std::string> SqliteStore::displayNameByKey(const std::string& key)
     });
 }
 
+std::optional<AccountId> SqliteStore::accountByKey(const std::string& key) {
+    return read([&](Connection& c) -> std::optional<AccountId> {
+        Query q(c, "SELECT id FROM accounts WHERE name_key = ?1");
+        q.bind(1, key);
+        if (!q.step()) return std::nullopt;
+        return q.integer(0);
+    });
+}
+
 Claim SqliteStore::claimDisplayName(AccountId account, const std::string& name, const std::string& key) {
     Claim claim = Claim::claimed;
     write([&](Connection& c) {
@@ -363,36 +458,135 @@ Claim SqliteStore::claimDisplayName(AccountId account, const std::string& name, 
     return claim;
 }
 
-Best SqliteStore::recordBest(AccountId account, std::int32_t value) {
-    Best best;
-    write([&](Connection& c) {
-        Query(c, recordBestSql).bind(1, account).bind(2, value).step();
-        best.improved = c.changes() > 0;
-        Query q(c, readBestSql);
-        q.bind(1, account);
-        if (!q.step()) c.fail("no score kept for account " + std::to_string(account));
-        best.value = std::int32_t(q.integer(0));
+std::vector<NamedAccount> SqliteStore::namedAccounts() {
+    return read([&](Connection& c) {
+        std::vector<NamedAccount> out;
+        Query q(c, "SELECT id, display_name FROM accounts WHERE display_name IS NOT NULL ORDER BY id");
+        while (q.step()) out.push_back(NamedAccount{q.integer(0), q.text(1).value_or("")});
+        return out;
     });
+}
+
+std::string SqliteStore::nameKeyRules() {
+    return read([&](Connection& c) {
+        Query q(c, "SELECT value FROM rollway_meta WHERE key = 'name_keys'");
+        return q.step() ? q.text(0).value_or("") : std::string();
+    });
+}
+
+void SqliteStore::replaceNameKeys(const std::vector<NameKey>& keys, const std::string& rules) {
+    write([&](Connection& c) {
+        c.exec("UPDATE accounts SET name_key = NULL");
+        for (const auto& k : keys) Query(c, "UPDATE accounts SET name_key = ?2 WHERE id = ?1").bind(1, k.account).bind(2, k.key).step();
+        Query(c, "INSERT INTO rollway_meta VALUES('name_keys', ?1) ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+            .bind(1, rules)
+            .step();
+    });
+}
+
+namespace {
+
+std::optional<Ranked> bestOf(SqliteStore::Connection& c, AccountId account) {
+    Query q(c, readBestSql);
+    q.bind(1, account);
+    if (!q.step()) return std::nullopt;
+    return Ranked{std::int32_t(q.integer(0)), q.integer(1), account};
+}
+
+}  // namespace
+
+Best SqliteStore::recordBest(AccountId account, std::int32_t value, const Record& record) {
+    Best best;
+    std::optional<Ranked> before;
+    std::optional<Ranked> after;
+    write(
+        [&](Connection& c) {
+            if (record.week) {
+                Query(c, recordWeekSql).bind(1, *record.week).bind(2, account).bind(3, value).bind(4, record.environment).step();
+                Query(c, forgetWeeksSql).bind(1, *record.week).step();
+            }
+            before = bestOf(c, account);
+            Query(c, recordBestSql).bind(1, account).bind(2, value).bind(3, record.environment).step();
+            best.improved = c.changes() > 0;
+            after = bestOf(c, account);
+            if (!after) c.fail("no score kept for account " + std::to_string(account));
+            best.value = after->value;
+        },
+        [&] {
+            if (best.improved) ranks_->place(*after, before ? &*before : nullptr);
+        });
     return best;
 }
 
 std::vector<Entry> SqliteStore::top(std::int64_t start, int count) {
+    auto ranked = ranks_->range(start, count);
     return read([&](Connection& c) {
         std::vector<Entry> rows;
-        Query q(c, topSql);
-        q.bind(1, start).bind(2, std::int64_t(count));
-        while (q.step()) rows.push_back(Entry{start + std::int64_t(rows.size()), q.text(0), std::int32_t(q.integer(1))});
+        rows.reserve(ranked.size());
+        for (const auto& r : ranked) {
+            Query q(c, nameOfSql);
+            q.bind(1, r.account);
+            bool found = q.step();
+            rows.push_back(Entry{start + std::int64_t(rows.size()), found ? q.text(0) : std::nullopt, r.value,
+                                 found ? q.text(1).value_or("") : ""});
+        }
         return rows;
     });
 }
 
 std::optional<std::int64_t> SqliteStore::position(AccountId account) {
+    auto best = read([&](Connection& c) { return bestOf(c, account); });
+    if (!best) return std::nullopt;
+    return ranks_->positionOf(best->value, best->seq);
+}
+
+std::vector<Entry> SqliteStore::weekTop(std::int64_t week, std::int64_t start, int count) {
+    return read([&](Connection& c) {
+        std::vector<Entry> rows;
+        Query q(c, weekTopSql);
+        q.bind(1, week).bind(2, start).bind(3, std::int64_t(count));
+        while (q.step())
+            rows.push_back(Entry{start + std::int64_t(rows.size()), q.text(0), std::int32_t(q.integer(1)),
+                                 q.text(2).value_or("")});
+        return rows;
+    });
+}
+
+std::optional<std::int64_t> SqliteStore::weekPosition(std::int64_t week, AccountId account) {
     return read([&](Connection& c) -> std::optional<std::int64_t> {
-        Query q(c, positionSql);
-        q.bind(1, account);
+        Query q(c, weekPositionSql);
+        q.bind(1, week).bind(2, account);
         if (!q.step()) return std::nullopt;
         return q.integer(0);
     });
+}
+
+RunId SqliteStore::startRun(AccountId account, std::int64_t nowMs, const std::string& environment) {
+    RunId id = 0;
+    write([&](Connection& c) {
+        Query(c, forgetRunsSql).bind(1, account).bind(2, nowMs - runsKeptMs).step();
+        Query(c, startRunSql).bind(1, account).bind(2, nowMs).bind(3, environment).step();
+        id = c.lastInsert();
+    });
+    return id;
+}
+
+std::optional<Run> SqliteStore::run(RunId id) {
+    return read([&](Connection& c) -> std::optional<Run> {
+        Query q(c, findRunSql);
+        q.bind(1, id);
+        if (!q.step()) return std::nullopt;
+        return Run{q.integer(0), q.integer(1), q.text(2).value_or(""), q.integer(3) != 0};
+    });
+}
+
+bool SqliteStore::closeRun(RunId id) {
+    bool closed = false;
+    write([&](Connection& c) {
+        Query(c, closeRunSql).bind(1, id).step();
+        closed = c.changes() == 1;
+    });
+    return closed;
 }
 
 void SqliteStore::addSession(const std::string& ticketHash, AccountId account, std::int64_t expiresAtMs) {

@@ -8,6 +8,12 @@
 // transaction (each in its own savepoint, so one failing write fails alone) and then
 // answers them all: many players posting at once share one disk sync. Every call blocks
 // until its answer; any thread. In a page (no threads) each write commits on the spot.
+//
+// Positions and pages of the board come from an order-statistic index in memory (loaded
+// when the store opens, changed by each post right after its commit and before its
+// answer), so reading rank N costs log N, not N. Stores of one file in one process share
+// one index; the file is this process's alone: another process writing it would not be
+// seen in the index.
 
 #include <condition_variable>
 #include <filesystem>
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "leaderboard/LeaderboardStore.h"
+#include "leaderboard/RankIndex.h"
 
 namespace rollway::leaderboard {
 
@@ -33,8 +40,17 @@ public:
 
     std::optional<Account> account(const std::string& customId, bool create) override;
     std::optional<std::string> displayNameByKey(const std::string& key) override;
+    std::optional<AccountId> accountByKey(const std::string& key) override;
     Claim claimDisplayName(AccountId account, const std::string& name, const std::string& key) override;
-    Best recordBest(AccountId account, std::int32_t value) override;
+    std::vector<NamedAccount> namedAccounts() override;
+    std::string nameKeyRules() override;
+    void replaceNameKeys(const std::vector<NameKey>& keys, const std::string& rules) override;
+    Best recordBest(AccountId account, std::int32_t value, const Record& record = {}) override;
+    std::vector<Entry> weekTop(std::int64_t week, std::int64_t start, int count) override;
+    std::optional<std::int64_t> weekPosition(std::int64_t week, AccountId account) override;
+    RunId startRun(AccountId account, std::int64_t nowMs, const std::string& environment) override;
+    std::optional<Run> run(RunId id) override;
+    bool closeRun(RunId id) override;
     std::vector<Entry> top(std::int64_t start, int count) override;
     std::optional<std::int64_t> position(AccountId account) override;
     void addSession(const std::string& ticketHash, AccountId account, std::int64_t expiresAtMs) override;
@@ -48,8 +64,10 @@ private:
 
     // Runs `work` in the writer's next transaction and returns once that is committed;
     // rethrows what `work` threw, or StoreError when the commit failed.
-    void write(std::function<void(Connection&)> work);
+    // `committed` runs after the commit, on the writer, before the answer.
+    void write(std::function<void(Connection&)> work, std::function<void()> committed = {});
     void writerLoop();
+    void upgradeSchema();   // the tables and columns added since the first schema
     void commit(std::vector<Write*>& batch);
 
     // A read-only connection for the length of one read.
@@ -68,6 +86,8 @@ private:
     std::vector<Write*> queue_;
     bool stopping_ = false;
     std::thread writerThread_;
+
+    std::shared_ptr<RankIndex> ranks_;
 };
 
 }  // namespace rollway::leaderboard

@@ -154,6 +154,12 @@ Routine backendManager::errorPanels(ObjectRef panel) {
 
 // --- scores ----------------------------------------------------------------------------------------
 
+void backendManager::startRun() {
+    Backend::of(engine()).startRun(engine().prefs().getString("selected_env"), [] {}, [](const BackendError& error) {
+        Log::info("backendManager: the run's start could not be told: " + error.report);
+    });
+}
+
 void backendManager::sendLeaderboard(int score) {
     Backend::of(engine()).postStatistic(score, handler<>(&backendManager::onLeaderboardUpdate),
                                         handler<BackendError>(&backendManager::onPostError));
@@ -182,12 +188,31 @@ void backendManager::onLeaderboardUpdate() { Log::info("data sent to leaderboard
 
 void backendManager::getLeaderboard() {
     if (Text* rank = yourRank_text.get()) rank->text.clear();
+    if (Image* week = weekButton_Image.get()) week->colour = week_ ? chosenColour : otherColour;
+    if (Image* all = allTimeButton_Image.get()) all->colour = week_ ? otherColour : chosenColour;
     Backend& backend = Backend::of(engine());
+    boardPage_Object.setActive(!backend.service().boardPage("").empty());
+    BackendBoard board = week_ ? BackendBoard::week : BackendBoard::allTime;
     backend.readBoard(0, 10, handler<std::vector<BackendEntry>>(&backendManager::onLeaderboardGet),
-                      handler<BackendError>(&backendManager::onReadError));
+                      handler<BackendError>(&backendManager::onReadError), board);
     backend.readAroundMe(handler<BackendRank>(&backendManager::onRankGet), [](const BackendError& error) {
         Log::info("backendManager: the player's rank could not be read: " + error.report);
-    });
+    }, board);
+}
+
+void backendManager::openBoardPage() {
+    std::string page = Backend::of(engine()).service().boardPage(playerName.value_or(""));
+    if (!page.empty()) Device::of(engine()).openUrl(page);
+}
+
+void backendManager::showWeek() { showBoard(true); }
+void backendManager::showAllTime() { showBoard(false); }
+
+void backendManager::showBoard(bool week) {
+    if (week == week_) return;
+    week_ = week;
+    if (mainMenuManager* m = menu()) m->clearLeaderboardRows();
+    getLeaderboard();
 }
 
 void backendManager::onReadError(const BackendError& error) { failed("Error while reading the leaderboard", error); }
@@ -221,6 +246,14 @@ void backendManager::onRankGet(const BackendRank& rank) {
 void backendManager::describe(Describe<backendManager>& d) {
     d.instance(&instance)
         .field("yourRank_text", &backendManager::yourRank_text)
+        .field("weekButton_Image", &backendManager::weekButton_Image)
+        .field("allTimeButton_Image", &backendManager::allTimeButton_Image)
+        .field("chosenColour", &backendManager::chosenColour)
+        .field("otherColour", &backendManager::otherColour)
+        .field("boardPage_Object", &backendManager::boardPage_Object)
+        .method("openBoardPage", &backendManager::openBoardPage)
+        .method("showWeek", &backendManager::showWeek)
+        .method("showAllTime", &backendManager::showAllTime)
         .method("sendLeaderboard", &backendManager::sendLeaderboard)
         .method("getLeaderboard", &backendManager::getLeaderboard)
         .method("checkAvailibility", &backendManager::checkAvailibility)

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/Colour.h"
 #include "platform/scene/ClassInfo.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
 
 namespace rollway {
 
+class Image;
 class Text;
 class mainMenuManager;
 struct BackendError;
@@ -30,12 +32,22 @@ public:
     static StaticInstance<backendManager> instance;
 
     Ref<Text> yourRank_text;   // under the ten rows: the player's own position and best
+    // The panel's "This week / All time" switch: the chosen side in chosenColour.
+    Ref<Image> weekButton_Image;
+    Ref<Image> allTimeButton_Image;
+    Colour chosenColour = Colour::white();
+    Colour otherColour = Colour::white();
+    ObjectRef boardPage_Object;   // the button to the server's public page; hidden without one
 
     void created() override;   // registers unless another client is registered
     void started() override;   // logs in once per application, when the network is there
 
+    void startRun();                            // a run begins on the chosen road: its best posts with it
     void sendLeaderboard(int score);            // posts to the "Leaderboard" statistic
     void getLeaderboard();                      // the top ten into the menu's list
+    void showWeek();                            // the switch: this week's board, read again
+    void showAllTime();                         // the switch: all time's board, read again
+    void openBoardPage();                       // the server's public page, with the player's rank
     void checkAvailibility(std::string name);   // is the display name free (and register it)
     void registration(std::string userName);    // sets the account's display name
 
@@ -58,6 +70,9 @@ private:
     void onSuccessfullRegistration();
     void onRegistrationError(const BackendError& error);
     void showTakenName();
+    void showBoard(bool week);
+
+    bool week_ = false;   // the board the panel shows
     Routine registerProcess();
     Routine errorPanels(ObjectRef panel);   // empties the name, shows the notice for 1.2 s
 

@@ -145,6 +145,10 @@ void mainMenuManager::diaplayLeaderboard() {
 
 void mainMenuManager::closeLeaderboard() {
     setPanel(Leaderboardpanel_Object, false);
+    clearLeaderboardRows();
+}
+
+void mainMenuManager::clearLeaderboardRows() {
     Object* list = contentHolder.get();
     if (!list) return;
     // A snapshot: every row but the fixed first one goes, however the list changes meanwhile.

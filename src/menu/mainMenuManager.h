@@ -62,6 +62,7 @@ public:
     void submitNameButton();
     void diaplayLeaderboard();
     void closeLeaderboard();           // hides the list and removes every row but the first
+    void clearLeaderboardRows();       // every row of the list but its header
     void settingsPanel();
     void dailyRewardsPanel();
     void quitPanel();

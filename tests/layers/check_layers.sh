@@ -35,7 +35,7 @@ ninja -C "$build" -t deps | awk -v src="$src/src/" -v root="$src/" '
   layer == "" { next }
   layer == "leaderboard" {
     if ($1 ~ /^\/usr\/include\/((SDL2|bullet|AL|GL|EGL|KHR|imgui|stb|glm|nlohmann|openssl|postgresql|brotli)\/|httplib\.h|libpq|zlib\.h)/)
-      breach("a third-party header: the leaderboard library is plain C++ and SQLite")
+      breach("a third-party header: the leaderboard library is plain C++, SQLite and ICU")
     else if (index($1, root) == 1 && index($1, src "leaderboard/") != 1)
       breach("code outside src/leaderboard: the leaderboard library stands alone")
     next

@@ -51,11 +51,56 @@ TEST(DisplayName, TheRulesAcceptAndRefuseAsAPlayerWouldExpect) {
         {"an encoded surrogate", "\xed\xa0\x80" "abc", NameFault::notUtf8},
         {"past U+10FFFF", "\xf4\x90\x80\x80" "abc", NameFault::notUtf8},
         {"a sequence cut short", "abc\xe2\x82", NameFault::notUtf8},
+        {"Japanese", "ローラー", NameFault::none},
+        {"Cyrillic alone", "Ролли", NameFault::none},
+        {"Greek alone", "Ρόλλυ", NameFault::none},
+        {"Latin with Han", "Rolly龍", NameFault::none},
+        {"Arabic", "رولي", NameFault::none},
+        {"an accent written as a combining mark", "Jose\u0301", NameFault::none},
+        {"a soft hyphen", "Rolly\u00ad", NameFault::invisibleCharacter},
+        {"a variation selector", "Rolly\ufe0f", NameFault::invisibleCharacter},
+        {"a combining grapheme joiner", "Rol\u034fly", NameFault::invisibleCharacter},
+        {"invisible tag characters", "Rolly\U000E0041\U000E0042", NameFault::invisibleCharacter},
+        {"combining marks only", "\u0301\u0302\u0303", NameFault::marksOnly},
+        {"an enclosing mark only, thrice", "\u20dd\u20dd\u20dd", NameFault::marksOnly},
+        {"Latin with a Cyrillic o", "R\u043elly", NameFault::mixedScripts},
+        {"Latin with a Greek o", "R\u03bflly", NameFault::mixedScripts},
+        {"five marks on one letter are three to 24 characters", "e\u0301\u0302\u0303\u0304", NameFault::none},
+        {"length counts after composing: 24 letters written as 48", times("e\u0301", 24), NameFault::none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(checkDisplayName(c.name), c.fault);
         EXPECT_EQ(describe(c.fault).empty(), c.fault == NameFault::none);
+    }
+}
+
+TEST(DisplayName, ANameIsKeptComposed) {
+    EXPECT_EQ(normalizeName("Jose\u0301"), "Jos\u00e9");
+    EXPECT_EQ(normalizeName("Zo\u00eb"), "Zo\u00eb");
+    EXPECT_EQ(normalizeName("\xff\xfe"), "\xff\xfe") << "text that is not UTF-8 is left for the check to refuse";
+}
+
+// Names that render the same as "Rolly" (or as each other) share its key.
+TEST(DisplayName, NamesThatLookTheSameShareOneKey) {
+    struct Case {
+        const char* what;
+        const char* a;
+        const char* b;
+    } cases[] = {
+        {"a trailing no-break space", "Rolly", "Rolly\u00a0"},
+        {"a leading space", "Rolly", " Rolly"},
+        {"two spaces inside", "Tyre Rider", "Tyre  Rider"},
+        {"a Cyrillic o", "Rolly", "R\u043elly"},
+        {"fullwidth letters", "Rolly", "\uff32\uff4f\uff4c\uff4c\uff59"},
+        {"mathematical bold", "Rolly", "\U0001d411\U0001d428\U0001d425\U0001d425\U0001d432"},
+        {"a combining acute", "Jos\u00e9", "Jose\u0301"},
+        {"a one for an l", "Rolly", "Ro1ly"},
+        {"a zero for an o", "Rolly", "R0lly"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(nameKey(c.a), nameKey(c.b));
     }
 }
 
@@ -73,7 +118,8 @@ TEST(DisplayName, NamesThatDifferOnlyInCaseShareOneKey) {
         {"\u212aat", "Kat", true},       // the Kelvin sign is a capital K
         {"Straße", "STRAßE", true},
         {"Rolly", "Rolly2", false},
-        {"Rolly", "Rolly ", false},
+        {"Rolly", "Rolly ", true},       // a trailing space shows as nothing
+        {"Tyre Rider", "TyreRider", false},
         {"Zoë", "Zoe", false},
     };
     for (const auto& c : cases) {

@@ -64,11 +64,14 @@ public:
     BackendLogin login(const std::string& id) override { return pass("login", [&] { return inner_.login(id); }); }
     void findAccount(const std::string& n) override { pass("lookup", [&] { inner_.findAccount(n); }); }
     void setDisplayName(const std::string& n) override { pass("rename", [&] { inner_.setDisplayName(n); }); }
+    void startRun(const std::string& road) override { pass("run", [&] { inner_.startRun(road); }); }
     void postStatistic(std::int32_t v) override { pass("post", [&] { inner_.postStatistic(v); }); }
-    std::vector<BackendEntry> readBoard(std::int64_t s, int c) override {
-        return pass("board", [&] { return inner_.readBoard(s, c); });
+    std::vector<BackendEntry> readBoard(std::int64_t s, int c, BackendBoard b = BackendBoard::allTime) override {
+        return pass("board", [&] { return inner_.readBoard(s, c, b); });
     }
-    BackendRank readAroundMe() override { return pass("rank", [&] { return inner_.readAroundMe(); }); }
+    BackendRank readAroundMe(BackendBoard b = BackendBoard::allTime) override {
+        return pass("rank", [&] { return inner_.readAroundMe(b); });
+    }
     std::string describe() const override { return "faulty " + inner_.describe(); }
 
 private:

@@ -236,6 +236,43 @@ TEST_F(AgainstTheServer, ABestScoredOfflineIsPostedAtTheNextLogin) {
     EXPECT_EQ(again.output.find("posting the best kept on this device"), std::string::npos) << again.output;
 }
 
+// The panel's switch on the shipped menu: this week's board (the run just played counts in
+// it) and back to all time's, the rows read again each time.
+TEST_F(AgainstTheServer, TheBoardSwitchesToThisWeekAndBack) {
+    TempDir alpha;
+    GameRun a = play(alpha, "online_player_a.rws");
+    ASSERT_EQ(a.status, 0) << a.output;
+    long best = std::stol(printed(a.output, "prefs:HighScore"));
+    GameRun board = play(alpha, "online_week.rws");
+    ASSERT_EQ(board.status, 0) << board.output;
+    Rank rank = rankOf(board.output);
+    EXPECT_EQ(rank.position, 1);
+    EXPECT_EQ(rank.best, best);
+}
+
+// A revived run posts its first best with its run id and its higher best after the revive
+// with the id that post handed on (a run id posts once). A headless run's frames come faster
+// than the clock, so this server allows any score a second.
+TEST(AgainstTheServerReviving, TheBestAfterARevivePostsWithTheRunIdHandedOn) {
+#ifndef ROLLWAY_SERVER_BINARY
+    GTEST_SKIP() << "rollway-server is not built";
+#endif
+    TempDir folder, data;
+    LeaderboardServer server(folder.path(), {"--points-per-second", "1000000"});
+    ASSERT_NE(server.port(), 0) << server.output();
+    GameProcess game({"--headless", "--data-dir", data.path().string(), "--server", server.url(), "--script",
+                      scenarioScript("online_revive.rws")});
+    GameRun run = game.finish(120s);
+    ASSERT_EQ(run.status, 0) << run.output;
+    long first = std::stol(printed(run.output, "gameManager.score"));
+    long best = std::stol(printed(run.output, "prefs:HighScore"));
+    EXPECT_GT(best, first) << "the run went on after the revive";
+    Rank rank = rankOf(run.output);
+    EXPECT_EQ(rank.position, 1);
+    EXPECT_EQ(rank.best, best) << "the best after the revive reached the server";
+    EXPECT_EQ(count(run.output, "data sent to leaderboard"), 3u) << run.output;   // 0, the crash, the second crash
+}
+
 TEST_F(AgainstTheServer, StoppingTheServerMidGameShowsTheReportAndTheGamePlaysOn) {
     TempDir data;
     GameProcess game(flags(data, "online_server_gone.rws"));
@@ -275,7 +312,8 @@ TEST(OnlineOverHttps, TheServersCertificateIsCheckedAgainstTheAuthoritiesTrusted
     EXPECT_TRUE(client.healthProbe()());
     client.login("secure-device");
     client.setDisplayName("Secure");
-    client.postStatistic(77);
+    client.startRun("city");
+    client.postStatistic(77);   // a run's best at once: within what its first seconds allow
     auto board = client.readBoard(0, 10);
     ASSERT_EQ(board.size(), 1u);
     EXPECT_EQ(board[0].displayName, "Secure");

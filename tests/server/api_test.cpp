@@ -175,3 +175,71 @@ TEST_F(RunningServer, TheHealthCheckAndThePageNeedNoTicket) {
 
 }  // namespace
 }  // namespace rollway::test
+
+namespace rollway::test {
+namespace {
+
+// The server as deployed: the ceiling of 400 points a second of a run's time.
+struct RunsServer : ::testing::Test {
+    TempDir dir;
+    ServerProcess server{{"--db", dir.file("board.db"), "--rate-limit", "0", "--points-per-second", "400"}};
+    ApiClient api{server.port()};
+    void SetUp() override { ASSERT_NE(server.port(), 0) << server.output(); }
+};
+
+TEST_F(RunsServer, ARunsBestIsWeighedAgainstItsTimeAndPostsOnce) {
+    std::string ann = api.login("ann"), bob = api.login("bob");
+    ASSERT_EQ(api.rename(ann, "Ann").status, 200);
+    Reply run = api.startRun(ann, "jungle");
+    ASSERT_EQ(run.status, 200) << run.text;
+    long long id = run.body["run_id"].get<long long>();
+    struct Case {
+        const char* what;
+        std::string ticket;
+        std::string body;
+        int status;
+        const char* code;
+    } cases[] = {
+        {"first place at once", ann, R"({"run_id": )" + std::to_string(id) + R"(, "statistics": [{"name": "Leaderboard", "value": 2147483647}]})", 422, "implausible_score"},
+        {"no run", ann, R"({"statistics": [{"name": "Leaderboard", "value": 50}]})", 400, "invalid_request"},
+        {"a run id as text", ann, R"({"run_id": "1", "statistics": [{"name": "Leaderboard", "value": 50}]})", 400, "invalid_request"},
+        {"another player's run", bob, R"({"run_id": )" + std::to_string(id) + R"(, "statistics": [{"name": "Leaderboard", "value": 50}]})", 404, "unknown_run"},
+        {"a real run's best", ann, R"({"run_id": )" + std::to_string(id) + R"(, "statistics": [{"name": "Leaderboard", "value": 640}]})", 200, ""},
+        {"the same run twice", ann, R"({"run_id": )" + std::to_string(id) + R"(, "statistics": [{"name": "Leaderboard", "value": 641}]})", 409, "run_posted"},
+        {"zero puts a player on the board without a run", bob, R"({"statistics": [{"name": "Leaderboard", "value": 0}]})", 200, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reply r = api.post("/v1/me/statistics", c.body, c.ticket);
+        EXPECT_EQ(r.status, c.status) << r.text;
+        EXPECT_EQ(r.code(), c.code);
+        if (c.status == 422) {
+            EXPECT_EQ(rows(api.top(ann)).size(), 0u) << "nothing changed";
+            EXPECT_TRUE(api.get("/v1/leaderboards/Leaderboard/around-me", ann).body["position"].is_null());
+        }
+    }
+    Reply top = api.top(ann);
+    ASSERT_EQ(top.body["entries"].size(), 2u);
+    EXPECT_EQ(top.body["entries"][0]["value"], 640);
+    EXPECT_EQ(top.body["entries"][0]["metadata"]["environment"], "jungle") << "the run's road";
+    EXPECT_FALSE(top.body["entries"][1].contains("metadata"));
+    Reply week = api.get("/v1/leaderboards/Leaderboard?period=week", ann);
+    ASSERT_EQ(week.status, 200);
+    EXPECT_EQ(week.body["entries"].size(), 2u) << "this week's board has the same posts";
+    EXPECT_EQ(api.get("/v1/leaderboards/Leaderboard/around-me?period=week", bob).body["position"], 1);
+    EXPECT_EQ(api.get("/v1/leaderboards/Leaderboard?period=last_week", ann).body["entries"].size(), 0u);
+    EXPECT_EQ(api.get("/v1/leaderboards/Leaderboard?period=month", ann).status, 400);
+    EXPECT_EQ(api.post("/v1/me/runs", R"({"environment": 5})", ann).status, 400);
+    EXPECT_EQ(api.post("/v1/me/runs", R"({"environment": ")" + std::string(40, 'x') + R"("})", ann).status, 400);
+    EXPECT_EQ(api.post("/v1/me/runs", "", "").status, 401);
+
+    // A post hands on the run going on after a revive; it posts once too.
+    Reply again = api.postRun(bob, api.startRun(bob).body["run_id"].get<long long>(), 300);
+    ASSERT_EQ(again.status, 200) << again.text;
+    long long goingOn = again.body["run_id"].get<long long>();
+    EXPECT_EQ(api.postRun(bob, goingOn, 400).status, 200);
+    EXPECT_EQ(api.postRun(bob, goingOn, 500).status, 409);
+}
+
+}  // namespace
+}  // namespace rollway::test

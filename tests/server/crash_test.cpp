@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <httplib.h>
 
 #include "server/support/ApiClient.h"
@@ -53,7 +54,10 @@ TEST_P(KilledUnderLoad, LosesNoAcknowledgedPost) {
             client.set_read_timeout(5, 0);
             httplib::Headers auth{{"Authorization", "Bearer " + tickets[std::size_t(i)]}};
             for (long long v = 1;; ++v) {
-                std::string body = R"({"statistics": [{"name": "Leaderboard", "value": )" + std::to_string(v) + "}]}";
+                auto run = client.Post("/v1/me/runs", auth, "", "application/json");
+                if (!run || run->status != 200) return;
+                std::string body = R"({"run_id": )" + std::to_string(nlohmann::json::parse(run->body)["run_id"].get<long long>()) +
+                                   R"(, "statistics": [{"name": "Leaderboard", "value": )" + std::to_string(v) + "}]}";
                 auto r = client.Post("/v1/me/statistics", auth, body, "application/json");
                 if (!r || r->status != 200) return;
                 acknowledged[std::size_t(i)] = v;

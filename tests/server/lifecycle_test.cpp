@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <httplib.h>
 
 #include "server/support/ApiClient.h"
@@ -39,6 +40,8 @@ TEST(ServerFlags, ABadFlagStopsTheServerWithWhatItNeeds) {
         {{"--bind", ""}, "--bind needs a value that is not empty"},
         {{"--db", "a.db", "--postgres", "postgresql://x/y"}, "--db and --postgres name two stores"},
         {{"--tls-cert", "cert.pem"}, "--tls-cert and --tls-key go together"},
+        {{"--redis", "redis://127.0.0.1:6379"}, "--redis ranks the nodes of a --postgres store"},
+        {{"--points-per-second", "0"}, "--points-per-second needs a whole number from 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -148,7 +151,10 @@ TEST(ServerStop, SigtermAnswersTheRequestsInFlightKeepsEveryAcknowledgedPostAndE
             client.set_keep_alive(true);
             httplib::Headers auth{{"Authorization", "Bearer " + tickets[std::size_t(i)]}};
             for (long long v = 1;; ++v) {
-                std::string body = R"({"statistics": [{"name": "Leaderboard", "value": )" + std::to_string(v) + "}]}";
+                auto run = client.Post("/v1/me/runs", auth, "", "application/json");
+                if (!run || run->status != 200) return;
+                std::string body = R"({"run_id": )" + std::to_string(nlohmann::json::parse(run->body)["run_id"].get<long long>()) +
+                                   R"(, "statistics": [{"name": "Leaderboard", "value": )" + std::to_string(v) + "}]}";
                 auto r = client.Post("/v1/me/statistics", auth, body, "application/json");
                 if (!r) break;   // the server has closed
                 if (r->status != 200 || r->body.find("\"value\":" + std::to_string(v)) == std::string::npos) {

@@ -38,8 +38,10 @@ TEST(Page, EscapesEveryCharacterThatCouldBeMarkup) {
 }
 
 TEST(Page, ListsTheRowsNumberedFromOneWithNamesAsText) {
-    std::string page = server::leaderboardPage({Entry{0, "<script>alert(1)</script>", 900}, Entry{1, std::nullopt, 800},
-                                                Entry{2, "Rolly", 700}});
+    server::PageView view;
+    view.top = {Entry{0, "<script>alert(1)</script>", 1234567, "city"}, Entry{1, std::nullopt, 800, ""},
+                Entry{2, "Rolly", 700, "snow"}};
+    std::string page = server::leaderboardPage(view);
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
     auto first = page.find("<span>1</span>"), second = page.find("<span>2</span>"), third = page.find("<span>3</span>");
@@ -47,9 +49,37 @@ TEST(Page, ListsTheRowsNumberedFromOneWithNamesAsText) {
     EXPECT_LT(first, second);
     EXPECT_LT(second, third);
     EXPECT_NE(page.find("no name yet"), std::string::npos) << "an account without a name";
-    EXPECT_NE(page.find(">700<"), std::string::npos);
-    EXPECT_EQ(page.find("<script"), std::string::npos) << "the page needs no script";
+    EXPECT_NE(page.find(">1,234,567<"), std::string::npos) << "thousands separated";
+    EXPECT_NE(page.find("<span class=\"road\">snow</span>"), std::string::npos) << "the road of the run";
+    EXPECT_NE(page.find("<script src=\"/board.js\"></script>"), std::string::npos) << "the one script, our own";
+    EXPECT_EQ(page.find("/play/"), std::string::npos) << "no game served, no link to it";
+    EXPECT_EQ(page.find("id=\"me\""), std::string::npos) << "no player, no rank line";
+    EXPECT_NE(page.find("class=\"on\">All time"), std::string::npos);
     EXPECT_NE(server::leaderboardPage({}).find("No scores yet"), std::string::npos);
+}
+
+TEST(Page, ShowsThePlayersRankTheWeekAndTheWayToTheGame) {
+    server::PageView view;
+    view.week = true;
+    view.player = "Zo\u00eb & co";
+    view.rank = Entry{41'999, "Zo\u00eb & co", 15'300, ""};
+    view.playLink = true;
+    std::string page = server::leaderboardPage(view);
+    EXPECT_NE(page.find("Your rank: 42,000 &middot; best 15,300"), std::string::npos);
+    EXPECT_NE(page.find("class=\"on\">This week"), std::string::npos);
+    EXPECT_NE(page.find("href=\"/?period=all_time&amp;player=Zo%C3%AB%20%26%20co\""), std::string::npos)
+        << "the switch keeps the player";
+    EXPECT_NE(page.find("href=\"/play/\""), std::string::npos);
+    view.rank.reset();
+    EXPECT_NE(server::leaderboardPage(view).find("No score on this board yet"), std::string::npos);
+}
+
+TEST(Page, GroupsThousands) {
+    struct Case {
+        std::int64_t value;
+        const char* shown;
+    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {2147483647, "2,147,483,647"}, {-1234, "-1,234"}};
+    for (const auto& c : cases) EXPECT_EQ(server::grouped(c.value), c.shown);
 }
 
 // chromium on PATH, or empty.
@@ -100,7 +130,7 @@ TEST(PageInABrowser, ShowsTheRankedRowsWithMarkupAsText) {
     EXPECT_EQ(dom.output.find("<b>x</b>"), std::string::npos) << "the name became markup";
     std::size_t last = 0;
     for (const auto& [name, score] : players) {
-        std::string row = server::escapeHtml(name) + "</td><td class=\"score\">" + std::to_string(score);
+        std::string row = server::escapeHtml(name) + "</td><td class=\"score\">" + server::grouped(score);
         std::size_t at = dom.output.find(row);
         ASSERT_NE(at, std::string::npos) << "no row for " << name;
         EXPECT_GT(at, last) << name << " is out of order";

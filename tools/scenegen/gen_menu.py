@@ -262,14 +262,22 @@ def scoreboard_row():
 
 
 def leaderboard_panel():
-    rows = obj("Rows", rect((0.5, 0.5), (0, 45), (580, 730)), beh("ListLayout", spacing=6, padding=4),
+    rows = obj("Rows", rect((0.5, 0.5), (0, 10), (580, 730)), beh("ListLayout", spacing=6, padding=4),
                children=[row("Header", ["#", "PLAYER", "SCORE"], colour=GOLD, bold=True)])
     # The player's own place, from the around-me read; no row is marked.
-    rank = label("YourRank", "", pos=(0, -360), size=(580, 54), font=34, bold=True, colour=GOLD)
+    rank = label("YourRank", "", pos=(0, -395), size=(580, 54), font=34, bold=True, colour=GOLD)
     close = button("Done", "CLOSE", [call("uiClickSound.uiButton_Sound"), call("mainMenuManager.closeLeaderboard")],
-                   (0.5, 0), (0, 85), (360, 100), colour=GREY)
-    return card("LeaderboardPanel", "TOP PLAYERS", [rows, rank, close], size=(640, 1080), title_colour=GOLD,
-                close=[call("mainMenuManager.closeLeaderboard")])
+                   (0.5, 0), (-140, 85), (260, 100), colour=GREY)
+    # The server's public page with the player's rank (shown only when playing online).
+    page = button("Page", "WEB PAGE", [call("uiClickSound.uiButton_Sound"), call("backendManager.openBoardPage")],
+                  (0.5, 0), (140, 85), (260, 100), colour=BLUE, font=36, active=False)
+    # This week's board or all time's, under the title; the chosen side is gold.
+    week = button("Week", "THIS WEEK", [call("uiClickSound.uiButton_Sound"), call("backendManager.showWeek")],
+                  pos=(-140, 440), size=(260, 96), colour=GREY, font=30)
+    all_time = button("AllTime", "ALL TIME", [call("uiClickSound.uiButton_Sound"), call("backendManager.showAllTime")],
+                      pos=(140, 440), size=(260, 96), colour=GOLD, font=30)
+    return card("LeaderboardPanel", "TOP PLAYERS", [week, all_time, rows, rank, close, page], size=(640, 1240),
+                title_colour=GOLD, close=[call("mainMenuManager.closeLeaderboard")])
 
 
 def quit_panel():
@@ -418,7 +426,10 @@ def menu_scene():
         build.copy("prefsManager"), build.copy("gameManager"), build.copy("coinsManager"),
         build.copy("AudioManager"), build.copy("bgMusicManager"), build.copy("adsManager"),
         obj("MainMenu", beh("mainMenuManager", **menu_fields()), beh("uiClickSound")),
-        obj("Backend", beh("backendManager", yourRank_text=p("LeaderboardPanel/Card/YourRank"))),
+        obj("Backend", beh("backendManager", yourRank_text=p("LeaderboardPanel/Card/YourRank"),
+                           weekButton_Image=p("LeaderboardPanel/Card/Week"),
+                           allTimeButton_Image=p("LeaderboardPanel/Card/AllTime"),
+                           chosenColour=GOLD, otherColour=GREY, boardPage_Object=p("LeaderboardPanel/Card/Page"))),
         catalogue(),
         platform_warmup(),
         rewards.daily_rewards_manager(f"{C}/DailyRewardsPanel", f"{rewards_button}/Badge", f"{rewards_button}/Glow",

@@ -198,6 +198,14 @@ void Backend::setDisplayName(const std::string& displayName, std::function<void(
     });
 }
 
+void Backend::startRun(const std::string& environment, std::function<void()> done, Failure failed) {
+    if (!admitted("run start")) return;
+    send([this, environment, done, failed] {
+        auto call = [&] { service_->startRun(environment); };
+        return outcome(call, done, failed);
+    });
+}
+
 void Backend::postStatistic(std::int32_t value, std::function<void()> done, Failure failed) {
     if (!admitted("statistics update")) return;
     send([this, value, done, failed] {
@@ -207,18 +215,18 @@ void Backend::postStatistic(std::int32_t value, std::function<void()> done, Fail
 }
 
 void Backend::readBoard(std::int64_t start, int count, std::function<void(const std::vector<BackendEntry>&)> done,
-                        Failure failed) {
+                        Failure failed, BackendBoard board) {
     if (!admitted("leaderboard read")) return;
-    send([this, start, count, done, failed] {
-        auto call = [&] { return service_->readBoard(start, count); };
+    send([this, start, count, done, failed, board] {
+        auto call = [&] { return service_->readBoard(start, count, board); };
         return outcome(call, done, failed);
     });
 }
 
-void Backend::readAroundMe(std::function<void(const BackendRank&)> done, Failure failed) {
+void Backend::readAroundMe(std::function<void(const BackendRank&)> done, Failure failed, BackendBoard board) {
     if (!admitted("around-me read")) return;
-    send([this, done, failed] {
-        auto call = [&] { return service_->readAroundMe(); };
+    send([this, done, failed, board] {
+        auto call = [&] { return service_->readAroundMe(board); };
         return outcome(call, done, failed);
     });
 }

@@ -63,6 +63,9 @@ struct BackendEntry {
     std::int32_t value = 0;
 };
 
+// Which board a read is of: all time, or this week's (weeks begin Monday 00:00 UTC).
+enum class BackendBoard { allTime, week };
+
 struct BackendRank {
     std::optional<std::int64_t> position;     // none before the player's first post
     std::optional<std::int32_t> value;        // the player's best, with the position
@@ -76,9 +79,12 @@ public:
     virtual BackendLogin login(const std::string& customId) = 0;
     virtual void findAccount(const std::string& displayName) = 0;
     virtual void setDisplayName(const std::string& displayName) = 0;
+    // A run begins on the road `environment`: the next post is that run's best (the server
+    // weighs it against the run's time).
+    virtual void startRun(const std::string& environment) = 0;
     virtual void postStatistic(std::int32_t value) = 0;
-    virtual std::vector<BackendEntry> readBoard(std::int64_t start, int count) = 0;
-    virtual BackendRank readAroundMe() = 0;
+    virtual std::vector<BackendEntry> readBoard(std::int64_t start, int count, BackendBoard board = BackendBoard::allTime) = 0;
+    virtual BackendRank readAroundMe(BackendBoard board = BackendBoard::allTime) = 0;
     // Probed now and then for reachability on a background thread; none for a service that
     // is always there.
     virtual std::function<bool()> healthProbe() { return {}; }
@@ -87,6 +93,9 @@ public:
     // One line for the player about the service as it started (a damaged board set aside),
     // or none.
     virtual std::string notice() const { return {}; }
+    // The service's public leaderboard page, with the rank of the player named
+    // `displayName`; empty for a service without one (the embedded board).
+    virtual std::string boardPage(const std::string& /*displayName*/) const { return {}; }
 };
 
 class Backend : public EngineSystem {
@@ -108,10 +117,12 @@ public:
     void login(const std::string& customId, std::function<void(const BackendLogin&)> done, Failure failed);
     void findAccount(const std::string& displayName, std::function<void()> done, Failure failed);
     void setDisplayName(const std::string& displayName, std::function<void()> done, Failure failed);
+    void startRun(const std::string& environment, std::function<void()> done, Failure failed);
     void postStatistic(std::int32_t value, std::function<void()> done, Failure failed);
     void readBoard(std::int64_t start, int count, std::function<void(const std::vector<BackendEntry>&)> done,
-                   Failure failed);
-    void readAroundMe(std::function<void(const BackendRank&)> done, Failure failed);
+                   Failure failed, BackendBoard board = BackendBoard::allTime);
+    void readAroundMe(std::function<void(const BackendRank&)> done, Failure failed,
+                      BackendBoard board = BackendBoard::allTime);
 
     // Every frame waits for the answers of the requests sent (headless runs; recordings and
     // replays, so that a run plays back the same).

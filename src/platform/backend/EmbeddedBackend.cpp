@@ -62,6 +62,7 @@ bool EmbeddedBackend::open() {
         if (!temporary_) std::filesystem::create_directories(file_.parent_path());
         store_ = std::make_unique<lb::SqliteStore>(file_);
         board_ = std::make_unique<lb::Leaderboard>(*store_);
+        board_->rekeyNames();   // one player: a clash with itself needs no word
         return true;
     } catch (const std::exception& error) {
         board_.reset();
@@ -131,21 +132,37 @@ void EmbeddedBackend::setDisplayName(const std::string& displayName) {
         throw failure(BackendError::Kind::nameTaken, "That name belongs to another player.");
 }
 
-void EmbeddedBackend::postStatistic(std::int32_t value) {
-    std::int64_t me = account();
-    guarded([&] { return board().post(me, value); });
+namespace {
+lb::Period periodOf(BackendBoard board) { return board == BackendBoard::week ? lb::Period::week : lb::Period::allTime; }
+}  // namespace
+
+// The board on this device is the player's own file: its posts are not weighed against
+// the run's time, as a server's are; the run only names the road.
+void EmbeddedBackend::startRun(const std::string& environment) {
+    std::lock_guard lock(mutex_);
+    environment_ = environment;
 }
 
-std::vector<BackendEntry> EmbeddedBackend::readBoard(std::int64_t start, int count) {
+void EmbeddedBackend::postStatistic(std::int32_t value) {
+    std::int64_t me = account();
+    std::string road;
+    {
+        std::lock_guard lock(mutex_);
+        road = environment_;
+    }
+    guarded([&] { return board().post(me, value, road); });
+}
+
+std::vector<BackendEntry> EmbeddedBackend::readBoard(std::int64_t start, int count, BackendBoard which) {
     std::vector<BackendEntry> rows;
-    for (const lb::Entry& entry : guarded([&] { return board().top(start, count); }))
+    for (const lb::Entry& entry : guarded([&] { return board().top(start, count, periodOf(which)); }))
         rows.push_back({entry.position, entry.displayName.value_or(""), entry.value});
     return rows;
 }
 
-BackendRank EmbeddedBackend::readAroundMe() {
+BackendRank EmbeddedBackend::readAroundMe(BackendBoard which) {
     std::int64_t me = account();
-    lb::AroundMe around = guarded([&] { return board().around(me, 1); });
+    lb::AroundMe around = guarded([&] { return board().around(me, 1, periodOf(which)); });
     BackendRank rank{around.position, std::nullopt};
     for (const lb::Entry& entry : around.entries)
         if (around.position && entry.position == *around.position) rank.value = entry.value;

@@ -26,9 +26,10 @@ public:
     BackendLogin login(const std::string& customId) override;
     void findAccount(const std::string& displayName) override;
     void setDisplayName(const std::string& displayName) override;
+    void startRun(const std::string& environment) override;
     void postStatistic(std::int32_t value) override;
-    std::vector<BackendEntry> readBoard(std::int64_t start, int count) override;
-    BackendRank readAroundMe() override;
+    std::vector<BackendEntry> readBoard(std::int64_t start, int count, BackendBoard board = BackendBoard::allTime) override;
+    BackendRank readAroundMe(BackendBoard board = BackendBoard::allTime) override;
     std::string describe() const override;
     std::string notice() const override;
 
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<leaderboard::Leaderboard> board_;
     std::mutex mutex_;
     std::optional<std::int64_t> account_;
+    std::string environment_;   // the road of the run under way, kept with its best
 };
 
 }  // namespace rollway

@@ -103,6 +103,12 @@ BackendLogin ServerApiService::login(const std::string& customId) {
     }
 }
 
+std::string ServerApiService::boardPage(const std::string& displayName) const {
+    std::string base = transport_->address();
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/" + (displayName.empty() ? "" : "?player=" + queryValue(displayName));
+}
+
 void ServerApiService::findAccount(const std::string& displayName) {
     request({"GET", "/v1/accounts?display_name=" + queryValue(displayName), ""}, true);
 }
@@ -111,19 +117,44 @@ void ServerApiService::setDisplayName(const std::string& displayName) {
     request({"PUT", "/v1/me/display-name", json{{"display_name", displayName}}.dump()}, true);
 }
 
-void ServerApiService::postStatistic(std::int32_t value) {
-    json statistic{{"name", "Leaderboard"}, {"value", value}};
-    request({"POST", "/v1/me/statistics", json{{"statistics", json::array({statistic})}}.dump()}, true);
+void ServerApiService::startRun(const std::string& environment) {
+    Reply reply = request({"POST", "/v1/me/runs", json{{"environment", environment}}.dump()}, true);
+    const json& id = reply.body.value("run_id", json(nullptr));
+    if (!id.is_number_integer())
+        throw BackendError{BackendError::Kind::other, "The leaderboard server's run answer has no run id."};
+    std::lock_guard lock(mutex_);
+    runId_ = id.get<std::int64_t>();
 }
 
-std::vector<BackendEntry> ServerApiService::readBoard(std::int64_t start, int count) {
+void ServerApiService::postStatistic(std::int32_t value) {
+    json statistic{{"name", "Leaderboard"}, {"value", value}};
+    json body{{"statistics", json::array({statistic})}};
+    {
+        // A run id posts once: the reply hands on the one for the run's going on after a revive.
+        std::lock_guard lock(mutex_);
+        if (runId_) body["run_id"] = *runId_;
+        runId_.reset();
+    }
+    Reply reply = request({"POST", "/v1/me/statistics", body.dump()}, true);
+    const json& next = reply.body.value("run_id", json(nullptr));
+    if (next.is_number_integer()) {
+        std::lock_guard lock(mutex_);
+        runId_ = next.get<std::int64_t>();
+    }
+}
+
+namespace {
+std::string periodOf(BackendBoard board) { return board == BackendBoard::week ? "&period=week" : ""; }
+}  // namespace
+
+std::vector<BackendEntry> ServerApiService::readBoard(std::int64_t start, int count, BackendBoard board) {
     Reply reply = request({"GET", "/v1/leaderboards/Leaderboard?start=" + std::to_string(start) +
-                                      "&max=" + std::to_string(count), ""}, true);
+                                      "&max=" + std::to_string(count) + periodOf(board), ""}, true);
     return entriesOf(reply.body);
 }
 
-BackendRank ServerApiService::readAroundMe() {
-    Reply reply = request({"GET", "/v1/leaderboards/Leaderboard/around-me?max=1", ""}, true);
+BackendRank ServerApiService::readAroundMe(BackendBoard board) {
+    Reply reply = request({"GET", "/v1/leaderboards/Leaderboard/around-me?max=1" + periodOf(board), ""}, true);
     BackendRank rank;
     const json& position = reply.body.value("position", json(nullptr));
     if (position.is_number_integer()) rank.position = position.get<std::int64_t>();

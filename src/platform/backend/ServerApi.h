@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/backend/Backend.h"
@@ -51,11 +52,13 @@ public:
     BackendLogin login(const std::string& customId) override;
     void findAccount(const std::string& displayName) override;
     void setDisplayName(const std::string& displayName) override;
+    void startRun(const std::string& environment) override;
     void postStatistic(std::int32_t value) override;
-    std::vector<BackendEntry> readBoard(std::int64_t start, int count) override;
-    BackendRank readAroundMe() override;
+    std::vector<BackendEntry> readBoard(std::int64_t start, int count, BackendBoard board = BackendBoard::allTime) override;
+    BackendRank readAroundMe(BackendBoard board = BackendBoard::allTime) override;
     std::function<bool()> healthProbe() override { return transport_->healthProbe(); }
     std::string describe() const override { return "rollway-server at " + transport_->address(); }
+    std::string boardPage(const std::string& displayName) const override;
 
 private:
     struct Reply;
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<ApiTransport> transport_;
     mutable std::mutex mutex_;
     std::string ticket_;
+    std::optional<std::int64_t> runId_;   // the run under way, until its best is posted
 };
 
 }  // namespace rollway

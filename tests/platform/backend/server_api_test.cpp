@@ -49,6 +49,25 @@ struct Api {
     }
 };
 
+// A run's best goes with its run id; the reply's id (the run going on after a revive) goes
+// with the next post, and a run id never goes twice.
+TEST(ServerApi, ARunsBestCarriesItsRunIdAndTheNextPostTheOneHandedOn) {
+    Api api;
+    api.loggedIn();
+    api.replies.push_back({200, R"({"run_id":7})"});
+    api.service.startRun("city");
+    api.replies.push_back({200, R"({"statistics":[{"name":"Leaderboard","value":300}],"run_id":8})"});
+    api.service.postStatistic(300);
+    api.replies.push_back({200, R"({"statistics":[{"name":"Leaderboard","value":450}]})"});
+    api.service.postStatistic(450);
+    api.replies.push_back({200, R"({"statistics":[{"name":"Leaderboard","value":450}]})"});
+    api.service.postStatistic(0);
+    ASSERT_EQ(api.sent.size(), 5u);
+    EXPECT_EQ(api.sent[2].request.body, R"({"run_id":7,"statistics":[{"name":"Leaderboard","value":300}]})");
+    EXPECT_EQ(api.sent[3].request.body, R"({"run_id":8,"statistics":[{"name":"Leaderboard","value":450}]})");
+    EXPECT_EQ(api.sent[4].request.body, R"({"statistics":[{"name":"Leaderboard","value":0}]})");
+}
+
 TEST(ServerApi, EachRequestIsOneExchangeCarryingTheLoginsTicket) {
     struct Case {
         const char* what;
@@ -67,6 +86,12 @@ TEST(ServerApi, EachRequestIsOneExchangeCarryingTheLoginsTicket) {
          {"GET", "/v1/leaderboards/Leaderboard?start=10&max=5", ""}},
         {"rank read", [](ServerApiService& s) { s.readAroundMe(); }, R"({"position":null,"entries":[]})",
          {"GET", "/v1/leaderboards/Leaderboard/around-me?max=1", ""}},
+        {"this week's board", [](ServerApiService& s) { s.readBoard(0, 10, BackendBoard::week); }, R"({"entries":[]})",
+         {"GET", "/v1/leaderboards/Leaderboard?start=0&max=10&period=week", ""}},
+        {"this week's rank", [](ServerApiService& s) { s.readAroundMe(BackendBoard::week); },
+         R"({"position":null,"entries":[]})", {"GET", "/v1/leaderboards/Leaderboard/around-me?max=1&period=week", ""}},
+        {"a run's start", [](ServerApiService& s) { s.startRun("snow"); }, R"({"run_id":7})",
+         {"POST", "/v1/me/runs", R"({"environment":"snow"})"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

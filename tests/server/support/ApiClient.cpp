@@ -61,9 +61,20 @@ Reply ApiClient::rename(const std::string& ticket, const std::string& name) cons
     return put("/v1/me/display-name", nlohmann::json{{"display_name", name}}.dump(), ticket);
 }
 
-Reply ApiClient::postScore(const std::string& ticket, long long value) const {
+Reply ApiClient::startRun(const std::string& ticket, const std::string& environment) const {
+    return post("/v1/me/runs", environment.empty() ? "" : nlohmann::json{{"environment", environment}}.dump(), ticket);
+}
+
+Reply ApiClient::postRun(const std::string& ticket, long long runId, long long value) const {
     return post("/v1/me/statistics",
-                nlohmann::json{{"statistics", {{{"name", "Leaderboard"}, {"value", value}}}}}.dump(), ticket);
+                nlohmann::json{{"run_id", runId}, {"statistics", {{{"name", "Leaderboard"}, {"value", value}}}}}.dump(),
+                ticket);
+}
+
+Reply ApiClient::postScore(const std::string& ticket, long long value) const {
+    Reply run = startRun(ticket);
+    if (run.status != 200) return run;
+    return postRun(ticket, run.body["run_id"].get<long long>(), value);
 }
 
 Reply ApiClient::top(const std::string& ticket, int start, int max) const {

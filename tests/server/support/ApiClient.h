@@ -35,6 +35,10 @@ public:
     // Logs the device in (creating its account): the ticket, empty when refused.
     std::string login(const std::string& customId) const;
     Reply rename(const std::string& ticket, const std::string& name) const;
+    // A run started (on `environment` when given); its best posted.
+    Reply startRun(const std::string& ticket, const std::string& environment = "") const;
+    Reply postRun(const std::string& ticket, long long runId, long long value) const;
+    // A run started and `value` posted as its best at once (servers the tests start allow it).
     Reply postScore(const std::string& ticket, long long value) const;
     Reply top(const std::string& ticket, int start = 0, int max = 10) const;
 

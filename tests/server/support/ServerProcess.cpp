@@ -1,5 +1,6 @@
 #include "server/support/ServerProcess.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdlib>
@@ -104,6 +105,9 @@ std::string serverBinary() { return ROLLWAY_SERVER_BINARY; }
 
 ServerProcess::ServerProcess(std::vector<std::string> args) : process_([&] {
     std::vector<std::string> argv{serverBinary(), "--port", "0"};
+    // Tests post any value at once, unless they try the ceiling itself.
+    if (std::find(args.begin(), args.end(), "--points-per-second") == args.end())
+        argv.insert(argv.end(), {"--points-per-second", "2000000000"});
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
 }()) {
