@@ -168,7 +168,9 @@ void backendManager::sendLeaderboard(int score) {
 void backendManager::onPostError(const BackendError& error) { failed("Error while sending the score to the leaderboard", error); }
 
 // A best scored while not logged in (offline, or straight into a run) reaches the board at
-// the next login; the board keeps the best of what it is sent, so a post too many is harmless.
+// the next login where the board takes it (the embedded one does; rollway-server takes only
+// the bests of runs it saw start); the board keeps the best of what it is sent, so a post
+// too many is harmless.
 void backendManager::postStoredBest() {
     std::int32_t best = engine().prefs().getInt("HighScore", 0);
     if (gameManager* game = gameManager::Instance.get()) best = std::max(best, game->highScore());
@@ -177,7 +179,12 @@ void backendManager::postStoredBest() {
         [self = std::static_pointer_cast<backendManager>(shared_from_this()), best](const BackendRank& rank) {
             if (rank.value && *rank.value >= best) return;
             Log::info("posting the best kept on this device: " + std::to_string(best));
-            self->sendLeaderboard(best);
+            // A server that takes only the bests of runs it saw start refuses it; the best
+            // stays on the device and the player is not troubled with it.
+            Backend::of(self->engine()).postStatistic(
+                best, self->handler<>(&backendManager::onLeaderboardUpdate), [](const BackendError& error) {
+                    Log::info("backendManager: the best kept on this device was not taken: " + error.report);
+                });
         },
         [](const BackendError& error) {
             Log::info("backendManager: the board's best for this player could not be read: " + error.report);

@@ -220,20 +220,21 @@ TEST_F(AgainstTheServer, BothPlayersBestsAppearInOrder) {
     EXPECT_EQ(rb.position, bestB > bestA ? 1 : 2) << boardB.output;
 }
 
-TEST_F(AgainstTheServer, ABestScoredOfflineIsPostedAtTheNextLogin) {
+// rollway-server takes only the bests of runs it saw start, so a best scored offline stays on
+// the device: the login's post of it is refused quietly (no warning panel), the board gets
+// nothing of it, and the menu still shows it.
+TEST_F(AgainstTheServer, ABestScoredOfflineStaysOnTheDeviceAndTroublesNobody) {
     TempDir data;
     GameRun offline = runGame("--headless --offline --scene 2 --env city --server " + server->url() + " --data-dir " +
                               arg(data.path()) + " --script " + arg(scenarioScript("crash.rws")));
     ASSERT_EQ(offline.status, 0) << offline.output;
-    GameRun online = play(data, "online_offline_best.rws");
+    GameRun online = play(data, "online_offline_best_refused.rws");
     ASSERT_EQ(online.status, 0) << online.output;
     long best = std::stol(printed(online.output, "prefs:HighScore"));
     EXPECT_GT(best, 0);
-    EXPECT_EQ(rankOf(online.output).best, best) << online.output;
-    // A second login posts nothing more: the board holds the best already.
-    GameRun again = play(data, "online_board.rws");
-    EXPECT_NE(again.output.find("Login/created"), std::string::npos) << again.output;
-    EXPECT_EQ(again.output.find("posting the best kept on this device"), std::string::npos) << again.output;
+    EXPECT_NE(online.output.find("posting the best kept on this device: " + std::to_string(best)), std::string::npos)
+        << online.output;
+    EXPECT_EQ(online.output.find("data sent to leaderboard"), std::string::npos) << online.output;
 }
 
 // The panel's switch on the shipped menu: this week's board (the run just played counts in
