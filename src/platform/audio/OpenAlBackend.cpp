@@ -3,12 +3,15 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
@@ -71,9 +74,15 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::start(std::string& report, bool fo
             }
         }
         if (b->device_) {
-            const ALCint loopbackAttrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                            ALC_SHORT_SOFT, ALC_FREQUENCY, b->loopbackRate_, 0};
-            b->context_ = alcCreateContext(b->device_, b->loopback_ ? loopbackAttrs : nullptr);
+            // No effect sends (the game uses none): each of the context's voices would carry
+            // buffers for them, about 0.8 MB in all.
+            const ALCint noSends[] = {ALC_MAX_AUXILIARY_SENDS, 0};
+            std::vector<ALCint> attrs(std::begin(noSends), std::end(noSends));
+            if (b->loopback_)
+                attrs.insert(attrs.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                           ALC_FREQUENCY, b->loopbackRate_});
+            attrs.push_back(0);
+            b->context_ = alcCreateContext(b->device_, attrs.data());
         }
     }
     if (!b->device_ || !b->context_) {

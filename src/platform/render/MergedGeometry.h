@@ -30,7 +30,8 @@ static_assert(sizeof(MergedVertex) == 14 * sizeof(float));
 
 struct MergedMesh {
     std::uint64_t prototype = 0;                // its serial
-    std::vector<MergedVertex> vertices;         // in the copy root's space
+    // In the copy root's space; emptied once the renderer holds them on the GPU.
+    std::vector<MergedVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<bool> merged;                   // by object number: its look is in the mesh
     std::size_t parts = 0;                      // looks merged

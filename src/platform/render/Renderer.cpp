@@ -114,10 +114,13 @@ struct Renderer::Gpu {
         return a;
     }
 
-    MergedArrays& arraysFor(const MergedMesh& m, std::size_t index) {
+    // The GPU copy of merged mesh `index`, made the first time a copy draws with it; the
+    // gatherer's copy of the vertices goes then.
+    MergedArrays& arraysFor(std::size_t index) {
         if (mergedArrays.size() <= index) mergedArrays.resize(index + 1);
         MergedArrays& a = mergedArrays[index];
         if (a.vao) return a;
+        const MergedMesh& m = batches.mergedMeshes()[index];
         a.indices = GLsizei(m.indices.size());
         glGenBuffers(1, &a.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, a.vbo);
@@ -146,6 +149,7 @@ struct Renderer::Gpu {
                                   reinterpret_cast<void*>(GLintptr(i * 4 * sizeof(float))));
         }
         glBindVertexArray(0);
+        batches.releaseVertices(index);
         return a;
     }
 
@@ -393,7 +397,7 @@ void Renderer::drawScene() {
         Gpu::upload(b.instances, g.arraysFor(b));
     }
     for (const MergedBatch& m : merged)
-        if (!m.instances.empty()) Gpu::upload(m.instances, g.arraysFor(g.batches.mergedMeshes()[m.mesh], m.mesh));
+        if (!m.instances.empty()) Gpu::upload(m.instances, g.arraysFor(m.mesh));
 
     glUseProgram(g.scene);
     glUniformMatrix4fv(g.su.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));

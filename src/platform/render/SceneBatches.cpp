@@ -295,6 +295,11 @@ void SceneBatches::drawCopies() {
     }
 }
 
+void SceneBatches::releaseVertices(std::size_t i) {
+    std::vector<MergedVertex>().swap(meshes_[i].vertices);
+    std::vector<std::uint32_t>().swap(meshes_[i].indices);
+}
+
 std::size_t SceneBatches::batchFor(const MeshForm& form, bool translucent) {
     for (const auto& b : batches_)
         if (b.form == form && b.translucent == translucent) return b.id;

@@ -82,6 +82,8 @@ public:
     // Copies drawn merged this frame, and the looks drawn inside them.
     std::size_t mergedCopies() const { return mergedCopies_; }
     std::size_t mergedParts() const { return mergedParts_; }
+    // The vertices of merged mesh `i` are no longer needed here (the GPU holds its copy).
+    void releaseVertices(std::size_t i);
     // Off: every look is drawn instanced (to compare pictures with).
     void setMerging(bool on) { merging_ = on; }
     // Batches ever made (every id is below it).
