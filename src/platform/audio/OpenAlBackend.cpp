@@ -3,12 +3,13 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
-#include <AL/efx.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/efx.h>   // a browser's OpenAL has no effects
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -74,10 +75,12 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::start(std::string& report, bool fo
             }
         }
         if (b->device_) {
+            std::vector<ALCint> attrs;
+#ifdef ALC_MAX_AUXILIARY_SENDS
             // No effect sends (the game uses none): each of the context's voices would carry
             // buffers for them, about 0.8 MB in all.
-            const ALCint noSends[] = {ALC_MAX_AUXILIARY_SENDS, 0};
-            std::vector<ALCint> attrs(std::begin(noSends), std::end(noSends));
+            attrs.insert(attrs.end(), {ALC_MAX_AUXILIARY_SENDS, 0});
+#endif
             if (b->loopback_)
                 attrs.insert(attrs.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                                            ALC_FREQUENCY, b->loopbackRate_});

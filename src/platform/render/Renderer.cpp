@@ -51,11 +51,10 @@ struct Renderer::Gpu {
         GLsizei indices = 0;
     };
     // A merged mesh's buffers and the vertex array reading them: position, normal and
-    // colours from its vertices, the matrices of each copy from the instance buffer.
+    // colours from its vertices; each copy's matrices are set as constant attributes before
+    // its draw.
     struct MergedArrays {
-        GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
-        GLsizeiptr capacity = 0;
-        GLsizei indices = 0;
+        GLuint vao = 0, vbo = 0, ibo = 0;
     };
     GLuint scene = 0, sky = 0, skyVao = 0;
     struct {
@@ -121,14 +120,12 @@ struct Renderer::Gpu {
         MergedArrays& a = mergedArrays[index];
         if (a.vao) return a;
         const MergedMesh& m = batches.mergedMeshes()[index];
-        a.indices = GLsizei(m.indices.size());
         glGenBuffers(1, &a.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, a.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MergedVertex)), m.vertices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &a.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, a.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &a.instances);
         glGenVertexArrays(1, &a.vao);
         glBindVertexArray(a.vao);
         glBindBuffer(GL_ARRAY_BUFFER, a.vbo);
@@ -141,13 +138,6 @@ struct Renderer::Gpu {
             glVertexAttribPointer(perVertex[i], i < 2 ? 3 : 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsets[i]));
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, a.ibo);
-        glBindBuffer(GL_ARRAY_BUFFER, a.instances);
-        for (GLuint i = 0; i < 7; ++i) {
-            glEnableVertexAttribArray(2 + i);
-            glVertexAttribDivisor(2 + i, 1);
-            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  reinterpret_cast<void*>(GLintptr(i * 4 * sizeof(float))));
-        }
         glBindVertexArray(0);
         batches.releaseVertices(index);
         return a;
@@ -281,8 +271,8 @@ Renderer::~Renderer() {
     }
     for (auto& a : g.mergedArrays) {
         glDeleteVertexArrays(1, &a.vao);
-        const GLuint buffers[3] = {a.vbo, a.ibo, a.instances};
-        glDeleteBuffers(3, buffers);
+        const GLuint buffers[2] = {a.vbo, a.ibo};
+        glDeleteBuffers(2, buffers);
     }
     if (g.scene) {
         glDeleteVertexArrays(1, &g.skyVao);
@@ -369,9 +359,8 @@ void Renderer::drawScene() {
     stats_.instances = int(g.batches.instanceCount() + g.batches.mergedCopies());
     stats_.merged = int(g.batches.mergedParts());
     stats_.culled = int(g.batches.culled());
-    const std::vector<MergedBatch>& merged = g.batches.mergedBatches();
-    bool anyMerged = false;
-    for (const MergedBatch& m : merged) anyMerged = anyMerged || !m.instances.empty();
+    const std::vector<MergedDraw>& merged = g.batches.mergedDraws();
+    const bool anyMerged = !merged.empty();
     // The sky fills what the opaque objects leave (drawn after them, so only those pixels
     // are shaded), before the translucent ones blend over it.
     auto drawSky = [&] {
@@ -396,8 +385,7 @@ void Renderer::drawScene() {
         const Batch& b = g.batches.batches()[i];
         Gpu::upload(b.instances, g.arraysFor(b));
     }
-    for (const MergedBatch& m : merged)
-        if (!m.instances.empty()) Gpu::upload(m.instances, g.arraysFor(m.mesh));
+    for (const MergedDraw& m : merged) g.arraysFor(m.mesh);
 
     glUseProgram(g.scene);
     glUniformMatrix4fv(g.su.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
@@ -414,11 +402,12 @@ void Renderer::drawScene() {
     // The platforms' fixed parts after the other opaque objects: the road and the walls lie
     // behind most of them, so the pixels those cover fail the depth test before they are shaded.
     auto drawMerged = [&] {
-        for (const MergedBatch& m : merged) {
-            if (m.instances.empty()) continue;
-            const Gpu::MergedArrays& a = g.mergedArrays[m.mesh];
-            glBindVertexArray(a.vao);
-            glDrawElementsInstanced(GL_TRIANGLES, a.indices, GL_UNSIGNED_INT, nullptr, GLsizei(m.instances.size()));
+        for (const MergedDraw& m : merged) {
+            glBindVertexArray(g.mergedArrays[m.mesh].vao);
+            for (GLuint i = 0; i < 4; ++i) glVertexAttrib4fv(2 + i, &m.root.model[i * 4]);
+            for (GLuint i = 0; i < 3; ++i) glVertexAttrib4fv(6 + i, &m.root.normal[i * 4]);
+            glDrawElements(GL_TRIANGLES, GLsizei(m.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(GLintptr(m.firstIndex * sizeof(std::uint32_t))));
             ++stats_.sceneCalls;
         }
     };

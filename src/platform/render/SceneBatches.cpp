@@ -106,7 +106,7 @@ void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 e
         c.seen = c.moved = false;
         c.members.clear();
     }
-    for (MergedBatch& m : merged_) m.instances.clear();
+    merged_.clear();
     mergedCopies_ = mergedParts_ = 0;
 
     for (const MeshRenderer* r : engine.each<MeshRenderer>()) {
@@ -251,7 +251,6 @@ std::size_t SceneBatches::meshFor(const Prototype& prototype) {
     for (std::size_t i = 0; i < meshes_.size(); ++i)
         if (meshes_[i].prototype == prototype.serial()) return i;
     meshes_.push_back(mergeFixedParts(prototype));
-    merged_.push_back({meshes_.size() - 1, {}});
     return meshes_.size() - 1;
 }
 
@@ -271,18 +270,31 @@ void SceneBatches::drawCopies() {
             continue;
         }
         const glm::mat4 world = worldOf(*c.root);
-        const glm::vec4 centre = world * glm::vec4(mesh.centre[0], mesh.centre[1], mesh.centre[2], 1);
         const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
                                                 glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
                                                 glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
-        bool outside = false;
-        for (const auto& plane : planes_)
-            if (glm::dot(plane, glm::vec4(glm::vec3(centre), 1)) < -mesh.radius * scale) outside = true;
-        if (outside) {
+        // The chunks in view, from the first to the last.
+        int first = -1, last = -1;
+        for (std::size_t k = 0; k < mesh.chunks.size(); ++k) {
+            const MergedChunk& chunk = mesh.chunks[k];
+            const glm::vec4 centre = world * glm::vec4(chunk.centre[0], chunk.centre[1], chunk.centre[2], 1);
+            bool outside = false;
+            for (const auto& plane : planes_)
+                if (glm::dot(plane, glm::vec4(glm::vec3(centre), 1)) < -chunk.radius * scale) outside = true;
+            if (outside) continue;
+            if (first < 0) first = int(k);
+            last = int(k);
+        }
+        if (first < 0) {
             culled_ += mesh.parts;
             continue;
         }
-        InstanceData& d = merged_[c.mesh].instances.emplace_back();
+        MergedDraw& draw = merged_.emplace_back();
+        draw.mesh = c.mesh;
+        draw.firstIndex = mesh.chunks[std::size_t(first)].firstIndex;
+        const MergedChunk& end = mesh.chunks[std::size_t(last)];
+        draw.indexCount = end.firstIndex + end.indexCount - draw.firstIndex;
+        InstanceData& d = draw.root;
         std::memcpy(d.model, glm::value_ptr(world), sizeof d.model);
         const glm::mat3 n = normalMatrix(glm::mat3(world));
         for (int col = 0; col < 3; ++col)

@@ -12,7 +12,8 @@
 //
 // The fixed parts of a template copy (MergedGeometry.h) are drawn with its merged mesh, and
 // the copy is culled as a whole, while every one of them is on, in place and as its template
-// laid it; else (one removed, switched off or moved) each is drawn instanced again.
+// laid it; else (one removed, switched off or moved) each is drawn instanced again. Only the
+// chunks of a merged mesh in view are drawn.
 //
 // Contract: call gather() once per frame after the frame's updates; the batches stay valid
 // until the next gather. Steady state allocates nothing (vectors keep their capacity).
@@ -43,11 +44,13 @@ struct InstanceData {
 };
 static_assert(sizeof(InstanceData) == 36 * sizeof(float));
 
-// The copies of one template drawn with its merged mesh this frame, one instance each (the
-// copy root's matrices; the colours come from the vertices).
-struct MergedBatch {
+// A template copy drawn with its merged mesh this frame: the stretch of its indices that
+// holds the chunks in view, placed by the copy root's matrices (`root`'s colours unused:
+// the vertices carry them).
+struct MergedDraw {
     std::size_t mesh = 0;                  // in mergedMeshes()
-    std::vector<InstanceData> instances;
+    std::uint32_t firstIndex = 0, indexCount = 0;
+    InstanceData root;
 };
 
 struct Batch {
@@ -76,9 +79,9 @@ public:
     std::size_t culled() const { return culled_; }
 
     // Merged meshes made so far (kept for the gatherer's life), and this frame's copies
-    // drawn with them: one batch per mesh, in mesh order, empty where none is drawn.
+    // drawn with them, one draw each.
     const std::vector<MergedMesh>& mergedMeshes() const { return meshes_; }
-    const std::vector<MergedBatch>& mergedBatches() const { return merged_; }
+    const std::vector<MergedDraw>& mergedDraws() const { return merged_; }
     // Copies drawn merged this frame, and the looks drawn inside them.
     std::size_t mergedCopies() const { return mergedCopies_; }
     std::size_t mergedParts() const { return mergedParts_; }
@@ -130,7 +133,7 @@ private:
     float pixelsPerUnit_ = 0;
     bool merging_ = true;
     std::vector<MergedMesh> meshes_;
-    std::vector<MergedBatch> merged_;
+    std::vector<MergedDraw> merged_;
     std::vector<Copy> copies_;
     std::size_t mergedCopies_ = 0, mergedParts_ = 0;
 };

@@ -69,11 +69,7 @@ protected:
         return copy;
     }
     void gather(float yaw = 0) { batches.gather(world.engine(), lookDownTheTrack(yaw), {0, 3, -12}, sharp); }
-    std::size_t mergedInstances() const {
-        std::size_t n = 0;
-        for (const MergedBatch& m : batches.mergedBatches()) n += m.instances.size();
-        return n;
-    }
+    std::size_t mergedInstances() const { return batches.mergedDraws().size(); }
     TestWorld world;
     TemplateRef strip;
     SceneBatches batches;
@@ -112,8 +108,10 @@ TEST_F(MergedCopies, FixedPartsAreOneMeshInTheRootsSpaceWithTheirColours) {
     EXPECT_GT(lit, 0);
     EXPECT_GT(unfogged, 0);
 
-    // The copy's instance is its root: placed at 20 along the track.
-    const InstanceData& d = batches.mergedBatches()[0].instances[0];
+    // The copy is drawn at its root: placed at 20 along the track; all of it, one chunk.
+    ASSERT_EQ(mesh.chunks.size(), 1u);
+    EXPECT_EQ(batches.mergedDraws()[0].indexCount, mesh.indices.size());
+    const InstanceData& d = batches.mergedDraws()[0].root;
     EXPECT_FLOAT_EQ(d.model[14], 20);
     EXPECT_FLOAT_EQ(d.colour[0], 1);
     (void)copy;
@@ -132,7 +130,7 @@ TEST_F(MergedCopies, CopiesOfOneTemplateShareItsMeshAndEachIsCulledAsAWhole) {
 
     gather(180);   // looking back: only the copy behind is in view
     EXPECT_EQ(mergedInstances(), 1u);
-    EXPECT_FLOAT_EQ(batches.mergedBatches()[0].instances[0].model[14], -200);
+    EXPECT_FLOAT_EQ(batches.mergedDraws()[0].root.model[14], -200);
 
     gather(90);    // looking sideways, past every copy's merged bounds
     EXPECT_EQ(mergedInstances(), 0u);
@@ -165,6 +163,38 @@ TEST_F(MergedCopies, ACopyWhoseFixedPartChangesIsDrawnInstancedAgain) {
     }
 }
 
+// Blocks every 100 along the track: each its own chunk.
+const char* const rowTemplate = R"({"name": "Row", "children": [
+    {"name": "Back", "position": [0, 0, -50], "behaviours": [{"class": "MeshRenderer"}]},
+    {"name": "Middle", "position": [0, 0, 50], "behaviours": [{"class": "MeshRenderer"}]},
+    {"name": "Front", "position": [0, 0, 150], "behaviours": [{"class": "MeshRenderer"}]}]})";
+
+TEST_F(MergedCopies, OnlyTheChunksInViewAreDrawn) {
+    world.assets().write("templates/row.json", rowTemplate);
+    TemplateRef row = world.engine().loadTemplate("row");
+    ASSERT_TRUE(row);
+    world.engine().instantiate(row, {0, 0, 0}, Quat::identity());
+    world.frames(1);
+    gather();
+    const MergedMesh* mesh = nullptr;
+    for (const MergedMesh& m : batches.mergedMeshes())
+        if (m.parts == 3) mesh = &m;
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->chunks.size(), 3u);
+    const std::uint32_t box = mesh->chunks[0].indexCount;
+    EXPECT_EQ(box, 36u);
+    EXPECT_EQ(mesh->chunks[1].firstIndex, box);
+    // The back block is behind the camera (at -12): the middle and the front ones are drawn.
+    ASSERT_EQ(batches.mergedDraws().size(), 1u);
+    EXPECT_EQ(batches.mergedDraws()[0].firstIndex, box);
+    EXPECT_EQ(batches.mergedDraws()[0].indexCount, 2 * box);
+    // Looking back: the back block alone.
+    gather(180);
+    ASSERT_EQ(batches.mergedDraws().size(), 1u);
+    EXPECT_EQ(batches.mergedDraws()[0].firstIndex, 0u);
+    EXPECT_EQ(batches.mergedDraws()[0].indexCount, box);
+}
+
 TEST_F(MergedCopies, MovingTheWholeCopyKeepsItMerged) {
     ObjectRef copy = lay({0, 0, 20});
     gather();
@@ -172,7 +202,7 @@ TEST_F(MergedCopies, MovingTheWholeCopyKeepsItMerged) {
     world.frames(1);
     gather();
     ASSERT_EQ(mergedInstances(), 1u);
-    EXPECT_FLOAT_EQ(batches.mergedBatches()[0].instances[0].model[14], 40);
+    EXPECT_FLOAT_EQ(batches.mergedDraws()[0].root.model[14], 40);
 }
 
 TEST_F(MergedCopies, WithMergingOffEveryPartIsInstanced) {
