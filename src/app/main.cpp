@@ -90,11 +90,10 @@ int main(int argc, char** argv) {
     // A recording keeps the seed, so a run without one gets one of its own here.
     if (!options->record.empty() && !options->seed) options->seed = std::random_device{}();
 
-    // The window's settings and script before anything else: a windowed run opens its window
-    // while the engine is set up.
+    // The window's script and size first: a windowed run opens its window while the engine
+    // is set up.
     WindowOptions window;
     std::optional<Script> script;
-    WindowConfig windowConfig;
     if (!options->headless) {
         if (!options->script.empty()) {
             std::string scriptError;
@@ -119,7 +118,6 @@ int main(int argc, char** argv) {
             window.height = std::max(64, int(std::lround(replay->screen.y * fit)));
             window.sizeGiven = true;
         }
-        windowConfig = gameWindowConfig(window, options->dataDir, replay.has_value());
     }
 
     catchQuitSignals();
@@ -132,16 +130,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<Engine> made;
     std::unique_ptr<ReplayPlayer> player;
     std::unique_ptr<ReplayRecorder> recorder;
-    // The engine, the store, the systems and the first scene: 0, or the exit status.
+    made = std::make_unique<Engine>(config);
+    if (made->prefs().locked()) {
+        std::cerr << "rollway: the preferences store " << made->prefs().file().string()
+                  << " is locked by another process (is the game already running?); it was left as it is. "
+                     "Close the other one and start again.\n";
+        return 1;
+    }
+    // The systems and the first scene: 0, or the exit status.
     auto setUp = [&]() -> int {
-        made = std::make_unique<Engine>(config);
         Engine& engine = *made;
-        if (engine.prefs().locked()) {
-            std::cerr << "rollway: the preferences store " << engine.prefs().file().string()
-                      << " is locked by another process (is the game already running?); it was left as it is. "
-                         "Close the other one and start again.\n";
-            return 1;
-        }
         installGameSystems(engine);
         // The backend before the bot, so that it is ahead of it in the frame.
         if (!options->server.empty()) {
@@ -192,8 +190,11 @@ int main(int argc, char** argv) {
         Engine& engine = *made;
         status = player ? runHeadlessReplay(engine, *player) : runHeadless(engine, *options);
     } else {
-        // The engine is set up on a worker while this thread opens the window and its GL
-        // context (SDL's video wants the main thread); the fonts bake on another.
+        // The window's settings (and what is wrong with a kept place) are read first, here;
+        // then the engine's systems and first scene are set up on a worker while this thread
+        // opens the window and its GL context (SDL's video wants the main thread); the fonts
+        // bake on another.
+        const WindowConfig windowConfig = gameWindowConfig(window, options->dataDir, replay.has_value());
         int setUpStatus = 0;
         UiPainter::bakeFontsAhead();
         std::thread worker([&] { setUpStatus = setUp(); });
