@@ -28,11 +28,23 @@ void WindowedAutoplay(benchmark::State& state) {
     }
     for (int i = 0; i < 300; ++i) rig.frame();
     FrameWatch watch(*rig.engine);
-    for (auto _ : state) watch.record([&] { rig.frame(); });
+    double drawn = 0, merged = 0, calls = 0;
+    for (auto _ : state) {
+        watch.record([&] { rig.frame(); });
+        const FrameStats& s = rig.renderer->stats();
+        drawn += s.instances;
+        merged += s.merged;
+        calls += s.sceneCalls;
+    }
     state.SetLabel(environments[state.range(0)]);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["objects"] = double(rig.engine->objectCount());
-    state.counters["drawn"] = rig.renderer->stats().instances;
+    // Per frame, on average: instances drawn (objects, and platforms drawn merged), the
+    // objects inside those merged platforms, the 3D draw calls (sky included).
+    const double frames = double(state.iterations());
+    state.counters["drawn"] = drawn / frames;
+    state.counters["merged"] = merged / frames;
+    state.counters["calls"] = calls / frames;
     watch.report(state);
 }
 BENCHMARK(WindowedAutoplay)->DenseRange(0, 4)->Iterations(1200)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -30,12 +30,14 @@ AdService& adsManager::service() { return AdService::of(engine()); }
 // --- lifecycle ----------------------------------------------------------------------------------
 
 void adsManager::created() {
-    mainThread_ = std::this_thread::get_id();
     // One wrapper for the application: a copy in a later scene goes before it starts.
     if (instance.alive()) engine().destroy(gameObject());
 }
 
 void adsManager::started() {
+    // The frames' thread: the first scene may be built on another (a windowed start builds
+    // it while the window opens), but its starts and frames run here.
+    mainThread_ = std::this_thread::get_id();
     if (!claimInstance(*this, instance, Survives::Loads)) return;   // two copies in one scene: the first stays
     AdService& ads = service();
     ads.setAutoCache(allKinds, true);

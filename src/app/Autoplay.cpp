@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "economy/prefsManager.h"
 #include "flow/gameManager.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr float horizon = 90;      // how far ahead the bot looks
 constexpr float carDrive = 40;     // how far a car drives toward the tyre
 constexpr float obstacleHeight = 0.5f;   // above the road: where the bot looks for obstacles
+constexpr int holeLooks = 40;      // looks for holes in one row of rays (the horizon takes 36)
 
 // The bot's input: a replay runs the bot again, so a recording leaves these out.
 InputEvent botEvent(InputEvent::Kind kind, Vec2 at = {}) {
@@ -73,10 +75,27 @@ float Autoplay::clearance(int lane, Vec3 body, float reach) const {
                 car && car->isKinematic())
                 clear = std::max(0.0f, clear - carDrive);
         }
-    // Holes: no ground under the lane a little way down.
-    for (float ahead = 2; ahead < std::min(clear, reach); ahead += 2.5f) {
-        auto ground = physics.raycast({x, 1.5f, body.z + ahead}, -Vec3::up(), 4.0f);
-        if (!ground || ground->object.tag() != "Ground") return ahead;
+    // Holes: no ground under the lane a little way down, looked for every 2.5 along it in
+    // one row of rays.
+    struct Holes : RayRow {
+        float aheads[holeLooks];
+        float found = -1;
+        bool visit(int k, const RaycastHit* ground) override {
+            if (ground && ground->object.tag() == "Ground") return true;
+            found = aheads[k];
+            return false;
+        }
+    } holes;
+    Vec3 from[holeLooks];
+    const float limit = std::min(clear, reach);
+    for (float ahead = 2; ahead < limit;) {
+        int looks = 0;
+        for (; ahead < limit && looks < holeLooks; ahead += 2.5f) {
+            holes.aheads[looks] = ahead;
+            from[looks++] = {x, 1.5f, body.z + ahead};
+        }
+        physics.raycastRow(std::span<const Vec3>(from, std::size_t(looks)), -Vec3::up(), 4.0f, holes);
+        if (holes.found >= 0) return holes.found;
     }
     return clear;
 }

@@ -22,7 +22,7 @@
 
 namespace rollway {
 
-int runWindowed(Engine& engine, const WindowOptions& options) {
+WindowConfig gameWindowConfig(const WindowOptions& options, const std::filesystem::path& dataDir, bool replaying) {
     WindowConfig config;
     config.width = options.width;
     config.height = options.height;
@@ -30,12 +30,10 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     const char* vsync = std::getenv("ROLLWAY_VSYNC");
     const bool fixedFrames = !options.screenshot.empty() || !options.dumpFrames.empty();
     config.vsync = !(vsync && std::string(vsync) == "0") && !fixedFrames;
-    const bool playing = !fixedFrames;
-    const bool keepPlace = playing && !options.replay;
+    const bool keepPlace = !fixedFrames && !replaying;
     // The 3D pictures without the interface fill their window; the game keeps its shape.
     config.letterbox = !options.withoutUi;
     config.gamepads = keepPlace;
-    const std::filesystem::path& dataDir = engine.config().dataDir;
     if (keepPlace) {
         config.place = WindowPlace::load(dataDir);
         if (config.place && !options.sizeGiven) {
@@ -43,6 +41,11 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
             config.height = config.place->height;
         }
     }
+    return config;
+}
+
+int runWindowed(Engine& engine, const WindowOptions& options) {
+    const WindowConfig config = gameWindowConfig(options, engine.config().dataDir, options.replay != nullptr);
     std::string error;
     UiPainter::bakeFontsAhead();   // on a worker thread while the window opens
     auto window = Window::open(config, error);
@@ -50,6 +53,13 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
         std::cerr << "rollway: " << error << "\n";
         return 1;
     }
+    return runWindowed(engine, options, std::move(window));
+}
+
+int runWindowed(Engine& engine, const WindowOptions& options, std::unique_ptr<Window> window) {
+    const bool fixedFrames = !options.screenshot.empty() || !options.dumpFrames.empty();
+    const bool keepPlace = !fixedFrames && !options.replay;
+    const std::filesystem::path& dataDir = engine.config().dataDir;
     Window& w = *window;
     Renderer& renderer = engine.addSystem(std::make_unique<Renderer>(engine, std::move(window)));
     Input& input = engine.input();

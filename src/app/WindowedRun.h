@@ -3,7 +3,11 @@
 // time until the window closes or the game quits. With a screenshot path it instead draws
 // `frames` frames and writes the last one to a PNG.
 
+#include <filesystem>
+#include <memory>
 #include <string>
+
+#include "platform/window/Window.h"
 
 namespace rollway {
 
@@ -42,5 +46,12 @@ struct WindowOptions {
 // ends. With `replay`, the recorded frames play at their recorded pace, the player's input
 // is not read (F11 and closing the window still work), and the run ends with the last one.
 int runWindowed(Engine& engine, const WindowOptions& options);
+
+// The same in two steps, so that the engine can be set up on another thread while the main
+// thread opens the window and its GL context: the window's settings for `options` (reading
+// the place kept in `dataDir` when playing, not `replaying`; main thread), then the run in a
+// window opened with them (Window::open, main thread).
+WindowConfig gameWindowConfig(const WindowOptions& options, const std::filesystem::path& dataDir, bool replaying);
+int runWindowed(Engine& engine, const WindowOptions& options, std::unique_ptr<Window> window);
 
 }  // namespace rollway

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -32,6 +33,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/window/Window.h"
 
 using namespace rollway;
 
@@ -97,6 +100,36 @@ int main(int argc, char** argv) {
     // A recording keeps the seed, so a run without one gets one of its own here.
     if (!options->record.empty() && !options->seed) options->seed = std::random_device{}();
 
+    // The window's script and size first: a windowed run opens its window while the engine
+    // is set up.
+    WindowOptions window;
+    std::optional<Script> script;
+    if (!options->headless) {
+        if (!options->script.empty()) {
+            std::string scriptError;
+            script = readScript(options->script, scriptError);
+            if (!script) {
+                std::cerr << "rollway: " << scriptError << "\n";
+                return 2;
+            }
+        }
+        window.script = script ? &*script : nullptr;
+        window.width = options->windowWidth;
+        window.height = options->windowHeight;
+        window.screenshot = options->screenshot;
+        window.frames = options->screenshotFrames;
+        window.withoutUi = options->screenshotWithoutUi;
+        window.dumpFrames = options->dumpFrames;
+        window.sizeGiven = options->windowGiven;
+        if (replay && !options->windowGiven) {
+            // The recorded screen's shape, no taller than the usual window.
+            float fit = std::min(1.0f, float(options->windowHeight) / replay->screen.y);
+            window.width = std::max(64, int(std::lround(replay->screen.x * fit)));
+            window.height = std::max(64, int(std::lround(replay->screen.y * fit)));
+            window.sizeGiven = true;
+        }
+    }
+
     DataFolderLock folderLock(options->dataDir);
     if (folderLock.heldElsewhere()) {
         std::cerr << "rollway: Rollway is already running with this data folder (" << options->dataDir.string()
@@ -110,89 +143,88 @@ int main(int argc, char** argv) {
     config.seed = options->seed;
     config.headless = options->headless;
     config.scenes = gameScenes();
-    Engine engine(config);
-    if (engine.prefs().locked()) {
-        std::cerr << "rollway: the preferences store " << engine.prefs().file().string()
+    std::unique_ptr<Engine> made;
+    std::unique_ptr<ReplayPlayer> player;
+    std::unique_ptr<ReplayRecorder> recorder;
+    made = std::make_unique<Engine>(config);
+    if (made->prefs().locked()) {
+        std::cerr << "rollway: the preferences store " << made->prefs().file().string()
                   << " is locked by another process (is the game already running?); it was left as it is. "
                      "Close the other one and start again.\n";
         return 1;
     }
-    installGameSystems(engine);
-    // The backend before the bot, so that it is ahead of it in the frame.
-    if (!options->server.empty()) {
-        HttpBackend::Settings server;
-        server.baseUrl = options->server;
-        Backend::install(engine, std::make_unique<HttpBackend>(server));
-    }
-    // The build's default when no --server. A recorded run's answers come in the frame after
-    // their requests, as headless, so that its replay is the same run.
-    Backend::of(engine).setSettleEachFrame(options->headless || replay || !options->record.empty());
-    applyStartOptions(engine, *options);
-
-    std::unique_ptr<ReplayPlayer> player;
-    std::unique_ptr<ReplayRecorder> recorder;
-    if (replay) {
-        // A script's actions on the game besides its input, taken again where they were.
-        auto takeAgain = [&engine](const std::string& line) {
-            std::string why;
-            auto action = parseScript(line, why);
-            if (!action) return false;
-            ScriptRunner runner(engine, 1.0f / 60.0f);
-            runner.refuseFrames();
-            return runner.run(*action, why) == 0;
-        };
-        player = std::make_unique<ReplayPlayer>(engine, *replay, takeAgain);
-    } else if (!options->record.empty()) {
-        if (!options->headless) engine.input().setScreenSize({float(options->windowWidth), float(options->windowHeight)});
-        recorder = ReplayRecorder::begin(engine, options->record, recordingStart(*options, *options->seed), error);
-        if (!recorder) {
-            std::cerr << "rollway: " << error << "\n";
-            return 2;
+    // The systems and the first scene: 0, or the exit status.
+    auto setUp = [&]() -> int {
+        Engine& engine = *made;
+        installGameSystems(engine);
+        // The backend before the bot, so that it is ahead of it in the frame.
+        if (!options->server.empty()) {
+            HttpBackend::Settings server;
+            server.baseUrl = options->server;
+            Backend::install(engine, std::make_unique<HttpBackend>(server));
         }
-    }
+        // The build's default when no --server. A recorded run's answers come in the frame after
+        // their requests, as headless, so that its replay is the same run.
+        Backend::of(engine).setSettleEachFrame(options->headless || replay || !options->record.empty());
+        applyStartOptions(engine, *options);
 
-    if (!engine.loadSceneNow(options->startScene)) {
-        std::cerr << "rollway: " << engine.lastLoadError() << "\n";
-        return 1;
-    }
-    // Straight into a run, the best score is loaded as the menu would have loaded it, so
-    // that the run only raises it.
-    if (options->startScene == 2)
-        if (gameManager* game = gameManager::Instance.get()) game->getPrefs_HighScore();
-    int status;
-    if (player && options->headless) {
-        status = runHeadlessReplay(engine, *player);
-    } else if (options->headless) {
-        status = runHeadless(engine, *options);
-    } else {
-        std::optional<Script> script;
-        if (!options->script.empty()) {
-            std::string scriptError;
-            script = readScript(options->script, scriptError);
-            if (!script) {
-                std::cerr << "rollway: " << scriptError << "\n";
+        std::string why;
+        if (replay) {
+            // A script's actions on the game besides its input, taken again where they were.
+            auto takeAgain = [&engine](const std::string& line) {
+                std::string error;
+                auto action = parseScript(line, error);
+                if (!action) return false;
+                ScriptRunner runner(engine, 1.0f / 60.0f);
+                runner.refuseFrames();
+                return runner.run(*action, error) == 0;
+            };
+            player = std::make_unique<ReplayPlayer>(engine, *replay, takeAgain);
+        } else if (!options->record.empty()) {
+            if (!options->headless) engine.input().setScreenSize({float(options->windowWidth), float(options->windowHeight)});
+            recorder = ReplayRecorder::begin(engine, options->record, recordingStart(*options, *options->seed), why);
+            if (!recorder) {
+                std::cerr << "rollway: " << why << "\n";
                 return 2;
             }
         }
-        WindowOptions window;
-        window.script = script ? &*script : nullptr;
-        window.width = options->windowWidth;
-        window.height = options->windowHeight;
-        window.screenshot = options->screenshot;
-        window.frames = options->screenshotFrames;
-        window.withoutUi = options->screenshotWithoutUi;
-        window.dumpFrames = options->dumpFrames;
-        window.sizeGiven = options->windowGiven;
-        window.replay = player.get();
-        if (replay && !options->windowGiven) {
-            // The recorded screen's shape, no taller than the usual window.
-            float fit = std::min(1.0f, float(options->windowHeight) / replay->screen.y);
-            window.width = std::max(64, int(std::lround(replay->screen.x * fit)));
-            window.height = std::max(64, int(std::lround(replay->screen.y * fit)));
-            window.sizeGiven = true;
+
+        if (!engine.loadSceneNow(options->startScene)) {
+            std::cerr << "rollway: " << engine.lastLoadError() << "\n";
+            return 1;
         }
-        status = runWindowed(engine, window);
+        // Straight into a run, the best score is loaded as the menu would have loaded it, so
+        // that the run only raises it.
+        if (options->startScene == 2)
+            if (gameManager* game = gameManager::Instance.get()) game->getPrefs_HighScore();
+        return 0;
+    };
+
+    int status;
+    if (options->headless) {
+        if (int failed = setUp()) return failed;
+        Engine& engine = *made;
+        status = player ? runHeadlessReplay(engine, *player) : runHeadless(engine, *options);
+    } else {
+        // The window's settings (and what is wrong with a kept place) are read first, here;
+        // then the engine's systems and first scene are set up on a worker while this thread
+        // opens the window and its GL context (SDL's video wants the main thread); the fonts
+        // bake on another.
+        const WindowConfig windowConfig = gameWindowConfig(window, options->dataDir, replay.has_value());
+        int setUpStatus = 0;
+        UiPainter::bakeFontsAhead();
+        std::thread worker([&] { setUpStatus = setUp(); });
+        std::unique_ptr<Window> opened = Window::open(windowConfig, error);
+        worker.join();
+        if (setUpStatus) return setUpStatus;
+        if (!opened) {
+            std::cerr << "rollway: " << error << "\n";
+            return 1;
+        }
+        window.replay = player.get();
+        status = runWindowed(*made, window, std::move(opened));
     }
+    Engine& engine = *made;
     if (recorder) {
         std::int64_t frames = recorder->frames();
         if (!recorder->finish(error)) {

@@ -3,12 +3,16 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/efx.h>   // a browser's OpenAL has no effects
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
@@ -71,9 +75,17 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::start(std::string& report, bool fo
             }
         }
         if (b->device_) {
-            const ALCint loopbackAttrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                            ALC_SHORT_SOFT, ALC_FREQUENCY, b->loopbackRate_, 0};
-            b->context_ = alcCreateContext(b->device_, b->loopback_ ? loopbackAttrs : nullptr);
+            std::vector<ALCint> attrs;
+#ifdef ALC_MAX_AUXILIARY_SENDS
+            // No effect sends (the game uses none): each of the context's voices would carry
+            // buffers for them, about 0.8 MB in all.
+            attrs.insert(attrs.end(), {ALC_MAX_AUXILIARY_SENDS, 0});
+#endif
+            if (b->loopback_)
+                attrs.insert(attrs.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                           ALC_FREQUENCY, b->loopbackRate_});
+            attrs.push_back(0);
+            b->context_ = alcCreateContext(b->device_, attrs.data());
         }
     }
     if (!b->device_ || !b->context_) {

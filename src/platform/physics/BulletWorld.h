@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,8 @@ struct World {
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
                                       bool triggers);
     void overlapSphere(Vec3 centre, float radius, std::vector<ObjectRef>& out, std::uint32_t mask, bool triggers);
+    void raycastRow(std::span<const Vec3> origins, Vec3 direction, float maxDistance, std::uint32_t mask, bool triggers,
+                    RayRow& row);
     bool queryable(const ColliderSlot& s, std::uint32_t mask, bool triggers) const;
     btTransform worldTransform(const ColliderSlot& s) const;
 
@@ -224,6 +227,13 @@ struct World {
     std::vector<ColliderSlot*> moving;     // static colliders that moved once
     std::vector<ColliderSlot*> nearBodies; // static colliders in a broadphase pair this step
     std::vector<ColliderSlot*> scratch;
+    // A row of rays' colliders: each with its place and its broadphase entry's box.
+    struct RowCandidate {
+        const ColliderSlot* slot;
+        btTransform xf;
+        btVector3 low, high;
+    };
+    std::vector<RowCandidate> rowScratch;
     std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> hiddenPairs;
     // Hidden colliders a body's bounds reached: when shown again, their pairs are offered
     // anew, so that a body at rest next to one notices it.

@@ -30,6 +30,11 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     return world_->raycast(origin, direction, maxDistance, layerMask, includeTriggers);
 }
 
+void PhysicsWorld::raycastRow(std::span<const Vec3> origins, Vec3 direction, float maxDistance, RayRow& row,
+                              std::uint32_t layerMask, bool includeTriggers) {
+    world_->raycastRow(origins, direction, maxDistance, layerMask, includeTriggers, row);
+}
+
 std::vector<ObjectRef> PhysicsWorld::overlapSphere(Vec3 centre, float radius, std::uint32_t layerMask,
                                                    bool includeTriggers) {
     std::vector<ObjectRef> out;

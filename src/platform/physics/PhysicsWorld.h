@@ -23,6 +23,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -43,6 +44,13 @@ struct RaycastHit {
     float distance = 0;  // from the ray's origin
     ObjectRef object;    // the hit collider's object
     Ref<Collider> collider;
+};
+
+// Told, ray by ray in order, what each ray of a row hit (null: nothing); false stops the row.
+class RayRow {
+public:
+    virtual ~RayRow() = default;
+    virtual bool visit(int index, const RaycastHit* hit) = 0;
 };
 
 class PhysicsWorld : public EngineSystem {
@@ -68,6 +76,11 @@ public:
     // inside is not hit. Triggers only when asked; layers by mask.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = infinity,
                                       std::uint32_t layerMask = defaultRaycastLayers, bool includeTriggers = false);
+    // Rays of one direction from each of `origins`, each reporting exactly what raycast()
+    // from there would, found with one broadphase look-up for the row (the bot's look for
+    // holes along a lane).
+    void raycastRow(std::span<const Vec3> origins, Vec3 direction, float maxDistance, RayRow& row,
+                    std::uint32_t layerMask = defaultRaycastLayers, bool includeTriggers = false);
     // The objects of the colliders touching the sphere, one entry per collider, in the
     // order the colliders were added. Triggers count unless left out.
     std::vector<ObjectRef> overlapSphere(Vec3 centre, float radius, std::uint32_t layerMask = allLayers,

@@ -196,6 +196,20 @@ btTransform World::worldTransform(const ColliderSlot& s) const {
     return s.body->rigid->getWorldTransform() * s.local;
 }
 
+// The ray (unit direction) against one collider placed at `xf`: its distance and the
+// normal there in the collider's space, when it hits no farther than `maxT`.
+static bool rayHits(const ColliderSlot& s, const btTransform& xf, Vec3 origin, Vec3 dir, float maxT, float& t, Vec3& n) {
+    const Vec3 o = transformInverse(xf, origin);
+    const Vec3 d = rotateInverse(xf, dir);
+    switch (s.geometry.kind) {
+        case ColliderShape::Kind::Box:
+        case ColliderShape::Kind::Wedge: return rayPlanes(s.planes, s.planeCount, o, d, maxT, t, n);
+        case ColliderShape::Kind::Sphere: return raySphere(s.geometry.radius, o, d, maxT, t, n);
+        case ColliderShape::Kind::Cylinder: return rayCylinder(s.geometry, o, d, maxT, t, n);
+    }
+    return false;
+}
+
 std::optional<RaycastHit> World::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
                                          bool triggers) {
     const float length = direction.length();
@@ -214,18 +228,9 @@ std::optional<RaycastHit> World::raycast(Vec3 origin, Vec3 direction, float maxD
     auto test = [&](const ColliderSlot& s) {
         if (!queryable(s, mask, triggers)) return;
         const btTransform xf = worldTransform(s);
-        const Vec3 o = transformInverse(xf, origin);
-        const Vec3 d = rotateInverse(xf, dir);
         float t = 0;
         Vec3 n;
-        bool hit = false;
-        switch (s.geometry.kind) {
-            case ColliderShape::Kind::Box:
-            case ColliderShape::Kind::Wedge: hit = rayPlanes(s.planes, s.planeCount, o, d, best.t, t, n); break;
-            case ColliderShape::Kind::Sphere: hit = raySphere(s.geometry.radius, o, d, best.t, t, n); break;
-            case ColliderShape::Kind::Cylinder: hit = rayCylinder(s.geometry, o, d, best.t, t, n); break;
-        }
-        if (!hit) return;
+        if (!rayHits(s, xf, origin, dir, best.t, t, n)) return;
         // Nearest wins; at equal distance the earlier collider, so every run picks the same.
         if (best.slot && (t > best.t || (t == best.t && s.serial > best.slot->serial))) return;
         best = {&s, t, fromBt(xf.getBasis() * toBt(n))};
@@ -259,6 +264,78 @@ std::optional<RaycastHit> World::raycast(Vec3 origin, Vec3 direction, float maxD
     hit.object = best.slot->ref;
     hit.collider = Ref<Collider>(best.slot->owner);
     return hit;
+}
+
+void World::raycastRow(std::span<const Vec3> origins, Vec3 direction, float maxDistance, std::uint32_t mask,
+                       bool triggers, RayRow& row) {
+    const float length = direction.length();
+    if (origins.empty() || !(length > 0) || !(maxDistance >= 0) || !std::isfinite(length)) return;
+    flush();
+    const Vec3 dir = direction / length;
+    const float reach = std::min(maxDistance, farthest);
+    // One look-up for the box around every ray: each ray's own look-up would find no
+    // collider outside it. The entries' boxes then sort out the colliders each ray can touch.
+    btVector3 low = toBt(origins[0]), high = low;
+    for (Vec3 o : origins)
+        for (Vec3 end : {o, o + dir * reach}) {
+            low.setMin(toBt(end));
+            high.setMax(toBt(end));
+        }
+    rowScratch.clear();
+    struct Candidates : btBroadphaseAabbCallback {
+        World* world;
+        std::uint32_t mask;
+        bool triggers;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto add = [&](const ColliderSlot& s) {
+                if (world->queryable(s, mask, triggers))
+                    world->rowScratch.push_back({&s, world->worldTransform(s), proxy->m_aabbMin, proxy->m_aabbMax});
+            };
+            visitColliders(proxy, add);
+            return true;
+        }
+    } candidates;
+    candidates.world = this;
+    candidates.mask = mask;
+    candidates.triggers = triggers;
+    broadphase.aabbTest(low, high, candidates);
+
+    for (std::size_t k = 0; k < origins.size(); ++k) {
+        const Vec3 origin = origins[k];
+        const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+        btVector3 rayLow = from, rayHigh = from;
+        rayLow.setMin(to);
+        rayHigh.setMax(to);
+        const RowCandidate* best = nullptr;
+        float bestT = maxDistance;
+        Vec3 bestNormal;
+        for (const RowCandidate& c : rowScratch) {
+            // A ray whose box misses the entry's box misses its colliders (a margin for rounding).
+            const btScalar margin = 1e-3f;
+            if (rayHigh.x() < c.low.x() - margin || rayLow.x() > c.high.x() + margin || rayHigh.y() < c.low.y() - margin ||
+                rayLow.y() > c.high.y() + margin || rayHigh.z() < c.low.z() - margin || rayLow.z() > c.high.z() + margin)
+                continue;
+            float t = 0;
+            Vec3 n;
+            if (!rayHits(*c.slot, c.xf, origin, dir, bestT, t, n)) continue;
+            if (best && (t > bestT || (t == bestT && c.slot->serial > best->slot->serial))) continue;
+            best = &c;
+            bestT = t;
+            bestNormal = n;
+        }
+        bool more = false;
+        if (!best) more = row.visit(int(k), nullptr);
+        else {
+            RaycastHit hit;
+            hit.distance = bestT;
+            hit.point = origin + dir * bestT;
+            hit.normal = fromBt(best->xf.getBasis() * toBt(bestNormal)).normalized();
+            hit.object = best->slot->ref;
+            hit.collider = Ref<Collider>(best->slot->owner);
+            more = row.visit(int(k), &hit);
+        }
+        if (!more) return;
+    }
 }
 
 void World::overlapSphere(Vec3 centre, float radius, std::vector<ObjectRef>& out, std::uint32_t mask,

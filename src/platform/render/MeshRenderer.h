@@ -50,6 +50,13 @@ private:
         MeshForm form;
         std::uint64_t by = 0;               // the serial of the gatherer whose batches these are
         int batch[meshDetail::levels][2];   // by level of detail: opaque, translucent; -1 not looked up yet (set with `form`)
+        // Whether its look is drawn in its template copy's merged mesh (MergedGeometry.h),
+        // as the gatherer `mergeBy` found: -1 not asked yet, 0 no, 1 yes, in the copy whose
+        // root has serial `copyRoot` (at `copyHint` in the gatherer's list, if still there).
+        std::uint64_t mergeBy = 0;
+        int merge = -1;
+        std::uint64_t copyRoot = 0;
+        std::size_t copyHint = 0;
     };
     mutable Placement placement_;
     mutable std::string resolvedName_;

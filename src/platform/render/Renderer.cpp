@@ -50,6 +50,12 @@ struct Renderer::Gpu {
         GLsizeiptr capacity = 0;
         GLsizei indices = 0;
     };
+    // A merged mesh's buffers and the vertex array reading them: position, normal and
+    // colours from its vertices; each copy's matrices are set as constant attributes before
+    // its draw.
+    struct MergedArrays {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+    };
     GLuint scene = 0, sky = 0, skyVao = 0;
     struct {
         GLint viewProjection, toLight, lightColour, ambient, eye, fogColour, fog;
@@ -59,6 +65,7 @@ struct Renderer::Gpu {
     } ku{};
     std::vector<Mesh> meshes;
     std::vector<BatchArrays> arrays;   // by batch id
+    std::vector<MergedArrays> mergedArrays;   // by merged mesh
     SceneBatches batches;
     std::unique_ptr<UiPainter> painter;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -103,6 +110,36 @@ struct Renderer::Gpu {
         a.indices = m.indices;
         glGenBuffers(1, &a.instances);
         a.vao = instancedArray(m.vbo, m.ibo, a.instances);
+        return a;
+    }
+
+    // The GPU copy of merged mesh `index`, made the first time a copy draws with it; the
+    // gatherer's copy of the vertices goes then.
+    MergedArrays& arraysFor(std::size_t index) {
+        if (mergedArrays.size() <= index) mergedArrays.resize(index + 1);
+        MergedArrays& a = mergedArrays[index];
+        if (a.vao) return a;
+        const MergedMesh& m = batches.mergedMeshes()[index];
+        glGenBuffers(1, &a.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, a.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MergedVertex)), m.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &a.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, a.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+        glGenVertexArrays(1, &a.vao);
+        glBindVertexArray(a.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, a.vbo);
+        const GLsizei stride = sizeof(MergedVertex);
+        const GLuint perVertex[4] = {0, 1, 9, 10};
+        const std::size_t offsets[4] = {offsetof(MergedVertex, position), offsetof(MergedVertex, normal),
+                                        offsetof(MergedVertex, colour), offsetof(MergedVertex, emissive)};
+        for (int i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(perVertex[i]);
+            glVertexAttribPointer(perVertex[i], i < 2 ? 3 : 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsets[i]));
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, a.ibo);
+        glBindVertexArray(0);
+        batches.releaseVertices(index);
         return a;
     }
 
@@ -203,15 +240,16 @@ struct Renderer::Gpu {
         glDeleteBuffers(3, buffers);
     }
 
-    // This frame's instances into the batch's buffer; the vertex array keeps pointing at it.
-    void upload(const Batch& b, BatchArrays& a) {
-        const GLsizeiptr bytes = GLsizeiptr(b.instances.size() * sizeof(InstanceData));
+    // This frame's instances into a batch's buffer; the vertex array keeps pointing at it.
+    template <class Arrays>
+    static void upload(const std::vector<InstanceData>& instances, Arrays& a) {
+        const GLsizeiptr bytes = GLsizeiptr(instances.size() * sizeof(InstanceData));
         glBindBuffer(GL_ARRAY_BUFFER, a.instances);
         if (bytes > a.capacity) {
-            a.capacity = std::max<GLsizeiptr>({bytes, a.capacity * 2, 64 * GLsizeiptr(sizeof(InstanceData))});
+            a.capacity = std::max<GLsizeiptr>({bytes, a.capacity * 2, 16 * GLsizeiptr(sizeof(InstanceData))});
             glBufferData(GL_ARRAY_BUFFER, a.capacity, nullptr, GL_DYNAMIC_DRAW);
         }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, b.instances.data());
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
     }
 };
 
@@ -230,6 +268,11 @@ Renderer::~Renderer() {
     for (auto& a : g.arrays) {
         glDeleteVertexArrays(1, &a.vao);
         glDeleteBuffers(1, &a.instances);
+    }
+    for (auto& a : g.mergedArrays) {
+        glDeleteVertexArrays(1, &a.vao);
+        const GLuint buffers[2] = {a.vbo, a.ibo};
+        glDeleteBuffers(2, buffers);
     }
     if (g.scene) {
         glDeleteVertexArrays(1, &g.skyVao);
@@ -313,8 +356,11 @@ void Renderer::drawScene() {
     g.batches.gather(engine_, vp, eye, pixelsPerUnit);
     std::size_t used = g.batches.used();
     stats_.batches = int(used);
-    stats_.instances = int(g.batches.instanceCount());
+    stats_.instances = int(g.batches.instanceCount() + g.batches.mergedCopies());
+    stats_.merged = int(g.batches.mergedParts());
     stats_.culled = int(g.batches.culled());
+    const std::vector<MergedDraw>& merged = g.batches.mergedDraws();
+    const bool anyMerged = !merged.empty();
     // The sky fills what the opaque objects leave (drawn after them, so only those pixels
     // are shaded), before the translucent ones blend over it.
     auto drawSky = [&] {
@@ -330,15 +376,16 @@ void Renderer::drawScene() {
         ++stats_.sceneCalls;
         glDepthMask(GL_TRUE);
     };
-    if (used == 0) {
+    if (used == 0 && !anyMerged) {
         drawSky();
         glDisable(GL_DEPTH_TEST);
         return;
     }
     for (std::size_t i = 0; i < used; ++i) {
         const Batch& b = g.batches.batches()[i];
-        g.upload(b, g.arraysFor(b));
+        Gpu::upload(b.instances, g.arraysFor(b));
     }
+    for (const MergedDraw& m : merged) g.arraysFor(m.mesh);
 
     glUseProgram(g.scene);
     glUniformMatrix4fv(g.su.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
@@ -352,10 +399,23 @@ void Renderer::drawScene() {
     glUniform2f(g.su.fog, light->fogStart, light->fogEnd);
 
     Gpu::opaqueState();
+    // The platforms' fixed parts after the other opaque objects: the road and the walls lie
+    // behind most of them, so the pixels those cover fail the depth test before they are shaded.
+    auto drawMerged = [&] {
+        for (const MergedDraw& m : merged) {
+            glBindVertexArray(g.mergedArrays[m.mesh].vao);
+            for (GLuint i = 0; i < 4; ++i) glVertexAttrib4fv(2 + i, &m.root.model[i * 4]);
+            for (GLuint i = 0; i < 3; ++i) glVertexAttrib4fv(6 + i, &m.root.normal[i * 4]);
+            glDrawElements(GL_TRIANGLES, GLsizei(m.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(GLintptr(m.firstIndex * sizeof(std::uint32_t))));
+            ++stats_.sceneCalls;
+        }
+    };
     bool skyDrawn = false;
     for (std::size_t i = 0; i < used; ++i) {
         const Batch& b = g.batches.batches()[i];
         if (b.translucent && !skyDrawn) {
+            drawMerged();
             drawSky();
             skyDrawn = true;
             glUseProgram(g.scene);
@@ -367,7 +427,10 @@ void Renderer::drawScene() {
         glDrawElementsInstanced(GL_TRIANGLES, a.indices, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
         ++stats_.sceneCalls;
     }
-    if (!skyDrawn) drawSky();
+    if (!skyDrawn) {
+        drawMerged();
+        drawSky();
+    }
     Gpu::plainState();
 }
 
@@ -381,6 +444,8 @@ void Renderer::drawClearOnly() {
 }
 
 void Renderer::finish() { glFinish(); }
+
+void Renderer::setMergeStatic(bool on) { gpu_->batches.setMerging(on); }
 
 void Renderer::readBack() {
     captureRequested_ = false;

@@ -36,7 +36,8 @@ struct FrameStats {
     int sceneCalls = 0;     // sky and 3D batches
     int uiCalls = 0;
     int batches = 0;
-    int instances = 0;      // objects drawn
+    int instances = 0;      // instances drawn: objects, and template copies drawn merged
+    int merged = 0;         // objects drawn inside those copies' merged meshes
     int culled = 0;         // outside the view
     int textures = 0;       // sprite textures held
 };
@@ -57,6 +58,9 @@ public:
 
     // Draws only the clear colour and presents (the benchmark's reference loop).
     void drawClearOnly();
+
+    // Off: every object is drawn instanced, none merged (to compare pictures with).
+    void setMergeStatic(bool on);
 
     // Waits until the GPU has finished the frames drawn so far (benchmarks).
     void finish();

@@ -11,6 +11,7 @@
 #include "platform/render/MeshDetail.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Prototype.h"
 
 namespace rollway {
 namespace {
@@ -99,36 +100,22 @@ void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 e
     planes_[5] = t[3] - t[2];
     for (auto& p : planes_) p /= glm::length(glm::vec3(p));
 
+    eye_ = eye;
+    pixelsPerUnit_ = pixelsPerUnit;
+    for (Copy& c : copies_) {
+        c.seen = c.moved = false;
+        c.members.clear();
+    }
+    merged_.clear();
+    mergedCopies_ = mergedParts_ = 0;
+
     for (const MeshRenderer* r : engine.each<MeshRenderer>()) {
         const Object* o = r->object();
         if (!r->enabled || !o || !o->shown()) continue;
-        const MeshForm* form = r->form();
-        if (!form) continue;
-        const MeshForm key = normalised(*form);
-        place(*r, key);
-        MeshRenderer::Placement& p = r->placement_;
-        const glm::vec4 centre(p.centre[0], p.centre[1], p.centre[2], 1);
-        bool outside = false;
-        for (const auto& plane : planes_)
-            if (glm::dot(plane, centre) < -p.radius) { outside = true; break; }
-        if (outside) { ++culled_; continue; }
-
-        int level = 0;
-        if (p.rim > 0) {
-            const float distance = glm::length(glm::vec3(centre) - eye);
-            level = detailLevel(key, distance > 1e-4f ? p.rim * pixelsPerUnit / distance : std::numeric_limits<float>::infinity());
-        }
-        const bool translucent = r->colour.a < 0.999f;
-        int& id = p.batch[level][translucent ? 1 : 0];
-        if (id < 0) id = int(batchFor(formAtLevel(key, level), translucent));
-        Batch& b = batches_[where_[std::size_t(id)]];
-        InstanceData& d = b.instances.emplace_back();
-        std::memcpy(d.model, p.model, sizeof d.model);
-        std::memcpy(d.normal, p.normal, sizeof d.normal);
-        d.colour[0] = r->colour.r; d.colour[1] = r->colour.g; d.colour[2] = r->colour.b; d.colour[3] = r->colour.a;
-        d.emissive[0] = r->emissive.r; d.emissive[1] = r->emissive.g; d.emissive[2] = r->emissive.b;
-        d.fog = r->fog ? 1.0f : 0.0f;
+        if (merging_ && holdForMerge(*r)) continue;
+        add(*r);
     }
+    drawCopies();
 
     // Opaque batches with instances first, then translucent ones, then the empty, each in
     // their order (moved through a kept list: std::stable_partition would allocate).
@@ -166,6 +153,163 @@ void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 e
                   const float fa = farthest(a), fc = farthest(c);
                   return fa != fc ? fa > fc : a.id < c.id;
               });
+}
+
+void SceneBatches::add(const MeshRenderer& r) {
+    const MeshForm* form = r.form();
+    if (!form) return;
+    const MeshForm key = normalised(*form);
+    place(r, key);
+    MeshRenderer::Placement& p = r.placement_;
+    const glm::vec4 centre(p.centre[0], p.centre[1], p.centre[2], 1);
+    for (const auto& plane : planes_)
+        if (glm::dot(plane, centre) < -p.radius) {
+            ++culled_;
+            return;
+        }
+
+    int level = 0;
+    if (p.rim > 0) {
+        const float distance = glm::length(glm::vec3(centre) - eye_);
+        level = detailLevel(key, distance > 1e-4f ? p.rim * pixelsPerUnit_ / distance : std::numeric_limits<float>::infinity());
+    }
+    const bool translucent = r.colour.a < 0.999f;
+    int& id = p.batch[level][translucent ? 1 : 0];
+    if (id < 0) id = int(batchFor(formAtLevel(key, level), translucent));
+    Batch& b = batches_[where_[std::size_t(id)]];
+    InstanceData& d = b.instances.emplace_back();
+    std::memcpy(d.model, p.model, sizeof d.model);
+    std::memcpy(d.normal, p.normal, sizeof d.normal);
+    d.colour[0] = r.colour.r; d.colour[1] = r.colour.g; d.colour[2] = r.colour.b; d.colour[3] = r.colour.a;
+    d.emissive[0] = r.emissive.r; d.emissive[1] = r.emissive.g; d.emissive[2] = r.emissive.b;
+    d.fog = r.fog ? 1.0f : 0.0f;
+}
+
+bool SceneBatches::holdForMerge(const MeshRenderer& r) {
+    MeshRenderer::Placement& p = r.placement_;
+    const Object& o = *r.object();
+    const Object* root = nullptr;
+    if (p.mergeBy != serial_ || p.merge < 0) {
+        p.mergeBy = serial_;
+        p.merge = decideMerge(r, root) ? 1 : 0;
+        if (p.merge) p.copyRoot = root->serial();
+    }
+    if (!p.merge) return false;
+    // The copy, where it was last frame if it is still there.
+    Copy* copy = p.copyHint < copies_.size() && copies_[p.copyHint].serial == p.copyRoot ? &copies_[p.copyHint] : nullptr;
+    for (std::size_t i = 0; !copy && i < copies_.size(); ++i)
+        if (copies_[i].serial == p.copyRoot) {
+            copy = &copies_[i];
+            p.copyHint = i;
+        }
+    if (!copy) {
+        if (!root) {
+            // Its copy went out of the list (no part of it was drawn for a frame): found again.
+            for (root = o.parent(); root && root->copyNumber() != 0; root = root->parent()) {}
+            if (!root || root->serial() != p.copyRoot) {
+                p.merge = 0;
+                return false;
+            }
+        }
+        Copy& c = copies_.emplace_back();
+        c.root = root;
+        c.serial = root->serial();
+        c.mesh = meshFor(*o.madeFrom());
+        c.laid = Object::transformClock();
+        p.copyHint = copies_.size() - 1;
+        copy = &c;
+    }
+    copy->seen = true;
+    for (const Object* q = &o; q && q != copy->root; q = q->parent())
+        if (q->transformStamp() > copy->laid) copy->moved = true;
+    copy->members.push_back(&r);
+    return true;
+}
+
+bool SceneBatches::decideMerge(const MeshRenderer& r, const Object*& root) {
+    const Object& o = *r.object();
+    const Prototype* prototype = o.madeFrom();
+    if (!prototype || o.copyNumber() == 0 || o.find<MeshRenderer>() != &r) return false;
+    const MergedMesh& mesh = meshes_[meshFor(*prototype)];
+    if (o.copyNumber() >= mesh.merged.size() || !mesh.merged[o.copyNumber()]) return false;
+    // Up to the copy's root, every object of the same copy and where the template put it.
+    const Object* q = &o;
+    for (; q && q->copyNumber() != 0; q = q->parent()) {
+        if (q->madeFrom() != prototype) return false;
+        const Prototype::Part part = prototype->part(q->copyNumber());
+        if (!(q->localPosition() == part.position) || !(q->localRotation() == part.rotation) ||
+            !(q->localScale() == part.scale))
+            return false;
+        const Object* up = q->parent();
+        if (!up || up->madeFrom() != prototype || up->copyNumber() != part.parent) return false;
+    }
+    root = q;
+    return q != nullptr;
+}
+
+std::size_t SceneBatches::meshFor(const Prototype& prototype) {
+    for (std::size_t i = 0; i < meshes_.size(); ++i)
+        if (meshes_[i].prototype == prototype.serial()) return i;
+    meshes_.push_back(mergeFixedParts(prototype));
+    return meshes_.size() - 1;
+}
+
+void SceneBatches::drawCopies() {
+    for (std::size_t i = 0; i < copies_.size();) {
+        Copy& c = copies_[i];
+        if (!c.seen) {
+            // Gone (or wholly off): out of the list, its members' vectors kept for the next.
+            std::swap(c, copies_.back());
+            copies_.pop_back();
+            continue;
+        }
+        ++i;
+        const MergedMesh& mesh = meshes_[c.mesh];
+        if (c.moved || c.members.size() != mesh.parts) {
+            for (const MeshRenderer* r : c.members) add(*r);
+            continue;
+        }
+        const glm::mat4 world = worldOf(*c.root);
+        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
+                                                glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
+                                                glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
+        // The chunks in view, from the first to the last.
+        int first = -1, last = -1;
+        for (std::size_t k = 0; k < mesh.chunks.size(); ++k) {
+            const MergedChunk& chunk = mesh.chunks[k];
+            const glm::vec4 centre = world * glm::vec4(chunk.centre[0], chunk.centre[1], chunk.centre[2], 1);
+            bool outside = false;
+            for (const auto& plane : planes_)
+                if (glm::dot(plane, glm::vec4(glm::vec3(centre), 1)) < -chunk.radius * scale) outside = true;
+            if (outside) continue;
+            if (first < 0) first = int(k);
+            last = int(k);
+        }
+        if (first < 0) {
+            culled_ += mesh.parts;
+            continue;
+        }
+        MergedDraw& draw = merged_.emplace_back();
+        draw.mesh = c.mesh;
+        draw.firstIndex = mesh.chunks[std::size_t(first)].firstIndex;
+        const MergedChunk& end = mesh.chunks[std::size_t(last)];
+        draw.indexCount = end.firstIndex + end.indexCount - draw.firstIndex;
+        InstanceData& d = draw.root;
+        std::memcpy(d.model, glm::value_ptr(world), sizeof d.model);
+        const glm::mat3 n = normalMatrix(glm::mat3(world));
+        for (int col = 0; col < 3; ++col)
+            for (int k = 0; k < 4; ++k) d.normal[col * 4 + k] = k < 3 ? n[col][k] : 0.0f;
+        for (float& v : d.colour) v = 1;
+        d.emissive[0] = d.emissive[1] = d.emissive[2] = 0;
+        d.fog = 1;
+        ++mergedCopies_;
+        mergedParts_ += mesh.parts;
+    }
+}
+
+void SceneBatches::releaseVertices(std::size_t i) {
+    std::vector<MergedVertex>().swap(meshes_[i].vertices);
+    std::vector<std::uint32_t>().swap(meshes_[i].indices);
 }
 
 std::size_t SceneBatches::batchFor(const MeshForm& form, bool translucent) {

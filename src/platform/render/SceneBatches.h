@@ -10,6 +10,11 @@
 // world matrix, normal matrix and bounds until its object or a parent moves (Object.h's
 // transform stamps), so a frame costs a visibility test and a copy per renderer.
 //
+// The fixed parts of a template copy (MergedGeometry.h) are drawn with its merged mesh, and
+// the copy is culled as a whole, while every one of them is on, in place and as its template
+// laid it; else (one removed, switched off or moved) each is drawn instanced again. Only the
+// chunks of a merged mesh in view are drawn.
+//
 // Contract: call gather() once per frame after the frame's updates; the batches stay valid
 // until the next gather. Steady state allocates nothing (vectors keep their capacity).
 
@@ -19,12 +24,15 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/MergedGeometry.h"
 #include "platform/render/Mesh.h"
 
 namespace rollway {
 
 class Engine;
 class MeshRenderer;
+class Object;
+class Prototype;
 
 // One object's per-instance data as the vertex shader reads it (attribute locations 2..10).
 struct InstanceData {
@@ -35,6 +43,15 @@ struct InstanceData {
     float fog;            // 1: fogged with distance, 0: not
 };
 static_assert(sizeof(InstanceData) == 36 * sizeof(float));
+
+// A template copy drawn with its merged mesh this frame: the stretch of its indices that
+// holds the chunks in view, placed by the copy root's matrices (`root`'s colours unused:
+// the vertices carry them).
+struct MergedDraw {
+    std::size_t mesh = 0;                  // in mergedMeshes()
+    std::uint32_t firstIndex = 0, indexCount = 0;
+    InstanceData root;
+};
 
 struct Batch {
     MeshForm form;
@@ -60,10 +77,40 @@ public:
     std::size_t used() const { return used_; }
     std::size_t instanceCount() const;
     std::size_t culled() const { return culled_; }
+
+    // Merged meshes made so far (kept for the gatherer's life), and this frame's copies
+    // drawn with them, one draw each.
+    const std::vector<MergedMesh>& mergedMeshes() const { return meshes_; }
+    const std::vector<MergedDraw>& mergedDraws() const { return merged_; }
+    // Copies drawn merged this frame, and the looks drawn inside them.
+    std::size_t mergedCopies() const { return mergedCopies_; }
+    std::size_t mergedParts() const { return mergedParts_; }
+    // The vertices of merged mesh `i` are no longer needed here (the GPU holds its copy).
+    void releaseVertices(std::size_t i);
+    // Off: every look is drawn instanced (to compare pictures with).
+    void setMerging(bool on) { merging_ = on; }
     // Batches ever made (every id is below it).
     std::size_t batchCount() const { return batches_.size(); }
 
 private:
+    // One template copy seen this frame that has merged parts.
+    struct Copy {
+        const Object* root = nullptr;
+        std::uint64_t serial = 0;            // the root's
+        std::size_t mesh = 0;
+        std::uint64_t laid = 0;              // transform clock when first seen
+        bool seen = false, moved = false;
+        std::vector<const MeshRenderer*> members;   // this frame's, on and enabled
+    };
+    // Draws the renderer's look instanced (if in view).
+    void add(const MeshRenderer& r);
+    // Takes the renderer's look into its copy's merged mesh for this frame; false when it is
+    // not a merged part.
+    bool holdForMerge(const MeshRenderer& r);
+    bool decideMerge(const MeshRenderer& r, const Object*& root);
+    std::size_t meshFor(const Prototype& prototype);
+    void drawCopies();
+
     // Brings the renderer's placement up to date with its object's world transform.
     void place(const MeshRenderer& r, const MeshForm& key);
     std::size_t batchFor(const MeshForm& form, bool translucent);
@@ -82,6 +129,13 @@ private:
     struct Order { float distance; std::size_t index; };
     std::vector<Order> order_;
     std::vector<InstanceData> sorted_;
+    glm::vec3 eye_{0};
+    float pixelsPerUnit_ = 0;
+    bool merging_ = true;
+    std::vector<MergedMesh> meshes_;
+    std::vector<MergedDraw> merged_;
+    std::vector<Copy> copies_;
+    std::size_t mergedCopies_ = 0, mergedParts_ = 0;
 };
 
 }  // namespace rollway

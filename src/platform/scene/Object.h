@@ -16,6 +16,7 @@
 namespace rollway {
 
 class Engine;
+class Prototype;
 
 class Object {
 public:
@@ -103,6 +104,12 @@ public:
     }
     void attach(std::shared_ptr<Behaviour> behaviour);
 
+    // --- where it came from -------------------------------------------------------------------
+    // The compiled template this object is a copy of, and its number there (0: the copy's
+    // root); null for an object a scene file or code made.
+    const Prototype* madeFrom() const { return madeFrom_; }
+    std::uint32_t copyNumber() const { return copyNumber_; }
+
     // --- lifetime ---------------------------------------------------------------------------------------
     bool dying() const { return dying_; }
     // Active in its whole parent chain and not on its way out: what the frame, the physics,
@@ -115,6 +122,7 @@ private:
     friend class Engine;
     friend class SceneBuilder;
     friend class ObjectRef;
+    friend class Prototype;
     void refreshActive(bool parentActive);
     void moved() { transformStamp_ = ++transformClock_; }
     void setSceneRecursive(int scene, bool survives);
@@ -133,6 +141,8 @@ private:
     bool dying_ = false;
     bool survivesLoads_ = false;
     int scene_ = -1;
+    const Prototype* madeFrom_ = nullptr;
+    std::uint32_t copyNumber_ = 0;
 
     std::uint64_t transformStamp_ = 0;
     inline static std::uint64_t transformClock_ = 1;   // main thread only

@@ -36,17 +36,36 @@ private:
     std::vector<const Object*> order_;
 };
 
+// The same numbers, noting every object a reference is aimed at.
+class AimedAt final : public ObjectNumbers {
+public:
+    explicit AimedAt(const Numbering& numbers) : numbers_(numbers) {}
+    std::uint32_t numberOf(const Object* object) const override {
+        const std::uint32_t n = numbers_.numberOf(object);
+        if (n != none) asked_.push_back(n);
+        return n;
+    }
+    const std::vector<std::uint32_t>& asked() const { return asked_; }
+
+private:
+    const Numbering& numbers_;
+    mutable std::vector<std::uint32_t> asked_;
+};
+
 }  // namespace
 
 Prototype::Prototype(const Object& root) {
+    static std::uint64_t made = 0;   // main thread only
+    serial_ = ++made;
     Numbering numbers(root);
+    AimedAt aimed(numbers);
     objects_.reserve(numbers.order().size());
     std::vector<std::size_t> levels;   // each object's level; a parent comes before its children
     levels.reserve(numbers.order().size());
     for (const Object* o : numbers.order()) {
         levels.push_back(o == &root ? 1 : levels[numbers.numberOf(o->parent())] + 1);
         depth_ = std::max(depth_, levels.back());
-        Node node{o->name(), o->tag(), o->activeSelf(), o->localPosition(), o->localRotation(), o->localScale(),
+        Node node{o->name(), o->tag(), o->activeSelf(), false, o->localPosition(), o->localRotation(), o->localScale(),
                   o == &root ? none : numbers.numberOf(o->parent()), std::uint32_t(pieces_.size()),
                   std::uint32_t(o->behaviours().size())};
         objects_.push_back(std::move(node));
@@ -56,7 +75,7 @@ Prototype::Prototype(const Object& root) {
             for (const FieldInfo& f : cls.fields) {
                 if (f.copy) f.copy(built.get(), piece.values.get());
                 if (!f.aim) continue;
-                if (FieldAim a = f.aim(built.get(), numbers)) {
+                if (FieldAim a = f.aim(built.get(), aimed)) {
                     a(piece.values.get(), {});  // the kept values name no object of the built tree
                     piece.aims.push_back(std::move(a));
                 }
@@ -65,6 +84,7 @@ Prototype::Prototype(const Object& root) {
             pieces_.push_back(std::move(piece));
         }
     }
+    for (std::uint32_t n : aimed.asked()) objects_[n].aimedAt = true;
 }
 
 std::vector<std::unique_ptr<Object>> Prototype::instantiate(Engine& engine) const {
@@ -75,6 +95,8 @@ std::vector<std::unique_ptr<Object>> Prototype::instantiate(Engine& engine) cons
     for (const Node& node : objects_) {
         auto owned = std::make_unique<Object>(engine, node.name);
         Object* o = owned.get();
+        o->madeFrom_ = this;
+        o->copyNumber_ = std::uint32_t(copy.size());
         if (node.parent != none) o->setParent(copy[node.parent], false);
         o->setTag(node.tag);
         o->setActive(node.active);
@@ -99,6 +121,19 @@ std::vector<std::unique_ptr<Object>> Prototype::instantiate(Engine& engine) cons
                 for (const FieldAim& a : pieces_[node.firstPiece + k].aims) a(copy[n]->behaviours()[k].get(), copy);
         }
     return out;
+}
+
+Prototype::Part Prototype::part(std::size_t number) const {
+    const Node& n = objects_[number];
+    return {n.active, n.aimedAt, n.position, n.rotation, n.scale, n.parent};
+}
+
+const ClassInfo& Prototype::behaviourClass(std::size_t number, std::size_t k) const {
+    return *pieces_[objects_[number].firstPiece + k].info;
+}
+
+const Behaviour* Prototype::behaviourValues(std::size_t number, std::size_t k) const {
+    return pieces_[objects_[number].firstPiece + k].values.get();
 }
 
 const Behaviour* Prototype::rootBehaviour(const ClassInfo& cls) const {

@@ -33,11 +33,31 @@ public:
     // A record to read, never a live behaviour: it belongs to no object.
     const Behaviour* rootBehaviour(const ClassInfo& cls) const;
     std::size_t objectCount() const { return objects_.size(); }
+
+    // One object as the file lays it out (read by systems that prepare for every copy, as
+    // the renderer merges a copy's fixed geometry). `aimedAt`: a reference in the template
+    // names it, so game code may switch, move or remove it in a copy.
+    struct Part {
+        bool active;
+        bool aimedAt;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        std::uint32_t parent;                   // `none` for the root
+    };
+    Part part(std::size_t number) const;
+    std::size_t behaviourCount(std::size_t number) const { return objects_[number].pieceCount; }
+    // Behaviour `k` of object `number`: its class and a record of the file's values.
+    const ClassInfo& behaviourClass(std::size_t number, std::size_t k) const;
+    const Behaviour* behaviourValues(std::size_t number, std::size_t k) const;
+    // Tells prototypes apart for as long as the program runs (an address may be reused).
+    std::uint64_t serial() const { return serial_; }
     // Levels of objects from the root (1) to the deepest leaf: what a copy adds to the tree.
     std::size_t depth() const { return depth_; }
 
-private:
     static constexpr std::uint32_t none = ObjectNumbers::none;
+
+private:
 
     struct Piece {                              // one behaviour
         const ClassInfo* info;
@@ -47,6 +67,7 @@ private:
     struct Node {                               // one object
         std::string name, tag;
         bool active;
+        bool aimedAt = false;
         Vec3 position;
         Quat rotation;
         Vec3 scale;
@@ -58,6 +79,7 @@ private:
     std::vector<Piece> pieces_;
     bool aims_ = false;                         // any reference to aim at all
     std::size_t depth_ = 0;
+    std::uint64_t serial_ = 0;
 };
 
 }  // namespace rollway
