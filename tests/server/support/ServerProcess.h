@@ -47,7 +47,8 @@ private:
     std::thread reader_;
 };
 
-// rollway-server with `args` after --port 0. port() is 0 when it never said it listens.
+// rollway-server with `args` after --port 0 --login-limit 0. port() is 0 when it never said
+// it listens.
 class ServerProcess {
 public:
     explicit ServerProcess(std::vector<std::string> args);
