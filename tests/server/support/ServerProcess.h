@@ -53,6 +53,7 @@ class ServerProcess {
 public:
     explicit ServerProcess(std::vector<std::string> args);
     int port() const { return port_; }
+    pid_t pid() const { return process_.pid(); }
     std::string output() { return process_.output(); }
     // SIGTERM and wait: the exit status (-1: ended by a signal).
     Finished stop(std::chrono::milliseconds timeout = 10s);
