@@ -2,11 +2,17 @@
 # Load benchmark of rollway-server with wrk (not part of ctest): top-ten reads and best-score
 # posts, each for 10 s on kept-alive connections, 4 threads and 64 connections in all,
 #   1. on SQLite, one server;
-#   2. on PostgreSQL (a cluster of its own in a temporary folder), two server processes,
+#   2. top-ten reads on that server at 64, 1,024 and 10,000 connections (the p99 of each);
+#   3. hostile clients against it (bench/hostile.py): 1,000 connections trickling a request a
+#      byte at a time while health probes are timed, floods of header lines, and the server's
+#      memory before and after;
+#   4. on PostgreSQL (a cluster of its own in a temporary folder), two server processes,
 #      each loaded by its own wrk with 2 threads and 32 connections (the figures add up).
-# Rate limits are off (--rate-limit 0). Prints requests per second and the answers that were
-# not 200. Everything runs on 127.0.0.1 and is stopped at the end.
-# Usage: bench/server_load.sh [BUILD_DIR]   (DURATION=10s to change the length)
+# Rate limits and the cap on connections per address are off (every wrk connection comes
+# from 127.0.0.1). Prints requests per second and the answers that were not 200. Everything
+# runs on 127.0.0.1 and is stopped at the end.
+# Usage: bench/server_load.sh [BUILD_DIR]   (DURATION=10s to change the length; SKIP_PG=1
+# leaves PostgreSQL out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -33,7 +39,7 @@ as_pg() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; 
 # start_server NAME ARGS...: starts a server on a free port; sets $port.
 start_server() {
   local name=$1; shift
-  "$server" --port 0 --rate-limit 0 "$@" >"$work/$name.log" 2>&1 &
+  "$server" --port 0 --rate-limit 0 --login-limit 0 --connections-per-address 0 "$@" >"$work/$name.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do
     port=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$work/$name.log")
@@ -59,7 +65,7 @@ players() {
 
 # load NAME SCRIPT THREADS CONNECTIONS PORT TICKETS PATH: one wrk run, its summary line kept.
 load() {
-  wrk -t"$3" -c"$4" -d"$duration" --latency -s "bench/wrk/$2" "http://127.0.0.1:$5$7" -- "$6" "$3" \
+  wrk -t"$3" -c"$4" -d"$duration" --timeout 10s --latency -s "bench/wrk/$2" "http://127.0.0.1:$5$7" -- "$6" "$3" \
     >"$work/$1.wrk" 2>&1
 }
 
@@ -86,6 +92,20 @@ load sqlite-reads top.lua 4 64 "$port" "$work/sqlite.tickets" "$top"
 report "SQLite, 1 server: top-ten reads" "$work/sqlite-reads.wrk"
 load sqlite-posts posts.lua 4 64 "$port" "$work/sqlite.tickets" /v1/me/statistics
 report "SQLite, 1 server: best-score posts" "$work/sqlite-posts.wrk"
+sqlite_pid=${pids[-1]}
+
+# A descriptor per connection on both sides: the soft limit up to the hard one (the server
+# raises its own).
+ulimit -n "$(ulimit -Hn)"
+for c in 64 1024 10000; do
+  [ "$c" -gt "$(( $(ulimit -n) - 100 ))" ] && { echo "only $(ulimit -n) descriptors: $c connections left out"; continue; }
+  load "sqlite-reads-$c" top.lua 4 "$c" "$port" "$work/sqlite.tickets" "$top"
+  report "SQLite, 1 server: top-ten reads, $c conns" "$work/sqlite-reads-$c.wrk"
+done
+
+echo "hostile clients against the SQLite server:"
+python3 bench/hostile.py "$port" "$sqlite_pid" | sed 's/^/  /'
+[ -n "${SKIP_PG:-}" ] && exit 0
 
 pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
 if [ -z "$pg_bin" ]; then

@@ -45,7 +45,12 @@ struct World {
         fs::create_directories(folder);
         store = std::make_unique<leaderboard::SqliteStore>(folder / "board.db");
         api = std::make_unique<server::Api>(*store, server::ApiSettings{0, 0, 0, std::chrono::seconds(86400)});
-        front = std::make_unique<server::HttpFront>(server::Listen{});
+        // One worker: the login below is its first use of OpenSSL (the tickets' hash), which
+        // keeps a little state per thread for good; more workers would each start theirs
+        // during the run, which the leak check would take for a leak of that input.
+        server::Listen listen;
+        listen.workers = 1;
+        front = std::make_unique<server::HttpFront>(listen);
         api->install(front->http());
         serving = std::thread([this] { front->serve(); });
         std::string body = R"({"custom_id": "fuzz-player", "create": true})";
