@@ -1,5 +1,6 @@
 #include "HttpFront.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -13,7 +14,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -41,7 +41,11 @@ constexpr auto acceptPause = 50ms;     // out of descriptors: accepting waits th
 // One request, and the start of a pipelined next one.
 constexpr std::size_t bufferBytes = maxHeadBytes + maxBodyBytes + 8192;
 constexpr std::size_t queuedPerWorker = 64;
-constexpr int ioThreads = 4;
+// One io thread per core (at most 16), each with an io_context of its own that serves the
+// connections given to it: a connection's steps never hop between threads (no strands, no
+// waking of idle threads for one another's work), and a machine shared with other work still
+// gives the front its share of the cores.
+int ioThreads() { return int(std::clamp(std::thread::hardware_concurrency(), 2u, 16u)); }
 
 using PlainStream = beast::tcp_stream;
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
@@ -53,10 +57,15 @@ struct Core {
     ConnectionLimits limits;
     std::atomic<bool> stopping{false};
     std::optional<ssl::context> tls;
-    net::io_context io{ioThreads};
+    std::vector<std::unique_ptr<net::io_context>> ios;
+    std::atomic<std::size_t> turn{0};
     std::unique_ptr<WorkerPool> pool;
 
-    Core(std::size_t connections, std::size_t perAddress) : limits(connections, perAddress) {}
+    Core(std::size_t connections, std::size_t perAddress) : limits(connections, perAddress) {
+        for (int i = 0; i < ioThreads(); ++i) ios.push_back(std::make_unique<net::io_context>(1));
+    }
+    // The io_context of the next connection, in turn.
+    net::io_context& next() { return *ios[turn++ % ios.size()]; }
 };
 
 template <class Stream>
@@ -72,8 +81,8 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
 public:
     static constexpr bool tls = std::is_same_v<Stream, TlsStream>;
 
-    Session(Core& core, tcp::socket&& socket, std::string address)
-        : core_(core), stream_(openStream<Stream>(std::move(socket), core)), address_(std::move(address)) {}
+    Session(Core& core, net::io_context& io, tcp::socket&& socket, std::string address)
+        : core_(core), io_(io), stream_(openStream<Stream>(std::move(socket), core)), address_(std::move(address)) {}
     ~Session() { core_.limits.release(address_); }
 
     void start() {
@@ -146,8 +155,8 @@ private:
             return send();
         }
         // The io threads stay free: the handler runs on a worker, and the answer comes back
-        // to this connection's strand. The guard keeps serve() running meanwhile.
-        auto work = std::make_shared<WorkGuard>(core_.io.get_executor());
+        // to this connection's io thread. The guard keeps that thread running meanwhile.
+        auto work = std::make_shared<WorkGuard>(io_.get_executor());
         bool queued = core_.pool->submit([self = this->shared_from_this(), work] {
             self->core_.router.run(*self->route_, self->req_, self->res_);
             net::post(self->stream_.get_executor(), [self] { self->send(); });
@@ -209,6 +218,7 @@ private:
     }
 
     Core& core_;
+    net::io_context& io_;
     Stream stream_;
     std::string address_;
     beast::flat_buffer buffer_{bufferBytes};
@@ -225,14 +235,15 @@ private:
 
 struct HttpFront::State : Core {
     Listen listen;
-    tcp::acceptor acceptor{net::make_strand(io)};
-    net::steady_timer retry{acceptor.get_executor()};
-    std::optional<WorkGuard> running;
+    tcp::acceptor acceptor{*ios.front()};
+    net::steady_timer retry{*ios.front()};
+    std::vector<WorkGuard> running;
 
     explicit State(const Listen& l) : Core(l.connections, l.connectionsPerAddress), listen(l) {}
 
     void accept() {
-        acceptor.async_accept(net::make_strand(io), [this](error_code ec, tcp::socket socket) {
+        net::io_context& io = next();
+        acceptor.async_accept(io, [this, &io](error_code ec, tcp::socket socket) {
             if (!acceptor.is_open()) return;   // stopped
             if (ec) {
                 // Out of descriptors or memory: wait a moment rather than spin; anything
@@ -246,17 +257,21 @@ struct HttpFront::State : Core {
             }
             error_code peerFault;
             auto peer = socket.remote_endpoint(peerFault);
-            if (!peerFault) admit(std::move(socket), peer.address().to_string());
+            if (!peerFault) {
+                // Started on its own io thread.
+                net::post(io, [this, &io, sock = std::make_shared<tcp::socket>(std::move(socket)),
+                               address = peer.address().to_string()] { admit(io, std::move(*sock), address); });
+            }
             accept();
         });
     }
 
-    void admit(tcp::socket socket, const std::string& address) {
+    void admit(net::io_context& io, tcp::socket socket, const std::string& address) {
         if (!limits.admit(address)) return turnAway(socket);
         error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
-        if (tls) std::make_shared<Session<TlsStream>>(*this, std::move(socket), address)->start();
-        else std::make_shared<Session<PlainStream>>(*this, std::move(socket), address)->start();
+        if (tls) std::make_shared<Session<TlsStream>>(*this, io, std::move(socket), address)->start();
+        else std::make_shared<Session<PlainStream>>(*this, io, std::move(socket), address)->start();
     }
 
     // Over a cap: a short 503 where it can be read (plain HTTP), then the socket is closed.
@@ -317,34 +332,35 @@ int HttpFront::bind() {
 
 bool HttpFront::serve() {
     auto& s = *state_;
-    s.running.emplace(s.io.get_executor());
-    if (s.acceptor.is_open()) net::post(s.acceptor.get_executor(), [&s] { s.accept(); });
+    for (auto& io : s.ios) s.running.emplace_back(io->get_executor());
+    if (s.acceptor.is_open()) net::post(*s.ios.front(), [&s] { s.accept(); });
     std::vector<std::thread> others;
-    for (int i = 1; i < ioThreads; ++i) others.emplace_back([&s] { s.io.run(); });
-    s.io.run();
+    for (std::size_t i = 1; i < s.ios.size(); ++i) others.emplace_back([&s, i] { s.ios[i]->run(); });
+    s.ios.front()->run();
     for (auto& t : others) t.join();
     return true;
 }
 
 void HttpFront::stop() {
     auto& s = *state_;
-    net::post(s.acceptor.get_executor(), [&s] {
+    net::post(*s.ios.front(), [&s] {
         s.stopping = true;
         error_code ignored;
         s.acceptor.close(ignored);
         s.retry.cancel();
-        s.running.reset();
+        for (auto& guard : s.running) guard.reset();
     });
 }
 
 void HttpFront::adopt(int socket, const std::string& address) {
     auto& s = *state_;
-    tcp::socket adopted(net::make_strand(s.io));
+    net::io_context& io = s.next();
+    tcp::socket adopted(io);
     error_code ec;
     adopted.assign(tcp::v4(), socket, ec);
     if (ec) return;
-    net::post(adopted.get_executor(), [&s, sock = std::make_shared<tcp::socket>(std::move(adopted)), address]() mutable {
-        s.admit(std::move(*sock), address);
+    net::post(io, [&s, &io, sock = std::make_shared<tcp::socket>(std::move(adopted)), address] {
+        s.admit(io, std::move(*sock), address);
     });
 }
 

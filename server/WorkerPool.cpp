@@ -16,12 +16,14 @@ WorkerPool::~WorkerPool() {
 }
 
 bool WorkerPool::submit(std::function<void()> job) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         if (queue_.size() >= queueLimit_) return false;
         queue_.push_back(std::move(job));
+        wake = sleeping_ > 0;
     }
-    ready_.notify_one();
+    if (wake) ready_.notify_one();
     return true;
 }
 
@@ -30,7 +32,9 @@ void WorkerPool::work() {
         std::function<void()> job;
         {
             std::unique_lock lock(mutex_);
+            ++sleeping_;
             ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            --sleeping_;
             if (queue_.empty()) return;   // stopping, and nothing left to run
             job = std::move(queue_.front());
             queue_.pop_front();

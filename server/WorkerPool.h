@@ -33,6 +33,7 @@ private:
     std::condition_variable ready_;
     std::deque<std::function<void()>> queue_;
     bool stopping_ = false;
+    int sleeping_ = 0;   // workers waiting on ready_: a job for a busy pool wakes no one
     std::vector<std::thread> threads_;
 };
 
