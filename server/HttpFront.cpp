@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 #include <type_traits>
+#include <unistd.h>
 #include <vector>
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -62,7 +63,7 @@ struct Core {
     std::unique_ptr<WorkerPool> pool;
 
     Core(std::size_t connections, std::size_t perAddress) : limits(connections, perAddress) {
-        for (int i = 0; i < ioThreads(); ++i) ios.push_back(std::make_unique<net::io_context>(1));
+        for (int i = 0; i < ioThreads(); ++i) ios.push_back(std::make_unique<net::io_context>());
     }
     // The io_context of the next connection, in turn.
     net::io_context& next() { return *ios[turn++ % ios.size()]; }
@@ -358,7 +359,10 @@ void HttpFront::adopt(int socket, const std::string& address) {
     tcp::socket adopted(io);
     error_code ec;
     adopted.assign(tcp::v4(), socket, ec);
-    if (ec) return;
+    if (ec) {
+        ::close(socket);   // the connection ends at once rather than never
+        return;
+    }
     net::post(io, [&s, &io, sock = std::make_shared<tcp::socket>(std::move(adopted)), address] {
         s.admit(io, std::move(*sock), address);
     });
