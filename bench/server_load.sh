@@ -5,15 +5,21 @@
 # 1M the player's rank (around-me?max=1, players spread over the board); each for 10 s on
 # kept-alive connections, 4 threads and 64 connections in all,
 #   1. on SQLite, one server (ranks from its index in memory);
-#   2. on PostgreSQL with Redis (each of their own, in a temporary folder), two server
+#   2. top-ten reads on a SQLite server of 1k accounts at 64, 1,024 and 10,000 connections
+#      (the p99 of each), then hostile clients against it (bench/hostile.py): 1,000
+#      connections trickling a request a byte at a time while health probes are timed,
+#      floods of header lines, and the server's memory before and after;
+#   3. on PostgreSQL with Redis (each of their own, in a temporary folder), two server
 #      processes sharing the Redis rank index, each loaded by its own wrk with 2 threads and
 #      32 connections (the figures add up);
-#   3. Redis itself under redis-benchmark, 64 clients, on a sorted set of 1M members:
+#   4. Redis itself under redis-benchmark, 64 clients, on a sorted set of 1M members:
 #      ZREVRANK, ZREVRANGE of ten, ZADD.
-# Rate limits are off (--rate-limit 0) and the score ceiling raised (a post follows its run
-# at once). Prints requests per second, the answers that were not 200 and the latencies.
+# Rate limits, login limits and the cap on connections per address are off (every wrk
+# connection comes from 127.0.0.1), and the score ceiling raised (a post follows its run at
+# once). Prints requests per second, the answers that were not 200 and the latencies.
 # Everything runs on 127.0.0.1 and is stopped at the end.
-# Usage: bench/server_load.sh [BUILD_DIR]   (DURATION=10s to change the length, SIZES="1000 1000000")
+# Usage: bench/server_load.sh [BUILD_DIR]   (DURATION=10s to change the length, SIZES="1000 1000000";
+# SKIP_PG=1 leaves PostgreSQL and Redis out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -41,7 +47,7 @@ as_pg() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; 
 # start_server NAME ARGS...: starts a server on a free port; sets $port.
 start_server() {
   local name=$1; shift
-  "$server" --port 0 --rate-limit 0 --points-per-second 2000000000 "$@" >"$work/$name.log" 2>&1 &
+  "$server" --port 0 --rate-limit 0 --login-limit 0 --connections-per-address 0 --points-per-second 2000000000 "$@" >"$work/$name.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 600); do
     port=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$work/$name.log")
@@ -90,7 +96,7 @@ players() {
 
 # load NAME SCRIPT THREADS CONNECTIONS PORT TICKETS PATH: one wrk run, its summary line kept.
 load() {
-  wrk -t"$3" -c"$4" -d"$duration" --latency -s "bench/wrk/$2" "http://127.0.0.1:$5$7" -- "$6" "$3" \
+  wrk -t"$3" -c"$4" -d"$duration" --timeout 10s --latency -s "bench/wrk/$2" "http://127.0.0.1:$5$7" -- "$6" "$3" \
     >"$work/$1.wrk" 2>&1
 }
 
@@ -129,6 +135,26 @@ for n in $sizes; do
   grep -o 'VmRSS:.*' "/proc/${pids[0]}/status" | sed "s/^/  server memory at $n accounts: /"
   stop_servers
 done
+
+# The front under many connections and hostile clients, on a board of 1k.
+rm -f "$work/board.db"*
+start_server sqlite-schema --db "$work/board.db"; stop_servers
+fill_sqlite "$work/board.db" 1000
+start_server sqlite --db "$work/board.db"
+players "$port" 1000 "$work/sqlite.tickets"
+sqlite_pid=${pids[-1]}
+# A descriptor per connection on both sides: the soft limit up to the hard one (the server
+# raises its own).
+ulimit -n "$(ulimit -Hn)"
+for c in 64 1024 10000; do
+  [ "$c" -gt "$(( $(ulimit -n) - 100 ))" ] && { echo "only $(ulimit -n) descriptors: $c connections left out"; continue; }
+  load "sqlite-reads-$c" top.lua 4 "$c" "$port" "$work/sqlite.tickets" "$top"
+  report "SQLite, 1k accounts: top-ten reads, $c conns" "$work/sqlite-reads-$c.wrk"
+done
+echo "hostile clients against the SQLite server:"
+python3 bench/hostile.py "$port" "$sqlite_pid" | sed 's/^/  /'
+stop_servers
+[ -n "${SKIP_PG:-}" ] && exit 0
 
 pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
 if [ -z "$pg_bin" ] || ! command -v redis-server >/dev/null; then

@@ -1,19 +1,24 @@
 // Fuzzes the leaderboard server's request handling: the input is what a client sends on one
-// connection (a request, or several kept alive), played through the server's own routes,
-// body limits and error bodies over a SQLite store in memory. "TICKET" in the input stands
-// for a live ticket of a logged-in player, so that requests which need one get past the
-// door. Every answer is an HTTP response, none a 5xx (the store is healthy), nothing
-// crashes. Rate limits are off: every request is answered on its merits.
+// connection (a request, or several kept alive), played through the server's own front (its
+// parser, limits and deadlines), routes and error bodies over a SQLite store in memory. The
+// connection is one end of a socket pair that the front serves as an accepted one. "TICKET"
+// in the input stands for a live ticket of a logged-in player, so that requests which need
+// one get past the door. Every answer is an HTTP response, none a 5xx (the store is
+// healthy), nothing crashes. Rate limits are off: every request is answered on its merits.
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
+#include <thread>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "Api.h"
@@ -25,62 +30,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A connection whose client sent `in`; what the server answers is kept.
-class Connection final : public httplib::Stream {
-public:
-    explicit Connection(std::string in) : in_(std::move(in)) {}
-    bool is_readable() const override { return true; }
-    bool is_writable() const override { return true; }
-    ssize_t read(char* ptr, std::size_t size) override {
-        std::size_t n = std::min(size, in_.size() - at_);
-        std::memcpy(ptr, in_.data() + at_, n);
-        at_ += n;
-        return ssize_t(n);
-    }
-    ssize_t write(const char* ptr, std::size_t size) override {
-        out.append(ptr, size);
-        return ssize_t(size);
-    }
-    void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        ip = "127.0.0.1";
-        port = 40000;
-    }
-    void get_local_ip_and_port(std::string& ip, int& port) const override {
-        ip = "127.0.0.1";
-        port = 8080;
-    }
-    socket_t socket() const override { return 0; }
-    bool drained() const { return at_ >= in_.size(); }
-    std::string out;
-
-private:
-    std::string in_;
-    std::size_t at_ = 0;
-};
-
-// httplib's server with its request handling reachable: the server's own settings, no socket.
-class Server final : public httplib::Server {
-public:
-    Server() { set_payload_max_length(server::maxBodyBytes); }
-    // Answers the requests on `c` as one kept-alive connection would, at most `most` of them;
-    // an answer that closes the connection ends it (the bytes after it are never read).
-    void answer(Connection& c, int most) {
-        bool closed = false;
-        for (int i = 0; i < most && !closed && !c.drained(); ++i) {
-            std::size_t from = c.out.size();
-            process_request(c, i + 1 == most, closed, nullptr);
-            std::size_t head = c.out.find("\r\n\r\n", from);
-            std::string headers = c.out.substr(from, head == std::string::npos ? std::string::npos : head + 2 - from);
-            if (headers.find("\r\nConnection: close\r\n") != std::string::npos) closed = true;
-        }
-    }
-};
-
 struct World {
     fs::path folder;
     std::unique_ptr<leaderboard::SqliteStore> store;
     std::unique_ptr<server::Api> api;
-    Server http;
+    std::unique_ptr<server::HttpFront> front;
+    std::thread serving;
     std::string ticket;
 
     World() {
@@ -89,20 +44,58 @@ struct World {
         fs::remove_all(folder);
         fs::create_directories(folder);
         store = std::make_unique<leaderboard::SqliteStore>(folder / "board.db");
-        api = std::make_unique<server::Api>(*store, server::ApiSettings{0, std::chrono::seconds(86400)});
-        api->install(http);
+        api = std::make_unique<server::Api>(*store, server::ApiSettings{0, 0, 0, std::chrono::seconds(86400)});
+        // One worker: the login below is its first use of OpenSSL (the tickets' hash), which
+        // keeps a little state per thread for good; more workers would each start theirs
+        // during the run, which the leak check would take for a leak of that input.
+        server::Listen listen;
+        listen.workers = 1;
+        front = std::make_unique<server::HttpFront>(listen);
+        api->install(front->http());
+        serving = std::thread([this] { front->serve(); });
         std::string body = R"({"custom_id": "fuzz-player", "create": true})";
-        Connection login("POST /v1/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: " +
-                         std::to_string(body.size()) + "\r\n\r\n" + body);
-        http.answer(login, 1);
-        auto json = nlohmann::json::parse(login.out.substr(login.out.find("\r\n\r\n") + 4), nullptr, false);
+        std::string login = exchange("POST /v1/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                                     "Connection: close\r\nContent-Length: " +
+                                     std::to_string(body.size()) + "\r\n\r\n" + body);
+        auto json = nlohmann::json::parse(login.substr(login.find("\r\n\r\n") + 4), nullptr, false);
         if (!json.is_object() || !json.contains("ticket")) std::abort();
         ticket = json["ticket"].get<std::string>();
     }
     ~World() {
+        front->stop();
+        serving.join();
+        front.reset();
         api.reset();
         store.reset();
         fs::remove_all(folder);
+    }
+
+    // Sends `in` on a fresh connection, says it is done sending, and reads every answer up to
+    // the server's close.
+    std::string exchange(const std::string& in) {
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) std::abort();
+        front->adopt(pair[1], "127.0.0.1");
+        std::string out;
+        std::size_t sent = 0;
+        bool reading = true;
+        while (reading) {
+            pollfd p{pair[0], short(POLLIN | (sent < in.size() ? POLLOUT : 0)), 0};
+            if (::poll(&p, 1, 10000) <= 0) std::abort();   // past every deadline of the front's: it hangs
+            if (p.revents & POLLOUT) {
+                ssize_t n = ::send(pair[0], in.data() + sent, in.size() - sent, MSG_NOSIGNAL);
+                sent = n > 0 ? sent + std::size_t(n) : in.size();
+                if (sent == in.size()) ::shutdown(pair[0], SHUT_WR);
+            }
+            if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
+                char buf[16384];
+                ssize_t n = ::recv(pair[0], buf, sizeof buf, 0);
+                if (n <= 0) reading = false;
+                else out.append(buf, std::size_t(n));
+            }
+        }
+        ::close(pair[0]);
+        return out;
     }
 };
 
@@ -129,10 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string in(reinterpret_cast<const char*>(data), size);
     for (std::size_t at = in.find("TICKET"); at != std::string::npos; at = in.find("TICKET", at + world->ticket.size()))
         in.replace(at, 6, world->ticket);
-    Connection c(std::move(in));
-    world->http.answer(c, 8);
+    if (in.empty()) return 0;
+    std::string out = world->exchange(in);
     static const bool echo = std::getenv("ROLLWAY_FUZZ_ECHO") != nullptr;   // the answers, when looking into a finding
-    if (echo) std::fwrite(c.out.data(), 1, c.out.size(), stderr);
-    checkAnswers(c.out);
+    if (echo) std::fwrite(out.data(), 1, out.size(), stderr);
+    checkAnswers(out);
     return 0;
 }

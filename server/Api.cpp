@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "HttpFront.h"
 #include "Page.h"
 
 namespace rollway::server {
@@ -14,28 +13,30 @@ namespace {
 
 using nlohmann::json;
 using namespace rollway::leaderboard;
+using Request = server::Request;
+using Response = server::Response;
 
 constexpr int maxStatistics = 8;
 constexpr std::int64_t maxStart = 1'000'000'000;
 
-void sendJson(httplib::Response& res, int status, const json& body) {
+void sendJson(Response& res, int status, const json& body) {
     res.status = status;
     // Names are checked UTF-8, but a store filled by other means must not stop an answer.
     res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
     res.set_header("Cache-Control", "no-store");
 }
 
-void fail(httplib::Response& res, int status, std::string_view code, std::string_view message) {
+void fail(Response& res, int status, std::string_view code, std::string_view message) {
     sendJson(res, status, json{{"error", code}, {"message", message}});
 }
 
-void tooMany(httplib::Response& res, int waitSeconds) {
+void tooMany(Response& res, int waitSeconds) {
     fail(res, 429, "rate_limited", "too many requests; try again in " + std::to_string(waitSeconds) + " s");
     res.set_header("Retry-After", std::to_string(waitSeconds));
 }
 
 // The request body as a JSON object, or a 400 already set.
-std::optional<json> jsonObject(const httplib::Request& req, httplib::Response& res) {
+std::optional<json> jsonObject(const Request& req, Response& res) {
     json body = json::parse(req.body, nullptr, false);
     if (body.is_discarded()) {
         fail(res, 400, "invalid_json", "the body is not valid JSON");
@@ -49,7 +50,7 @@ std::optional<json> jsonObject(const httplib::Request& req, httplib::Response& r
 }
 
 // A whole number from the query, `fallback` when absent; none after a 400.
-std::optional<std::int64_t> number(const httplib::Request& req, httplib::Response& res, const char* name,
+std::optional<std::int64_t> number(const Request& req, Response& res, const char* name,
                                    std::int64_t fallback, std::int64_t least, std::int64_t most) {
     if (!req.has_param(name)) return fallback;
     std::string text = req.get_param_value(name);
@@ -76,7 +77,7 @@ json entries(const std::vector<Entry>& rows) {
 }
 
 // ?period=: all_time (the default), week or last_week; none after a 400.
-std::optional<Period> period(const httplib::Request& req, httplib::Response& res) {
+std::optional<Period> period(const Request& req, Response& res) {
     if (!req.has_param("period")) return Period::allTime;
     std::string text = req.get_param_value("period");
     if (text == "all_time") return Period::allTime;
@@ -86,13 +87,13 @@ std::optional<Period> period(const httplib::Request& req, httplib::Response& res
     return std::nullopt;
 }
 
-bool knownBoard(const httplib::Request& req, httplib::Response& res) {
+bool knownBoard(const Request& req, Response& res) {
     if (req.matches.size() > 1 && req.matches[1].str() == statisticName) return true;
     fail(res, 404, "not_found", "there is no such leaderboard; the game's is \"Leaderboard\"");
     return false;
 }
 
-// The code of a body that httplib itself answered with (a request it could not read).
+// The code of a body that the front answered with (a request it could not read or take).
 std::string_view codeFor(int status) {
     switch (status) {
         case 400: return "bad_request";
@@ -104,6 +105,8 @@ std::string_view codeFor(int status) {
         case 414: return "uri_too_long";
         case 416: return "bad_range";
         case 429: return "rate_limited";
+        case 431: return "headers_too_large";
+        case 503: return "busy";
         default: return status >= 500 ? "internal" : "bad_request";
     }
 }
@@ -114,6 +117,8 @@ std::string messageFor(int status) {
         case 411: return "a body must come with its Content-Length (at most 4 KiB)";
         case 413: return "the body is larger than 4 KiB";
         case 414: return "the address is too long";
+        case 431: return "the headers are past 16 KiB or 100 lines";
+        case 503: return "the server is busy; try again in a second";
         default: return "the request could not be read (HTTP " + std::to_string(status) + ")";
     }
 }
@@ -122,12 +127,13 @@ std::string messageFor(int status) {
 
 Api::Api(LeaderboardStore& store, const ApiSettings& settings)
     : board_(store), cache_(board_), tickets_(store, settings.ticketLifetime), byAddress_(settings.rateLimit),
-      byAccount_(settings.rateLimit) {
+      byAccount_(settings.rateLimit), loginsByAddress_(settings.loginsPerMinute / 60.0, settings.loginsPerMinute),
+      loginsInAll_(settings.loginsPerSecond, settings.loginsPerSecond) {
     board_.setPointsPerSecond(settings.pointsPerSecond);
     playLink_ = settings.playLink;
 }
 
-void Api::install(httplib::Server& http) {
+void Api::install(Router& http) {
     auto route = [this](void (Api::*handler)(const Request&, Response&)) {
         return [this, handler](const Request& req, Response& res) { (this->*handler)(req, res); };
     };
@@ -144,21 +150,17 @@ void Api::install(httplib::Server& http) {
     http.Get("/board.js", route(&Api::pageScript));
 
     http.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
-    // Before the body is read: an address over its rate, or a body too large to read,
-    // costs no more work.
+    // Before the body is read: an address over its rate costs no more work.
     http.set_pre_routing_handler([this](const Request& req, Response& res) {
-        if (refuseUnboundedBody(req, res)) return httplib::Server::HandlerResponse::Handled;
         if (int wait = byAddress_.admit(req.remote_addr)) {
             tooMany(res, wait);
-            return httplib::Server::HandlerResponse::Handled;
+            return true;
         }
-        return httplib::Server::HandlerResponse::Unhandled;
+        return false;
     });
-    http.set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    http.set_error_handler([](const Request&, Response& res) {
         fail(res, res.status, codeFor(res.status), messageFor(res.status));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    });
     http.set_exception_handler([](const Request&, Response& res, std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
@@ -195,6 +197,13 @@ std::optional<AccountId> Api::caller(const Request& req, Response& res) {
 }
 
 void Api::login(const Request& req, Response& res) {
+    // Each new account costs a store write: a flood from one address, or from many, waits.
+    int wait = loginsByAddress_.admit(req.remote_addr);
+    if (!wait) wait = loginsInAll_.admit("");
+    if (wait) {
+        tooMany(res, wait);
+        return;
+    }
     auto body = jsonObject(req, res);
     if (!body) return;
     auto id = body->find("custom_id");

@@ -3,15 +3,15 @@
 // identifier, account lookup by display name, display-name registration, the best-of
 // "Leaderboard" statistic, the board's top and the rows around the caller, a health check
 // and the public page. Bad input of any kind gets a 4xx with {"error", "message"}; only a
-// failing store gets a 5xx. Handlers run on httplib's worker threads, many at once.
+// failing store gets a 5xx. Handlers run on the front's worker threads, many at once.
 
 #include <chrono>
 
-#include <httplib.h>
-
 #include "BoardCache.h"
+#include "Http.h"
 #include "Page.h"
 #include "RateLimiter.h"
+#include "Router.h"
 #include "Tickets.h"
 #include "leaderboard/Leaderboard.h"
 
@@ -19,6 +19,8 @@ namespace rollway::server {
 
 struct ApiSettings {
     int rateLimit = 20;                               // requests per second per address and per account; 0 off
+    int loginsPerMinute = 30;                         // logins per minute per address; 0 off
+    int loginsPerSecond = 200;                        // logins per second from all addresses together; 0 off
     std::chrono::seconds ticketLifetime{86400};
     std::int64_t pointsPerSecond = leaderboard::maxPointsPerSecond;   // the plausibility ceiling
     bool playLink = false;                                            // the page links to the game at /play/
@@ -29,11 +31,11 @@ public:
     Api(leaderboard::LeaderboardStore& store, const ApiSettings& settings);
 
     // Installs the routes, the rate limits and the JSON error bodies on `http`.
-    void install(httplib::Server& http);
+    void install(Router& http);
 
 private:
-    using Request = httplib::Request;
-    using Response = httplib::Response;
+    using Request = server::Request;
+    using Response = server::Response;
 
     void login(const Request& req, Response& res);
     void findAccount(const Request& req, Response& res);
@@ -56,6 +58,8 @@ private:
     Tickets tickets_;
     RateLimiter byAddress_;
     RateLimiter byAccount_;
+    RateLimiter loginsByAddress_;
+    RateLimiter loginsInAll_;
     bool playLink_ = false;
 };
 

@@ -7,7 +7,9 @@ namespace rollway::server {
 const char* const serverUsage =
     "usage: rollway-server [--db FILE | --postgres URL [--redis URL]] [--port N] [--bind ADDR] [--web DIR]\n"
     "                      [--tls-cert FILE --tls-key FILE] [--rate-limit N] [--threads N]\n"
-    "                      [--ticket-lifetime SECONDS] [--points-per-second N]\n"
+    "                      [--connections N] [--connections-per-address N]\n"
+    "                      [--login-limit N] [--login-limit-total N] [--ticket-lifetime SECONDS]\n"
+    "                      [--points-per-second N]\n"
     "  --db FILE              the SQLite store (default rollway-server.db)\n"
     "  --postgres URL         a PostgreSQL database instead, shared by any number of servers\n"
     "                         (keep its password in PGPASSWORD or ~/.pgpass, not in the URL)\n"
@@ -17,7 +19,12 @@ const char* const serverUsage =
     "  --bind ADDR            the address to listen on (default 127.0.0.1)\n"
     "  --tls-cert, --tls-key  serve HTTPS with this PEM certificate and key\n"
     "  --rate-limit N         requests per second per address and per player (default 20; 0 off)\n"
-    "  --threads N            connections served at once (default 128)\n"
+    "  --threads N            requests served by the store at once (default 32); more wait in a queue\n"
+    "                         of 64 per thread, past it 503 with Retry-After\n"
+    "  --connections N        connections open at once (default 10000; 0: as many as descriptors allow)\n"
+    "  --connections-per-address N   from one address (default 64; 0: no cap)\n"
+    "  --login-limit N        logins per minute per address (default 30; 0 off)\n"
+    "  --login-limit-total N  logins per second from all addresses together (default 200; 0 off)\n"
     "  --ticket-lifetime S    how long a login's ticket lasts (default 86400 = a day)\n"
     "  --points-per-second N  the most points a run may post per second of its time (default 400)\n"
     "  --web DIR              serve the web build's page from DIR at /play/ (scripts/web makes it)\n";
@@ -52,6 +59,10 @@ ParsedFlags parseFlags(const std::vector<std::string>& args) {
         {"--port", &flags.port, 0, 65535},
         {"--rate-limit", &flags.rateLimit, 0, 1'000'000},
         {"--threads", &flags.threads, 1, 1024},
+        {"--connections", &flags.connections, 0, 1'000'000},
+        {"--connections-per-address", &flags.connectionsPerAddress, 0, 1'000'000},
+        {"--login-limit", &flags.loginLimit, 0, 1'000'000},
+        {"--login-limit-total", &flags.loginLimitTotal, 0, 1'000'000},
         {"--ticket-lifetime", &flags.ticketLifetime, 1, 30 * 86400},
         {"--points-per-second", &flags.pointsPerSecond, 1, 2'000'000'000},
     };

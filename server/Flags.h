@@ -17,7 +17,11 @@ struct ServerFlags {
     std::string tlsCert;
     std::string tlsKey;
     int rateLimit = 20;                     // per second, per address and per account; 0 off
-    int threads = 128;                      // connections served at once
+    int threads = 32;                       // requests served by the store at once
+    int connections = 10000;                // connections open at once, in all; 0: no cap
+    int connectionsPerAddress = 64;         // connections open at once from one address; 0: no cap
+    int loginLimit = 30;                    // logins per minute per address; 0 off
+    int loginLimitTotal = 200;              // logins per second from all addresses; 0 off
     int ticketLifetime = 86400;             // seconds
     int pointsPerSecond = 400;              // the most a run may score a second (docs/server.md)
     std::string web;                        // the web build's folder, served at /play/; empty: none

@@ -10,12 +10,13 @@ constexpr std::size_t sweepAbove = 100'000;   // callers remembered before the f
 
 }  // namespace
 
-RateLimiter::RateLimiter(int perSecond) : perSecond_(std::max(0, perSecond)) {}
+RateLimiter::RateLimiter(double perSecond, double burst)
+    : perSecond_(std::max(0.0, perSecond)), burst_(std::max(1.0, burst)) {}
 
 int RateLimiter::admit(const std::string& caller) {
-    if (perSecond_ == 0) return 0;
+    if (perSecond_ <= 0) return 0;
     auto now = Clock::now();
-    double capacity = perSecond_;
+    double capacity = burst_;
     std::lock_guard lock(mutex_);
     if (buckets_.size() > sweepAbove) forgetIdle(now);
     auto [it, fresh] = buckets_.try_emplace(caller, Bucket{capacity, now});
@@ -36,7 +37,7 @@ int RateLimiter::admit(const std::string& caller) {
 void RateLimiter::forgetIdle(Clock::time_point now) {
     std::erase_if(buckets_, [&](const auto& entry) {
         double elapsed = std::chrono::duration<double>(now - entry.second.filled).count();
-        return entry.second.tokens + elapsed * perSecond_ >= perSecond_;
+        return entry.second.tokens + elapsed * perSecond_ >= burst_;
     });
 }
 

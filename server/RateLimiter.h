@@ -1,7 +1,7 @@
 #pragma once
-// Requests per second allowed to one caller (an address, or a ticket's account): a bucket
-// of one second's worth of requests, refilled at the allowed rate, so a short burst passes
-// and a steady flood is held to the rate. Any thread.
+// Requests per second allowed to one caller (an address, a ticket's account, or everyone as
+// one caller): a bucket of `burst` requests (one second's worth unless said), refilled at the
+// allowed rate, so a short burst passes and a steady flood is held to the rate. Any thread.
 
 #include <chrono>
 #include <cstdint>
@@ -14,7 +14,8 @@ namespace rollway::server {
 class RateLimiter {
 public:
     // `perSecond` 0 turns the limit off.
-    explicit RateLimiter(int perSecond);
+    explicit RateLimiter(int perSecond) : RateLimiter(perSecond, perSecond) {}
+    RateLimiter(double perSecond, double burst);
 
     // 0 when the request may go; otherwise the whole seconds to wait (for Retry-After).
     int admit(const std::string& caller);
@@ -29,7 +30,8 @@ private:
     };
     void forgetIdle(Clock::time_point now);
 
-    int perSecond_;
+    double perSecond_;
+    double burst_;
     std::mutex mutex_;
     std::unordered_map<std::string, Bucket> buckets_;
 };

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -10,9 +12,6 @@
 
 namespace rollway::server {
 namespace {
-
-// What httplib compresses itself when the browser accepts it.
-bool textual(const std::string& type) { return type.rfind("text/", 0) == 0; }
 
 std::string gzip(const std::string& data) {
     z_stream z{};
@@ -34,11 +33,49 @@ std::string etagOf(const std::string& body) {
     return tag.str();
 }
 
-bool acceptsGzip(const httplib::Request& req) {
-    return req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+std::string readWhole(const std::filesystem::path& file, const std::filesystem::path& dir) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream body;
+    body << in.rdbuf();
+    if (!in.good() && !in.eof())
+        throw std::runtime_error("--web " + dir.string() + ": cannot read " + file.filename().string());
+    return body.str();
+}
+
+bool endsWith(const std::string& name, std::string_view ending) {
+    return name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+std::string trimmed(std::string_view text) {
+    std::size_t from = text.find_first_not_of(" \t");
+    if (from == std::string_view::npos) return {};
+    std::size_t to = text.find_last_not_of(" \t");
+    return std::string(text.substr(from, to + 1 - from));
 }
 
 }  // namespace
+
+bool WebFiles::accepts(const std::string& header, const std::string& coding) {
+    bool byStar = false;   // "*" stands for every coding not named
+    std::string_view rest = header;
+    while (!rest.empty()) {
+        std::size_t comma = rest.find(',');
+        std::string_view item = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        std::size_t semi = item.find(';');
+        std::string name = trimmed(item.substr(0, semi));
+        for (auto& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        double weight = 1.0;
+        if (semi != std::string_view::npos) {
+            std::string param = trimmed(item.substr(semi + 1));
+            if (param.size() > 2 && (param[0] == 'q' || param[0] == 'Q') && param[1] == '=')
+                weight = std::strtod(param.c_str() + 2, nullptr);
+        }
+        if (name == coding) return weight > 0;
+        if (name == "*") byStar = weight > 0;
+    }
+    return byStar;
+}
 
 std::string WebFiles::typeOf(const std::string& name) {
     static const std::pair<const char*, const char*> types[] = {
@@ -60,24 +97,25 @@ WebFiles::WebFiles(const std::filesystem::path& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (!entry.is_regular_file()) continue;
         std::string name = entry.path().filename().string();
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream body;
-        body << in.rdbuf();
-        if (!in.good() && !in.eof()) throw std::runtime_error("--web " + dir.string() + ": cannot read " + name);
+        // NAME.gz and NAME.br are NAME compressed: served as NAME, never by their own names.
+        bool compressed = endsWith(name, ".gz") || endsWith(name, ".br");
+        std::error_code absent;   // a sibling that is not there is no fault
+        if (compressed && std::filesystem::is_regular_file(dir / name.substr(0, name.size() - 3), absent)) continue;
         File f;
         f.type = typeOf(name);
-        f.body = body.str();
+        f.body = readWhole(entry.path(), dir);
         f.etag = etagOf(f.body);
-        if (!textual(f.type)) {
-            f.gzipped = gzip(f.body);
-            if (f.gzipped.size() >= f.body.size()) f.gzipped.clear();
-        }
+        if (std::filesystem::is_regular_file(dir / (name + ".br"), absent)) f.brotli = readWhole(dir / (name + ".br"), dir);
+        if (std::filesystem::is_regular_file(dir / (name + ".gz"), absent)) f.gzipped = readWhole(dir / (name + ".gz"), dir);
+        else f.gzipped = gzip(f.body);
+        if (f.gzipped.size() >= f.body.size()) f.gzipped.clear();
+        if (f.brotli.size() >= f.body.size()) f.brotli.clear();
         files_.emplace(std::move(name), std::move(f));
     }
     if (ec) throw std::runtime_error("--web " + dir.string() + ": " + ec.message());
 }
 
-void WebFiles::answer(const File& file, const httplib::Request& req, httplib::Response& res) const {
+void WebFiles::answer(const File& file, const Request& req, Response& res) const {
     res.set_header("Cache-Control", "no-cache");
     res.set_header("ETag", file.etag);
     res.set_header("Vary", "Accept-Encoding");
@@ -85,7 +123,11 @@ void WebFiles::answer(const File& file, const httplib::Request& req, httplib::Re
         res.status = 304;
         return;
     }
-    if (!file.gzipped.empty() && acceptsGzip(req)) {
+    const std::string& accepted = req.get_header_value("Accept-Encoding");
+    if (!file.brotli.empty() && accepts(accepted, "br")) {
+        res.set_header("Content-Encoding", "br");
+        res.set_content(file.brotli, file.type);
+    } else if (!file.gzipped.empty() && accepts(accepted, "gzip")) {
         res.set_header("Content-Encoding", "gzip");
         res.set_content(file.gzipped, file.type);
     } else {
@@ -93,9 +135,9 @@ void WebFiles::answer(const File& file, const httplib::Request& req, httplib::Re
     }
 }
 
-void WebFiles::install(httplib::Server& http) const {
-    http.Get("/play", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/play/", 301); });
-    http.Get(R"(/play/([^/]*))", [this](const httplib::Request& req, httplib::Response& res) {
+void WebFiles::install(Router& http) const {
+    http.Get("/play", [](const Request&, Response& res) { res.set_redirect("/play/", 301); }, Touches::nothing);
+    http.Get(R"(/play/([^/]*))", [this](const Request& req, Response& res) {
         std::string name = req.matches[1];
         if (name.empty()) name = "index.html";
         auto it = files_.find(name);
@@ -105,7 +147,7 @@ void WebFiles::install(httplib::Server& http) const {
             return;
         }
         answer(it->second, req, res);
-    });
+    }, Touches::nothing);
 }
 
 }  // namespace rollway::server

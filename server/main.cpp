@@ -3,10 +3,12 @@
 // requests in flight and exits 0. Bad flags exit 2; a store or address that cannot be used
 // exits 1, each with a line that says why.
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <memory>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -20,15 +22,24 @@
 
 using namespace rollway;
 
-#if defined(__SANITIZE_THREAD__)
-// The thread check passes over reports from inside cpp-httplib's shared library: built
-// without the checker, the synchronisation of its workers is out of the checker's sight.
-extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
-#endif
-
 namespace {
 
 constexpr int postgresConnections = 16;
+constexpr std::size_t spareDescriptors = 64;   // the store's files and connections, the log
+
+// Every connection is a descriptor: the soft limit is raised to the hard one, and the cap on
+// connections kept under it, so that accepting never fails for want of one.
+std::size_t connectionCap(int asked) {
+    rlimit fds{};
+    if (::getrlimit(RLIMIT_NOFILE, &fds) != 0) return std::size_t(asked);
+    if (fds.rlim_cur < fds.rlim_max) {
+        fds.rlim_cur = fds.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &fds);
+        ::getrlimit(RLIMIT_NOFILE, &fds);
+    }
+    std::size_t room = fds.rlim_cur > spareDescriptors ? std::size_t(fds.rlim_cur) - spareDescriptors : 1;
+    return asked == 0 ? room : std::min(room, std::size_t(asked));
+}
 
 // The store, and beside PostgreSQL the Redis rank index when --redis names one.
 struct OpenedStore {
@@ -98,10 +109,17 @@ int main(int argc, char** argv) {
     try {
         store = openStore(flags);
         rekeyNames(store.use());
-        api = std::make_unique<server::Api>(
-            store.use(), server::ApiSettings{flags.rateLimit, std::chrono::seconds(flags.ticketLifetime), flags.pointsPerSecond, !flags.web.empty()});
-        front = std::make_unique<server::HttpFront>(
-            server::Listen{flags.bind, flags.port, flags.tlsCert, flags.tlsKey, flags.threads});
+        server::ApiSettings settings;
+        settings.rateLimit = flags.rateLimit;
+        settings.loginsPerMinute = flags.loginLimit;
+        settings.loginsPerSecond = flags.loginLimitTotal;
+        settings.ticketLifetime = std::chrono::seconds(flags.ticketLifetime);
+        settings.pointsPerSecond = flags.pointsPerSecond;
+        settings.playLink = !flags.web.empty();
+        api = std::make_unique<server::Api>(store.use(), settings);
+        front = std::make_unique<server::HttpFront>(server::Listen{
+            flags.bind, flags.port, flags.tlsCert, flags.tlsKey, flags.threads, connectionCap(flags.connections),
+            std::size_t(flags.connectionsPerAddress)});
         api->install(front->http());
         if (!flags.web.empty()) {
             web = std::make_unique<server::WebFiles>(flags.web);

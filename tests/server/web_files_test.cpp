@@ -108,6 +108,68 @@ TEST(WebFiles, ServesThePageBesideTheLeaderboardCompressedAndRevalidated) {
     EXPECT_EQ(health->status, 200);
 }
 
+TEST(WebFiles, AnAcceptEncodingTakesACodingByNameOrStarWithAWeightAboveZero) {
+    struct Case {
+        const char* header;
+        const char* coding;
+        bool takes;
+    } cases[] = {
+        {"gzip, deflate, br", "br", true},    {"gzip, deflate, br", "gzip", true},
+        {"gzip", "br", false},                {"", "gzip", false},
+        {"br;q=0, gzip", "br", false},        {"br;q=0, gzip", "gzip", true},
+        {"BR;Q=0.5", "br", true},             {"*", "br", true},
+        {"*;q=0, gzip", "br", false},         {"gzip;q=0, *", "gzip", false},
+        {" gzip ; q=1.0 ", "gzip", true},     {"x-gzip", "gzip", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(server::WebFiles::accepts(c.header, c.coding), c.takes) << c.header << " / " << c.coding;
+}
+
+TEST(WebFiles, APrecompressedFileBesideTheOneAskedForIsServedWhenTheBrowserTakesIt) {
+    PageFolder page;
+    // What the page's build writes beside its files: Brotli for the wasm, gzip for the script.
+    // Their bodies are markers, so that the test sees which one went out.
+    page.write("game.wasm.br", "brotli of the wasm");
+    page.write("game.js.gz", "gzip of the script");
+    ServerProcess server({"--db", page.dir.file("board.db"), "--web", page.page, "--rate-limit", "0"});
+    ASSERT_NE(server.port(), 0) << server.output();
+    EXPECT_NE(server.output().find("(4 files"), std::string::npos) << "the .br and .gz are no files of their own";
+    httplib::Client http("127.0.0.1", server.port());
+    http.set_decompress(false);
+    struct Case {
+        const char* path;
+        const char* accepts;
+        const char* encoding;   // "" for none
+        std::string body;
+    } cases[] = {
+        {"/play/game.wasm", "gzip, deflate, br", "br", "brotli of the wasm"},
+        {"/play/game.wasm", "br;q=0, gzip", "gzip", ""},   // made here at start: checked by unpacking
+        {"/play/game.wasm", "identity", "", page.wasm},
+        {"/play/game.js", "gzip, br", "gzip", "gzip of the script"},
+        {"/play/game.js", "br", "", page.js},
+        {"/play/game.js.gz", "gzip", "", "no such file in the game's page\n"},
+        {"/play/game.wasm.br", "br", "", "no such file in the game's page\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " with " + c.accepts);
+        auto res = http.Get(c.path, {{"Accept-Encoding", c.accepts}});
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->get_header_value("Content-Encoding"), c.encoding);
+        if (!c.body.empty()) {
+            EXPECT_EQ(res->body, c.body);
+        }
+        if (res->status == 200) {
+            EXPECT_EQ(res->get_header_value("Vary"), "Accept-Encoding");
+            EXPECT_EQ(res->get_header_value("Content-Type"), server::WebFiles::typeOf(c.path));
+        }
+    }
+    http.set_decompress(true);
+    auto unpacked = http.Get("/play/game.wasm", {{"Accept-Encoding", "gzip"}});
+    ASSERT_TRUE(unpacked);
+    EXPECT_EQ(unpacked->get_header_value("Content-Encoding"), "gzip");
+    EXPECT_EQ(unpacked->body, page.wasm);
+}
+
 TEST(WebFiles, AFolderWithoutAPageStopsTheServerWithWhy) {
     TempDir dir;
     Finished run = runCommand({serverBinary(), "--port", "0", "--db", dir.file("b.db"), "--web", dir.file("nowhere")}, 20s);

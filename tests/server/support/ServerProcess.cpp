@@ -104,7 +104,9 @@ Finished runCommand(const std::vector<std::string>& argv, std::chrono::milliseco
 std::string serverBinary() { return ROLLWAY_SERVER_BINARY; }
 
 ServerProcess::ServerProcess(std::vector<std::string> args) : process_([&] {
-    std::vector<std::string> argv{serverBinary(), "--port", "0"};
+    // Logins unlimited unless the test sets a limit of its own (a later flag wins): most
+    // tests log many devices in from the one loopback address.
+    std::vector<std::string> argv{serverBinary(), "--port", "0", "--login-limit", "0"};
     // Tests post any value at once, unless they try the ceiling itself.
     if (std::find(args.begin(), args.end(), "--points-per-second") == args.end())
         argv.insert(argv.end(), {"--points-per-second", "2000000000"});

@@ -47,11 +47,13 @@ private:
     std::thread reader_;
 };
 
-// rollway-server with `args` after --port 0. port() is 0 when it never said it listens.
+// rollway-server with `args` after --port 0 --login-limit 0. port() is 0 when it never said
+// it listens.
 class ServerProcess {
 public:
     explicit ServerProcess(std::vector<std::string> args);
     int port() const { return port_; }
+    pid_t pid() const { return process_.pid(); }
     std::string output() { return process_.output(); }
     // SIGTERM and wait: the exit status (-1: ended by a signal).
     Finished stop(std::chrono::milliseconds timeout = 10s);
