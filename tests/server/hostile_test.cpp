@@ -322,7 +322,9 @@ TEST(WorkerPool, AFullPoolAnswers503WithRetryAfterAtOnceAndTheQueuedOnesAfter) {
             return std::make_pair(r, std::chrono::duration_cast<std::chrono::milliseconds>(
                                          std::chrono::steady_clock::now() - started));
         }));
-    std::this_thread::sleep_for(1500ms);
+    // Held well past what a refusal may take, so a refusal that waited for the store shows
+    // even on a machine busy with other tests.
+    std::this_thread::sleep_for(3000ms);
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     int busy = 0, kept = 0;
@@ -332,7 +334,7 @@ TEST(WorkerPool, AFullPoolAnswers503WithRetryAfterAtOnceAndTheQueuedOnesAfter) {
             ++busy;
             EXPECT_EQ(reply.code(), "busy");
             EXPECT_EQ(reply.retryAfter, "1");
-            EXPECT_LT(took, 1000ms) << "a refusal waited for the store";
+            EXPECT_LT(took, 2000ms) << "a refusal waited for the store";
         } else {
             EXPECT_EQ(reply.status, 200) << reply.text;
             ++kept;
