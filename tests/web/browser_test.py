@@ -13,6 +13,13 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
     browser_test.py PLAY_DIR --keyboard              a name typed on the page's keyboard reaches the name field
     browser_test.py PLAY_DIR --links                 the terms link opens in a new tab
     browser_test.py PLAY_DIR --measure SECONDS      the figures of a bot's run, tapped to start
+    browser_test.py PLAY_DIR --taps                  every control of the first start and the menu, tapped
+                                                    by a finger at its drawn centre on phone shapes
+                                                    (and clicked by a mouse on desktop ones)
+    browser_test.py PLAY_DIR --player-page           the player's page: no script in its package, and
+                                                    ?script= refused with a clear message
+    browser_test.py PLAY_DIR --navigate              a game started, the same tab navigated: the start
+                                                    screen again (not "another tab"), ten times
     ... --server BINARY                             the page served by rollway-server --web PLAY_DIR
                                                     at /play/ instead of our own file server
     ... --server BINARY --board NAME                online: the page registers NAME and posts a best,
@@ -21,7 +28,8 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
                                                     page sees it gone, says so and plays on
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe), so nothing listens on a
-port but our own file server. Exit status: 0 passed, 1 failed, 77 no web build or no browser.
+port but our own file server. The scripted cases play the test page (scripts/web --tests,
+build-web/play-tests); --player-page and --navigate the player's (build-web/play). Exit status: 0 passed, 1 failed, 77 no web build or no browser.
 """
 
 import argparse
@@ -109,11 +117,13 @@ class Browser:
                     raise RuntimeError(method + ": " + reply["error"].get("message", "?"))
                 return reply.get("result", {})
 
-    def open(self, url):
+    def open(self, url, shape=None):
         target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
         self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=False)["sessionId"]
         self.call("Page.enable")
+        if shape:
+            self.shape(*shape)
         self.call("Page.navigate", {"url": url})
 
     def evaluate(self, expression):
@@ -132,6 +142,23 @@ class Browser:
             x = x0 + (x1 - x0) * i / steps
             self.call("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x, "y": y}]})
         self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def tap(self, x, y):
+        """A finger's tap: down, held for a few frames, up."""
+        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        time.sleep(0.08)
+        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def shape(self, width, height, ratio, mobile, insets=None):
+        """The page as a phone (or a desktop window) of that size, ratio and notch shows it."""
+        self.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                         "deviceScaleFactor": ratio, "mobile": mobile})
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": mobile, "maxTouchPoints": 5})
+        if insets:
+            top, right, bottom, left = insets
+            self.call("Emulation.setSafeAreaInsetsOverride", {"insets": {
+                "top": top, "topMax": top, "right": right, "rightMax": right,
+                "bottom": bottom, "bottomMax": bottom, "left": left, "leftMax": left}})
 
     def type_text(self, text):
         """Text as a phone's keyboard gives it: inserted into the focused text box."""
@@ -428,6 +455,161 @@ def measure(browser, base, args, width, height):
     return 0
 
 
+# Page shapes: (name, CSS width, height, device pixel ratio, a phone's (touch), safe-area
+# insets top, right, bottom, left). The first is nearly every phone sold now, notch and all.
+SHAPES = [
+    ("390x844 at 3, notched", 390, 844, 3, True, (47, 0, 34, 0)),
+    ("360x800 at 3", 360, 800, 3, True, None),
+    ("412x915 at 2.6", 412, 915, 2.625, True, None),
+    ("768x1024 at 2", 768, 1024, 2, True, None),
+    ("540x960 at 1", 540, 960, 1, True, None),
+    ("desktop 1280x800, mouse", 1280, 800, 1, False, None),
+    ("desktop 390x844, mouse", 390, 844, 1, False, None),
+]
+
+# The controls of a first start and the menu, in the order a player meets them: the control
+# (its button's hook), and what shows that it acted (an inspector expression and its value).
+CONTROLS = [
+    ("mainMenuManager.agreedTerms", "active:mainMenuManager.termsConditionPanel_Object", "false"),
+    ("mainMenuManager.submitNameButton", "active:mainMenuManager.nameErrorPanel_Object", "true"),  # OK, no name yet
+    (None, "active:mainMenuManager.nameErrorPanel_Object", "false"),
+    ("UiAnimator.hide", "active:mainMenuManager.inputNamePanel_Object", "false"),                   # LATER
+    ("mainMenuManager.settingsPanel", "mainMenuManager.activeSettingPanel", "true"),
+    ("soundSettingManager.MusicToggle", "prefs:bgMusic", "0"),
+    ("soundSettingManager.SfxToggle", "prefs:sfx_Toggle", "0"),
+    ("soundSettingManager.VibrationToggle", "prefs:vibration_Toggle", "0"),
+    ("mainMenuManager.settingsPanel", "mainMenuManager.activeSettingPanel", "false"),
+    ("mainMenuManager.dailyRewardsPanel", "mainMenuManager.activeDailyRewardsPanel", "true"),
+    ("dailyRewardManager.day1ClaimButton", "prefs:Coins", "20"),
+    ("dailyRewardManager.active_popupClaimedRewardPanel", "active:dailyRewardManager.claimedRewardPopupPanel", "false"),
+    ("mainMenuManager.dailyRewardsPanel", "mainMenuManager.activeDailyRewardsPanel", "false"),
+    ("mainMenuManager.diaplayLeaderboard", "active:mainMenuManager.Leaderboardpanel_Object", "true"),
+    ("mainMenuManager.closeLeaderboard", "active:mainMenuManager.Leaderboardpanel_Object", "false"),
+    ("mainMenuManager.quitPanel", "mainMenuManager.isQuitpanelOpen", "true"),
+    ("mainMenuManager.quitPanel", "mainMenuManager.isQuitpanelOpen", "false"),                      # its "no"
+    ("uiClickSound.tapToStart_Sound", "active:mainMenuManager.env_panel", "true"),                  # PLAY
+    ("EnviornmentSelection.PreviousItem", "EnviornmentSelection.envTitleText", "TRAIN"),
+    ("EnviornmentSelection.NextItem", "EnviornmentSelection.envTitleText", "CITY"),
+    ("EnviornmentSelection.SelectOrBuyItem", "scene", "2"),
+]
+
+
+def inspect(browser, expr):
+    return browser.evaluate("Module.ccall('rollway_inspect', 'string', ['string'], [%s])" % json.dumps(expr))
+
+
+def fit_area(drawable, shape):
+    """ScreenArea.h's fitArea: where the renderer draws a screen of `shape` in `drawable`."""
+    w = min(drawable[0], round(drawable[1] * shape[0] / shape[1]))
+    h = min(drawable[1], round(drawable[0] * shape[1] / shape[0]))
+    w, h = max(w, 1), max(h, 1)
+    return (drawable[0] - w) // 2, (drawable[1] - h) // 2
+
+
+def drawn_point(browser, hook):
+    """Where on the page (CSS pixels) the centre of `hook`'s button is drawn, or None: the game
+    says where the button lies on its screen, and the canvas where it draws that screen."""
+    raw = browser.evaluate("Module.ccall('rollway_click_point', 'string', ['string'], [%s])" % json.dumps(hook))
+    at = json.loads(raw) if raw else None
+    if not at:
+        return None
+    page = json.loads(browser.evaluate("""JSON.stringify((function () { const c = document.getElementById('canvas');
+        const r = c.getBoundingClientRect(); return {x: r.x, y: r.y, w: r.width, h: r.height, bw: c.width, bh: c.height}; })())"""))
+    stats = state(browser)["stats"]
+    ox, oy = fit_area((page["bw"], page["bh"]), stats["screen"])
+    return (page["x"] + (ox + at["x"]) * page["w"] / page["bw"],
+            page["y"] + (page["bh"] - oy - at["y"]) * page["h"] / page["bh"])
+
+
+def taps(base, args):
+    """Each shape in a fresh browser (a first start): the start screen tapped, then every
+    control of CONTROLS tapped (or clicked) at its drawn centre, each seen to act."""
+    failed = []
+    for name, width, height, ratio, phone, insets in SHAPES:
+        browser = Browser(width, height)
+        try:
+            browser.open(base + "?seed=1", (width, height, ratio, phone, insets))
+            press = browser.tap if phone else browser.click
+            if not wait_for(browser, lambda s: s.get("message") == "Tap to play", args.timeout):
+                failed.append("%s: the page never became ready (%s)" % (name, state(browser).get("message")))
+                continue
+            press(width / 2, height / 2)
+            if not wait_for(browser, lambda s: (s.get("stats") or {}).get("scene") == 1 and
+                            inspect(browser, "active:mainMenuManager.termsConditionPanel_Object") == "true", 60):
+                failed.append("%s: the start screen's tap did not open the menu with its terms" % name)
+                continue
+            time.sleep(1)   # the panels' opening animations
+            buffer = state(browser)["stats"]["drawable"]
+            if insets:
+                top = browser.evaluate("document.getElementById('stage').getBoundingClientRect().top")
+                if round(top) != insets[0]:
+                    failed.append("%s: the stage starts %s px down, not under the notch's %d" % (name, top, insets[0]))
+            missed = None
+            for hook, expr, value in CONTROLS:
+                if hook:
+                    point = drawn_point(browser, hook)
+                    if not point:
+                        missed = "%s is not on the screen (%s = %s)" % (hook, expr, inspect(browser, expr))
+                        break
+                    press(*point)
+                if not wait_for(browser, lambda s: inspect(browser, expr) == value, 5):
+                    missed = "%s tapped at (%.0f, %.0f) did not act: %s = %s, not %s" % (
+                        hook, point[0], point[1], expr, inspect(browser, expr), value)
+                    break
+                time.sleep(0.4)   # panels open and close with a short animation
+            if missed:
+                failed.append("%s: %s" % (name, missed))
+                if args.screenshot:
+                    browser.screenshot(args.screenshot)
+            else:
+                print("browser_test: %s (buffer %dx%d): all %d controls acted" % (
+                    name, buffer[0], buffer[1], sum(1 for c in CONTROLS if c[0])))
+        finally:
+            browser.close()
+    for f in failed:
+        print("browser_test: " + f)
+    return 1 if failed else 0
+
+
+def player_page(base, browser):
+    """The player's page: its package holds no script, and an address with one is refused."""
+    browser.open(base + "?script=web_menu.rws")
+    expected = "script=web_menu.rws: this page plays no scripts (they are for the test page, scripts/web --tests)"
+    seen = wait_for(browser, lambda s: s.get("script"), 60) or {}
+    if seen.get("message") != expected or (seen.get("script") or {}).get("status") != 2:
+        print("browser_test: ?script= on the player's page: expected \"%s\", saw \"%s\" (%s)"
+              % (expected, seen.get("message"), seen.get("script")))
+        return 1
+    scripts = browser.evaluate("FS.analyzePath('/scripts').exists")
+    if scripts is not False:
+        print("browser_test: the player's data package holds /scripts (%s)" % scripts)
+        return 1
+    print("browser_test: the player's page holds no script and says: " + seen["message"])
+    return 0
+
+
+def navigate(base, browser, times=10):
+    """A game started, then the same tab sent to the page again: each time its start screen,
+    never "another tab" (the outgoing page's lock is let go as it goes)."""
+    browser.open(base)
+    for i in range(times):
+        if not wait_for(browser, lambda s: s.get("message") in ("Tap to play",) or "another tab" in (s.get("message") or ""), 60):
+            print("browser_test: visit %d: the page never became ready (%s)" % (i + 1, state(browser).get("message")))
+            return 1
+        message = state(browser).get("message")
+        if message != "Tap to play":
+            print("browser_test: visit %d of one tab says: %s" % (i + 1, message))
+            return 1
+        browser.evaluate("document.getElementById('start').click()")
+        if not wait_for(browser, lambda s: "1" in (s.get("times") or {}).get("firstFrame", {}), 60):
+            print("browser_test: visit %d: the game did not start" % (i + 1))
+            return 1
+        browser.call("Page.navigate", {"url": base + "?visit=%d" % (i + 2)})
+        time.sleep(0.3)
+    print("browser_test: %d visits in one tab, each to the start screen" % times)
+    return 0
+
+
 def serve_with(binary, folder):
     """rollway-server --web FOLDER on a free port of the loopback: (process, base address)."""
     data = tempfile.mkdtemp(prefix="rollway-web-server-")
@@ -457,6 +639,9 @@ def main():
     parser.add_argument("--bad-addresses", action="store_true")
     parser.add_argument("--keyboard", action="store_true")
     parser.add_argument("--links", action="store_true")
+    parser.add_argument("--taps", action="store_true")
+    parser.add_argument("--player-page", action="store_true")
+    parser.add_argument("--navigate", action="store_true")
     parser.add_argument("--board", metavar="NAME", help="with --server: the online script, then NAME and its best on the server's page")
     parser.add_argument("--server-gone", action="store_true", help="with --server: the server stops once the page has logged in")
     parser.add_argument("--scene", type=int, help="the scene the script starts in (default the splash)")
@@ -489,8 +674,17 @@ def main():
         server = serve(args.play)
         base = "http://127.0.0.1:%d/" % server.server_address[1]
     width, height = 540, 960
+    if args.taps:
+        try:
+            return taps(base, args)
+        finally:
+            server.shutdown()
     browser = Browser(width, height, ["--disable-3d-apis"] if args.no_webgl else [])
     try:
+        if args.player_page:
+            return player_page(base, browser)
+        if args.navigate:
+            return navigate(base, browser)
         if args.measure:
             return measure(browser, base, args, width, height)
         if args.bad_addresses:
