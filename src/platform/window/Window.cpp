@@ -237,7 +237,8 @@ bool Window::pumpEvents(Input& input) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // A page hidden (a phone's other app, another tab) pauses the game as a lost focus does.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 flushMove();
                 input.push(InputEvent(InputEvent::Kind::FocusLost));
             }
