@@ -130,9 +130,12 @@ class Browser:
         result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
         return result.get("result", {}).get("value")
 
-    def click(self, x, y):
+    def click(self, x, y, hold=0.0):
+        """A mouse click; `hold` seconds between press and release (a person's is about 0.1)."""
+        self.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
         for kind in ("mousePressed", "mouseReleased"):
             self.call("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+            time.sleep(hold if kind == "mousePressed" else 0)
 
     def swipe(self, x0, x1, y, steps=6):
         """A finger across the page, as a phone's touch events bring it."""
@@ -185,7 +188,7 @@ class Browser:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
-PAGE_STATE = """JSON.stringify({script: window.rollwayScript, times: window.rollwayTimes,
+PAGE_STATE = """JSON.stringify({script: window.rollwayScript, times: window.rollwayTimes, leaving: !!window.rollwayLeaving,
   output: (document.getElementById('output') || {}).textContent,
   message: (document.getElementById('message') || {}).textContent,
   stats: window.Module && Module._rollway_stats ? JSON.parse(UTF8ToString(Module._rollway_stats())) : null})"""
@@ -529,7 +532,7 @@ def taps(base, args):
         browser = Browser(width, height)
         try:
             browser.open(base + "?seed=1", (width, height, ratio, phone, insets))
-            press = browser.tap if phone else browser.click
+            press = browser.tap if phone else functools.partial(browser.click, hold=0.08)
             if not wait_for(browser, lambda s: s.get("message") == "Tap to play", args.timeout):
                 failed.append("%s: the page never became ready (%s)" % (name, state(browser).get("message")))
                 continue
@@ -593,19 +596,25 @@ def navigate(base, browser, times=10):
     never "another tab" (the outgoing page's lock is let go as it goes)."""
     browser.open(base)
     for i in range(times):
-        if not wait_for(browser, lambda s: s.get("message") in ("Tap to play",) or "another tab" in (s.get("message") or ""), 60):
+        # The new page, not the outgoing one still on show: it has no mark.
+        settled = wait_for(browser, lambda s: not s.get("leaving") and (
+            s.get("message") == "Tap to play" or "another tab" in (s.get("message") or "")), 60)
+        if not settled:
             print("browser_test: visit %d: the page never became ready (%s)" % (i + 1, state(browser).get("message")))
             return 1
-        message = state(browser).get("message")
-        if message != "Tap to play":
-            print("browser_test: visit %d of one tab says: %s" % (i + 1, message))
+        if settled["message"] != "Tap to play":
+            print("browser_test: visit %d of one tab says: %s" % (i + 1, settled["message"]))
             return 1
         browser.evaluate("document.getElementById('start').click()")
-        if not wait_for(browser, lambda s: "1" in (s.get("times") or {}).get("firstFrame", {}), 60):
-            print("browser_test: visit %d: the game did not start" % (i + 1))
+        if not wait_for(browser, lambda s: "1" in (s.get("times") or {}).get("firstFrame", {}), 20):
+            print("browser_test: visit %d: the game did not start; the page says: %s" % (i + 1, state(browser).get("message")))
             return 1
-        browser.call("Page.navigate", {"url": base + "?visit=%d" % (i + 2)})
-        time.sleep(0.3)
+        browser.evaluate("window.rollwayLeaving = true")
+        # Reloads and navigations in turn, each as soon as the game is up.
+        if i % 2:
+            browser.call("Page.reload")
+        else:
+            browser.call("Page.navigate", {"url": base})
     print("browser_test: %d visits in one tab, each to the start screen" % times)
     return 0
 
