@@ -80,6 +80,7 @@ set(web_package
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/sprites@${web_assets}/sprites"
   "SHELL:--preload-file ${ROLLWAY_WEB_AUDIO}@${web_audio}"
   "SHELL:--preload-file ${ROLLWAY_WEB_PICTURES}@${web_pictures}"
+  "SHELL:--exclude-file *appIcon*"   # the page's icons, beside it
   "SHELL:--preload-file ${web_fonts}/DejaVuSans.ttf@${web_fonts}/DejaVuSans.ttf"
   "SHELL:--preload-file ${web_fonts}/DejaVuSans-Bold.ttf@${web_fonts}/DejaVuSans-Bold.ttf")
 set(web_exports _main,_rollway_play,_rollway_flush,_rollway_stats,_rollway_type,_rollway_key,_rollway_api_arrived)
@@ -116,10 +117,23 @@ function(rollway_web_page target folder)
     -sEXPORTED_FUNCTIONS=${exports} ${package})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${package_files} ${ROLLWAY_WEB_PICTURES}/made
     ${CMAKE_SOURCE_DIR}/cmake/web/pixel_ratio.js)
-  add_custom_command(OUTPUT ${folder}/index.html
+  # The page, its manifest and icons (drawn by tools/picturegen), and the service worker
+  # that keeps them all for offline starts.
+  add_custom_command(OUTPUT ${folder}/index.html ${folder}/manifest.webmanifest
+      ${folder}/icon-192.png ${folder}/icon-512.png ${folder}/icon-maskable.png
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${folder}/index.html
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html VERBATIM)
-  add_custom_target(${target}_page ALL DEPENDS ${folder}/index.html)
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${folder}/manifest.webmanifest
+    COMMAND ${CMAKE_COMMAND} -E copy ${ROLLWAY_WEB_PICTURES}/appIcon192.png ${folder}/icon-192.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${ROLLWAY_WEB_PICTURES}/appIcon512.png ${folder}/icon-512.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${ROLLWAY_WEB_PICTURES}/appIconMaskable.png ${folder}/icon-maskable.png
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+            ${ROLLWAY_WEB_PICTURES}/made VERBATIM)
+  add_custom_command(OUTPUT ${folder}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
+            -P ${CMAKE_SOURCE_DIR}/cmake/web/ServiceWorker.cmake
+    DEPENDS ${target} ${folder}/index.html ${folder}/manifest.webmanifest ${folder}/icon-192.png
+            ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/cmake/web/ServiceWorker.cmake VERBATIM)
+  add_custom_target(${target}_page ALL DEPENDS ${folder}/index.html ${folder}/sw.js)
 endfunction()
 
 rollway_web_page(rollway_web ${ROLLWAY_WEB_OUT})

@@ -18,6 +18,10 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
                                                     (and clicked by a mouse on desktop ones)
     browser_test.py PLAY_DIR --player-page           the player's page: no script in its package, and
                                                     ?script= refused with a clear message
+    browser_test.py PLAY_DIR --offline               kept by the service worker: with the file server
+                                                    gone, a reload still plays (start screen, a tap, the menu)
+    browser_test.py PLAY_DIR --newer-build           a newer build served: the page takes it, drops the
+                                                    old cache, says so, and the next start plays it
     browser_test.py PLAY_DIR --navigate              a game started, the same tab navigated: the start
                                                     screen again (not "another tab"), ten times
     ... --server BINARY                             the page served by rollway-server --web PLAY_DIR
@@ -48,7 +52,7 @@ import time
 import urllib.request
 
 MIME = {".wasm": "application/wasm", ".data": "application/octet-stream", ".js": "text/javascript",
-        ".html": "text/html; charset=utf-8"}
+        ".html": "text/html; charset=utf-8", ".webmanifest": "application/manifest+json"}
 
 
 class Files(http.server.SimpleHTTPRequestHandler):
@@ -619,6 +623,104 @@ def navigate(base, browser, times=10):
     return 0
 
 
+KEPT = """(async function () {
+  const reg = await navigator.serviceWorker.ready;
+  const names = await caches.keys();
+  const kept = names.length ? (await (await caches.open(names[0])).keys()).length : 0;
+  return JSON.stringify({controlled: !!navigator.serviceWorker.controller, caches: names, kept: kept,
+                         notice: document.getElementById('notice').textContent,
+                         newer: !!document.querySelector('meta[name=rollway-test-build]')});
+})()"""
+
+
+def kept(browser):
+    result = browser.call("Runtime.evaluate", {"expression": KEPT, "awaitPromise": True, "returnByValue": True})
+    value = result.get("result", {}).get("value")
+    return json.loads(value) if value else {}
+
+
+def wait_kept(browser, done, timeout=60):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        seen = kept(browser)
+        if done(seen):
+            return seen
+        time.sleep(0.3)
+    return None
+
+
+def start_and_menu(browser, what):
+    """The start screen, a tap on it, and the menu's first frame; None, or what went wrong."""
+    if not wait_for(browser, lambda s: not s.get("leaving") and s.get("message") == "Tap to play", 60):
+        return "%s: no start screen (%s)" % (what, state(browser).get("message"))
+    browser.click(270, 480)
+    if not wait_for(browser, lambda s: "1" in (s.get("times") or {}).get("firstFrame", {}), 60):
+        return "%s: a tap on the start screen did not bring the menu" % what
+    return None
+
+
+def offline(server, base, browser):
+    """Loaded once, then the file server stopped: a reload plays from the worker's cache."""
+    browser.open(base)
+    seen = wait_kept(browser, lambda k: k.get("controlled") and k.get("kept", 0) >= 9)
+    if not seen:
+        print("browser_test: the service worker never kept the page: %s" % kept(browser))
+        return 1
+    server.shutdown()
+    server.server_close()   # nothing listens: the network is gone
+    browser.evaluate("window.rollwayLeaving = true")
+    browser.call("Page.reload")
+    failed = start_and_menu(browser, "offline")
+    if failed:
+        print("browser_test: " + failed)
+        return 1
+    print("browser_test: with the file server gone, the page reloaded from %s and played to the menu"
+          % seen["caches"][0])
+    return 0
+
+
+def newer_build(base, folder, browser):
+    """A newer build (another page and so another cache name) served under the page in play:
+    the worker takes it and drops the old cache, the page says so, the next start plays it."""
+    browser.open(base)
+    first = wait_kept(browser, lambda k: k.get("controlled") and k.get("kept", 0) >= 9)
+    if not first:
+        print("browser_test: the service worker never kept the page: %s" % kept(browser))
+        return 1
+    failed = start_and_menu(browser, "the first build")
+    if failed:
+        print("browser_test: " + failed)
+        return 1
+    # The next build: a page that says it is the newer one, and the worker's new cache name.
+    with open(os.path.join(folder, "index.html")) as f:
+        page = f.read()
+    with open(os.path.join(folder, "index.html"), "w") as f:
+        f.write(page.replace("<head>", '<head>\n<meta name="rollway-test-build" content="newer">', 1))
+    with open(os.path.join(folder, "sw.js")) as f:
+        worker = f.read()
+    old_name = first["caches"][0]
+    with open(os.path.join(folder, "sw.js"), "w") as f:
+        f.write(worker.replace(old_name, old_name + "-newer"))
+    # The browser looks for a newer worker as the page is opened again.
+    browser.evaluate("window.rollwayLeaving = true")
+    browser.call("Page.reload")
+    told = wait_kept(browser, lambda k: k.get("caches") == [old_name + "-newer"] and "new version" in k.get("notice", ""))
+    if not told:
+        print("browser_test: the newer build was not taken, or the player not told: %s" % kept(browser))
+        return 1
+    browser.evaluate("window.rollwayLeaving = true")
+    browser.call("Page.reload")
+    failed = start_and_menu(browser, "the next start")
+    if failed:
+        print("browser_test: " + failed)
+        return 1
+    if not kept(browser).get("newer"):
+        print("browser_test: the next start did not play the newer build")
+        return 1
+    print("browser_test: the newer build replaced %s; the player was told: %s" % (old_name, told["notice"]))
+    return 0
+
+
 def serve_with(binary, folder):
     """rollway-server --web FOLDER on a free port of the loopback: (process, base address)."""
     data = tempfile.mkdtemp(prefix="rollway-web-server-")
@@ -651,6 +753,8 @@ def main():
     parser.add_argument("--taps", action="store_true")
     parser.add_argument("--player-page", action="store_true")
     parser.add_argument("--navigate", action="store_true")
+    parser.add_argument("--offline", action="store_true")
+    parser.add_argument("--newer-build", action="store_true")
     parser.add_argument("--board", metavar="NAME", help="with --server: the online script, then NAME and its best on the server's page")
     parser.add_argument("--server-gone", action="store_true", help="with --server: the server stops once the page has logged in")
     parser.add_argument("--scene", type=int, help="the scene the script starts in (default the splash)")
@@ -676,6 +780,10 @@ def main():
     if not shutil.which("chromium"):
         print("browser_test: skipped: chromium is not installed (scripts/setup web)")
         return 77
+    if args.newer_build:   # a copy of the build, which the test then changes
+        copy = tempfile.mkdtemp(prefix="rollway-page-")
+        shutil.copytree(args.play, copy, dirs_exist_ok=True)
+        args.play = copy
     if args.server:
         server_process, server_data, base = serve_with(args.server, args.play)
         server = None
@@ -694,6 +802,10 @@ def main():
             return player_page(base, browser)
         if args.navigate:
             return navigate(base, browser)
+        if args.offline:
+            return offline(server, base, browser)
+        if args.newer_build:
+            return newer_build(base, args.play, browser)
         if args.measure:
             return measure(browser, base, args, width, height)
         if args.bad_addresses:
@@ -707,6 +819,8 @@ def main():
         return run_script(browser, base, args, None if server else server_process)
     finally:
         browser.close()
+        if args.newer_build:
+            shutil.rmtree(args.play, ignore_errors=True)
         if server:
             server.shutdown()
         else:
