@@ -19,7 +19,7 @@ option(ROLLWAY_WEB_TESTS "Also build the test page (scripts and ?script=) beside
 if(NOT EXISTS "${ROLLWAY_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "ROLLWAY_WEB_DEPS must name the web libraries' prefix: build with scripts/web")
 endif()
-if(NOT EXISTS "${ROLLWAY_WEB_AUDIO}/MainMenu.wav")
+if(NOT EXISTS "${ROLLWAY_WEB_AUDIO}/MainMenu.ogg")
   message(FATAL_ERROR "ROLLWAY_WEB_AUDIO must hold the generated clips (build the desktop's rollway_audio first)")
 endif()
 if(NOT EXISTS "${ROLLWAY_WEB_PICTURES}/made")
