@@ -83,7 +83,7 @@ set(web_package
   "SHELL:--exclude-file *appIcon*"   # the page's icons, beside it
   "SHELL:--preload-file ${web_fonts}/DejaVuSans.ttf@${web_fonts}/DejaVuSans.ttf"
   "SHELL:--preload-file ${web_fonts}/DejaVuSans-Bold.ttf@${web_fonts}/DejaVuSans-Bold.ttf")
-set(web_exports _main,_rollway_play,_rollway_flush,_rollway_stats,_rollway_type,_rollway_key,_rollway_api_arrived)
+set(web_exports _main,_rollway_play,_rollway_flush,_rollway_stats,_rollway_type,_rollway_key,_rollway_pause,_rollway_api_arrived)
 # The package's files are not sources: list them so that a changed scene repacks.
 file(GLOB_RECURSE web_package_files CONFIGURE_DEPENDS assets/scenes/* assets/templates/* assets/sprites/*)
 file(GLOB_RECURSE web_script_files CONFIGURE_DEPENDS tests/scenario/scripts/* tests/web/scripts/*)

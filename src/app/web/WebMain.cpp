@@ -12,6 +12,8 @@
 //   _rollway_stats()      the frame figures as JSON (the browser test reads them)
 //   _rollway_type(text), _rollway_key(name)   what the page's text box was given (a phone's
 //                         keyboard): typed text, and the keys Backspace and Enter
+//   _rollway_pause()      the page covered the game (a phone turned sideways): a run pauses
+//                         as it does when the window loses the focus
 // and in the test page:
 //   _rollway_click_point(hook)   where a player would press to click `hook`, in the game's
 //                         screen pixels from its bottom left, as JSON ({"x":..,"y":..} or null)
@@ -266,6 +268,10 @@ EMSCRIPTEN_KEEPALIVE void rollway_key(const char* name) {
     rollway::InputEvent e(rollway::InputEvent::Kind::KeyDown);
     e.key = *key;
     rollway::game->engine->input().push(std::move(e));
+}
+
+EMSCRIPTEN_KEEPALIVE void rollway_pause() {
+    if (rollway::game) rollway::game->engine->input().push(rollway::InputEvent(rollway::InputEvent::Kind::FocusLost));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* rollway_stats() {
