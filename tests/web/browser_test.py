@@ -13,6 +13,10 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
     browser_test.py PLAY_DIR --keyboard              a name typed on the page's keyboard reaches the name field
     browser_test.py PLAY_DIR --links                 the terms link opens in a new tab
     browser_test.py PLAY_DIR --measure SECONDS      the figures of a bot's run, tapped to start
+    ... --measure SECONDS --phone --throttle        on a notched 390x844 phone at ratio 3, over a
+                                                    1.5 MB/s link with 40 ms latency
+    ... --precompressed                             our file server sends NAME.br / NAME.gz when
+                                                    the browser takes them
     browser_test.py PLAY_DIR --taps                  every control of the first start and the menu, tapped
                                                     by a finger at its drawn centre on phone shapes
                                                     (and clicked by a mouse on desktop ones)
@@ -56,15 +60,32 @@ MIME = {".wasm": "application/wasm", ".data": "application/octet-stream", ".js":
 
 
 class Files(http.server.SimpleHTTPRequestHandler):
+    precompressed = False   # serve NAME.br or NAME.gz beside NAME to a browser that takes it
+
     def guess_type(self, path):
         return MIME.get(os.path.splitext(path)[1], super().guess_type(path))
+
+    def send_head(self):
+        if self.precompressed:
+            path = self.translate_path(self.path.split("?", 1)[0])
+            accepted = self.headers.get("Accept-Encoding", "")
+            for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
+                if encoding in accepted and os.path.isfile(path + suffix):
+                    body = open(path + suffix, "rb")
+                    self.send_response(200)
+                    self.send_header("Content-Type", self.guess_type(path))
+                    self.send_header("Content-Encoding", encoding)
+                    self.send_header("Content-Length", str(os.fstat(body.fileno()).st_size))
+                    self.end_headers()
+                    return body
+        return super().send_head()
 
     def log_message(self, *args):
         pass
 
 
-def serve(folder):
-    handler = functools.partial(Files, directory=folder)
+def serve(folder, precompressed=False):
+    handler = functools.partial(type("Served", (Files,), {"precompressed": precompressed}), directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -425,8 +446,20 @@ def bad_addresses(browser, base):
 
 
 def measure(browser, base, args, width, height):
-    """A player's start (a click on the start screen) and the bot's run in the city."""
-    browser.open(base + "?autoplay&env=city&seed=1")
+    """A player's start (a click on the start screen) and the bot's run in the city; with
+    --phone on a notched 390x844 phone at ratio 3, with --throttle over a 1.5 MB/s link with
+    40 ms of latency (DevTools' network emulation)."""
+    shape = (390, 844, 3, True, (47, 0, 34, 0)) if args.phone else None
+    if args.throttle:
+        browser.open("about:blank", shape)
+        browser.call("Network.enable")
+        browser.call("Network.emulateNetworkConditions", {"offline": False, "latency": 40,
+                     "downloadThroughput": 1.5e6, "uploadThroughput": 1.5e6})
+        browser.call("Page.navigate", {"url": base + "?autoplay&env=city&seed=1"})
+    else:
+        browser.open(base + "?autoplay&env=city&seed=1", shape)
+    if shape:
+        width, height = shape[0], shape[1]
     deadline = time.time() + args.timeout
     seen = {}
     while time.time() < deadline and "ready" not in (seen.get("times") or {}):
@@ -436,6 +469,10 @@ def measure(browser, base, args, width, height):
     if load_ready is None:
         print("browser_test: the game never became ready; the page says: %s" % seen.get("message"))
         return 1
+    sizes = json.loads(browser.evaluate("""JSON.stringify(performance.getEntriesByType('resource').concat(
+        performance.getEntriesByType('navigation')).map(function (e) { return [e.name.split('/').pop() || 'index', e.transferSize]; }))"""))
+    print("browser_test: downloaded %.2f MB (%s)" % (sum(n for _, n in sizes) / 1e6,
+          ", ".join("%s %.2f" % (name, n / 1e6) for name, n in sizes if n > 20000)))
     tapped = browser.evaluate("performance.now()")
     browser.click(width / 2, height / 2)
     while time.time() < deadline and (state(browser).get("stats") or {}).get("scene") != 2:
@@ -457,6 +494,9 @@ def measure(browser, base, args, width, height):
           % (load_ready, first.get("1", 0) - tapped))
     print("browser_test: a run: %.1f frames per second over %.1f s, %.2f ms of game work a frame"
           % (frames / seconds, seconds, work))
+    print("browser_test: the drawing buffer %dx%d for a canvas of %s CSS pixels" % (
+        after["drawable"][0], after["drawable"][1],
+        browser.evaluate("(function () { const r = document.getElementById('canvas').getBoundingClientRect(); return r.width + 'x' + r.height; })()")))
     if args.screenshot:
         browser.screenshot(args.screenshot)
     return 0
@@ -742,6 +782,9 @@ def main():
     parser.add_argument("--screenshot")
     parser.add_argument("--timeout", type=int, default=240)
     parser.add_argument("--measure", type=float)
+    parser.add_argument("--phone", action="store_true", help="with --measure: a notched 390x844 phone at ratio 3")
+    parser.add_argument("--throttle", action="store_true", help="with --measure: a 1.5 MB/s link, 40 ms latency")
+    parser.add_argument("--precompressed", action="store_true", help="our file server sends the .br/.gz files")
     parser.add_argument("--touch", action="store_true")
     parser.add_argument("--server")
     parser.add_argument("--quit", action="store_true")
@@ -788,7 +831,7 @@ def main():
         server_process, server_data, base = serve_with(args.server, args.play)
         server = None
     else:
-        server = serve(args.play)
+        server = serve(args.play, args.precompressed)
         base = "http://127.0.0.1:%d/" % server.server_address[1]
     width, height = 540, 960
     if args.taps:

@@ -17,6 +17,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/SceneBatches.h"
 #include "platform/render/SceneLighting.h"
+#include "platform/render/SceneTarget.h"
 #include "platform/render/Shaders.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiPainter.h"
@@ -60,6 +61,7 @@ struct Renderer::Gpu {
     std::vector<Mesh> meshes;
     std::vector<BatchArrays> arrays;   // by batch id
     SceneBatches batches;
+    SceneTarget target;   // the scene's own buffer, under a budget of pixels
     std::unique_ptr<UiPainter> painter;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
@@ -288,8 +290,20 @@ void Renderer::drawScene() {
         glEnable(GL_SCISSOR_TEST);
         glScissor(GLint(area.origin.x), GLint(area.origin.y), GLsizei(size.x), GLsizei(size.y));
     }
+    // Within a budget of pixels the scene draws into its own buffer, stretched onto the area.
+    const Vec2 drawn = SceneTarget::sizeFor(size, scenePixels_);
+    if (drawn != size) glDisable(GL_SCISSOR_TEST);
+    if (drawn != size && g.target.bind(drawn)) {
+        drawView(drawn);
+        g.target.present(area);
+        return;
+    }
     glViewport(GLint(area.origin.x), GLint(area.origin.y), GLsizei(size.x), GLsizei(size.y));
+    drawView(size);
+}
 
+void Renderer::drawView(Vec2 size) {
+    Gpu& g = *gpu_;
     static const SceneLighting defaults;
     const SceneLighting* light = activeLighting(engine_);
     if (!light) light = &defaults;
