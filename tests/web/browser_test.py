@@ -337,7 +337,13 @@ def on_the_board(base, name, output):
 def wait_for(browser, done, timeout):
     deadline = time.time() + timeout
     while time.time() < deadline:
-        seen = state(browser)
+        try:
+            seen = state(browser)
+        except RuntimeError as e:   # asked while the page was being replaced: ask the new one
+            if "navigated" not in str(e) and "context" not in str(e):
+                raise
+            time.sleep(0.2)
+            continue
         if done(seen):
             return seen
         time.sleep(0.2)
@@ -674,7 +680,12 @@ KEPT = """(async function () {
 
 
 def kept(browser):
-    result = browser.call("Runtime.evaluate", {"expression": KEPT, "awaitPromise": True, "returnByValue": True})
+    try:
+        result = browser.call("Runtime.evaluate", {"expression": KEPT, "awaitPromise": True, "returnByValue": True})
+    except RuntimeError as e:   # asked while the page was being replaced: nothing yet
+        if "navigated" not in str(e) and "context" not in str(e):
+            raise
+        return {}
     value = result.get("result", {}).get("value")
     return json.loads(value) if value else {}
 
