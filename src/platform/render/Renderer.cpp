@@ -290,8 +290,9 @@ void Renderer::drawScene() {
         glEnable(GL_SCISSOR_TEST);
         glScissor(GLint(area.origin.x), GLint(area.origin.y), GLsizei(size.x), GLsizei(size.y));
     }
-    // Within a budget of pixels the scene draws into its own buffer, stretched onto the area.
-    const Vec2 drawn = SceneTarget::sizeFor(size, scenePixels_);
+    // Within a budget of pixels the scene draws into its own buffer, stretched onto the area;
+    // a screen with no camera (the menu) is only its sky's colour, cleared where it shows.
+    const Vec2 drawn = drawingCamera(engine_) ? SceneTarget::sizeFor(size, scenePixels_) : size;
     if (drawn != size) glDisable(GL_SCISSOR_TEST);
     if (drawn != size && g.target.bind(drawn)) {
         drawView(drawn);

@@ -119,6 +119,9 @@ TEST(HeadfulRender, ASceneUnderAPixelBudgetIsTheSamePictureStretched) {
     ASSERT_TRUE(quarter.tyreOnScreen);
     std::uint32_t tyre = quarter.picture.at(int(quarter.tyreOnScreen->x), int(quarter.tyreOnScreen->y));
     EXPECT_TRUE(pixels::near(tyre, 0x202226, 40)) << pixels::hex(tyre);
+    // The menu (its interface over the scene's sky) looks the same too.
+    Drawn menu = draw(1), menuQuarter = draw(1, 3, 540.0 * 960.0 / 4);
+    EXPECT_LT(pixels::difference(menu.picture, menuQuarter.picture), 0.1);
     // The corners too: the stretch covers the area to its edges.
     for (auto [x, y] : {std::pair{1, 1}, {538, 1}, {1, 958}, {538, 958}})
         EXPECT_TRUE(pixels::near(full.picture.at(x, y), quarter.picture.at(x, y), 30))
