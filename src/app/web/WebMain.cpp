@@ -226,11 +226,7 @@ int start(const char* argText) {
         return 0;
     }
     g->window = window.get();
-    Renderer& renderer = engine.addSystem(std::make_unique<Renderer>(engine, std::move(window)));
-    // Software WebGL fills a phone's capped buffer (780 x 1526 at 390 x 844) at 26 to 40 frames
-    // a second and about 0.7 million pixels at 60: the 3D scene draws at that budget (1.5
-    // device pixels a CSS pixel there), the interface at the buffer's own density.
-    renderer.setScenePixels(700'000);
+    engine.addSystem(std::make_unique<Renderer>(engine, std::move(window)));
     if (!engine.loadSceneNow(options->startScene)) {
         std::cerr << "rollway: " << engine.lastLoadError() << std::endl;
         pageCall("quit", 1, engine.lastLoadError().c_str());

@@ -17,7 +17,6 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/SceneBatches.h"
 #include "platform/render/SceneLighting.h"
-#include "platform/render/SceneTarget.h"
 #include "platform/render/Shaders.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiPainter.h"
@@ -61,7 +60,6 @@ struct Renderer::Gpu {
     std::vector<Mesh> meshes;
     std::vector<BatchArrays> arrays;   // by batch id
     SceneBatches batches;
-    SceneTarget target;   // the scene's own buffer, under a budget of pixels
     std::unique_ptr<UiPainter> painter;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
@@ -290,21 +288,8 @@ void Renderer::drawScene() {
         glEnable(GL_SCISSOR_TEST);
         glScissor(GLint(area.origin.x), GLint(area.origin.y), GLsizei(size.x), GLsizei(size.y));
     }
-    // Within a budget of pixels the scene draws into its own buffer, stretched onto the area;
-    // a screen with no camera (the menu) is only its sky's colour, cleared where it shows.
-    const Vec2 drawn = drawingCamera(engine_) ? SceneTarget::sizeFor(size, scenePixels_) : size;
-    if (drawn != size) glDisable(GL_SCISSOR_TEST);
-    if (drawn != size && g.target.bind(drawn)) {
-        drawView(drawn);
-        g.target.present(area);
-        return;
-    }
     glViewport(GLint(area.origin.x), GLint(area.origin.y), GLsizei(size.x), GLsizei(size.y));
-    drawView(size);
-}
 
-void Renderer::drawView(Vec2 size) {
-    Gpu& g = *gpu_;
     static const SceneLighting defaults;
     const SceneLighting* light = activeLighting(engine_);
     if (!light) light = &defaults;

@@ -66,13 +66,8 @@ public:
     // Where the game's screen is drawn in the window, in drawable pixels.
     ScreenArea viewport() const;
 
-    // The 3D scene draws at most this many pixels (0: the game area's own), stretched onto
-    // the area under the interface, which keeps the screen's density (SceneTarget.h).
-    void setScenePixels(double most) { scenePixels_ = most; }
-
 private:
     void drawScene();
-    void drawView(Vec2 size);   // the scene into the bound framebuffer's viewport of `size`
     void readBack();
 
     Engine& engine_;
@@ -84,7 +79,6 @@ private:
     std::string capturePath_;
     FramePixels captured_;
     bool captureWritten_ = false;
-    double scenePixels_ = 0;
 };
 
 }  // namespace rollway

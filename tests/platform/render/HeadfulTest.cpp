@@ -19,8 +19,7 @@ namespace {
 
 const std::filesystem::path testScenes = std::filesystem::path(__FILE__).parent_path() / "data";
 
-// Draws `frames` frames of scene `index` of the test data in a 540 x 960 window; the 3D
-// scene within `scenePixels` (0: at the window's own size).
+// Draws `frames` frames of scene `index` of the test data in a 540 x 960 window.
 struct Drawn {
     pixels::Picture picture;
     FrameStats stats;
@@ -28,7 +27,7 @@ struct Drawn {
     std::optional<Vec3> tyreOnScreen;
 };
 
-Drawn draw(int index, int frames = 3, double scenePixels = 0) {
+Drawn draw(int index, int frames = 3) {
     Drawn out;
     Stage s({540, 960}, testScenes);
     EXPECT_TRUE(s.engine->loadSceneNow(index)) << s.engine->lastLoadError();
@@ -40,7 +39,6 @@ Drawn draw(int index, int frames = 3, double scenePixels = 0) {
     }
     Window& w = *window;
     Renderer& r = s.engine->addSystem(std::make_unique<Renderer>(*s.engine, std::move(window)));
-    r.setScenePixels(scenePixels);
     for (int i = 0; i < frames; ++i) {
         w.pumpEvents(s.engine->input());
         s.engine->input().setScreenSize(w.drawableSize());
@@ -105,27 +103,6 @@ TEST(HeadfulRender, TheGameSceneDrawsItsObjectsInAFewInstancedBatches) {
     // The sky is at the top middle, between the buildings: blue above the fog.
     std::uint32_t sky = game.picture.at(270, 960 - 200);
     EXPECT_GT(int(sky & 255), int((sky >> 16) & 255)) << pixels::hex(sky);
-}
-
-// Under a budget of pixels (a quarter here) the scene draws into its own smaller buffer and
-// is stretched over the whole game area: the same picture, softer, nothing missing or moved.
-TEST(HeadfulRender, ASceneUnderAPixelBudgetIsTheSamePictureStretched) {
-    ROLLWAY_RUN_ON_A_DISPLAY();
-    Drawn full = draw(2), quarter = draw(2, 3, 540.0 * 960.0 / 4);
-    ASSERT_EQ(quarter.picture.width, 540);
-    ASSERT_EQ(quarter.picture.height, 960);
-    EXPECT_EQ(quarter.stats.sceneCalls, full.stats.sceneCalls);
-    EXPECT_LT(pixels::difference(full.picture, quarter.picture), 0.1);
-    ASSERT_TRUE(quarter.tyreOnScreen);
-    std::uint32_t tyre = quarter.picture.at(int(quarter.tyreOnScreen->x), int(quarter.tyreOnScreen->y));
-    EXPECT_TRUE(pixels::near(tyre, 0x202226, 40)) << pixels::hex(tyre);
-    // The menu (its interface over the scene's sky) looks the same too.
-    Drawn menu = draw(1), menuQuarter = draw(1, 3, 540.0 * 960.0 / 4);
-    EXPECT_LT(pixels::difference(menu.picture, menuQuarter.picture), 0.1);
-    // The corners too: the stretch covers the area to its edges.
-    for (auto [x, y] : {std::pair{1, 1}, {538, 1}, {1, 958}, {538, 958}})
-        EXPECT_TRUE(pixels::near(full.picture.at(x, y), quarter.picture.at(x, y), 30))
-            << x << "," << y << ": " << pixels::hex(full.picture.at(x, y)) << " / " << pixels::hex(quarter.picture.at(x, y));
 }
 
 TEST(HeadfulRender, ScreenshotModeWritesThePng) {
