@@ -3,3 +3,5 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image.h>
 #include <stb_image_write.h>
+// stb_vorbis: the header holds its code too (the music is Ogg Vorbis).
+#include <stb_vorbis.h>

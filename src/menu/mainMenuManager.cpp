@@ -76,6 +76,7 @@ void mainMenuManager::physicsStep() {
     if (gameManager* game = gameManager::Instance.get()) game->login_ = false;
     if (Button* board = leaderBoard_Button.get()) board->interactable = false;
     if (Button* reload = reload_Button.get()) reload->gameObject().setActive(true);
+    hero_Object.setActive(false);
 }
 
 void mainMenuManager::deactivate_panelsOnStart() {
@@ -225,6 +226,7 @@ void mainMenuManager::describe(Describe<mainMenuManager>& d) {
         .field("error_text", &mainMenuManager::error_text)
         .field("leaderBoard_Button", &mainMenuManager::leaderBoard_Button)
         .field("reload_Button", &mainMenuManager::reload_Button)
+        .field("hero_Object", &mainMenuManager::hero_Object)
         .field("name_inputField", &mainMenuManager::name_inputField)
         .field("emptyFieldError_Sprite", &mainMenuManager::emptyFieldError_Sprite)
         .field("DuplicateNameError_Sprite", &mainMenuManager::DuplicateNameError_Sprite)

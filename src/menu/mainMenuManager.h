@@ -47,6 +47,7 @@ public:
     Ref<Text> error_text;
     Ref<Button> leaderBoard_Button;
     Ref<Button> reload_Button;              // hidden in the scene until the network drops
+    ObjectRef hero_Object;                  // the tyre over the menu, which gives the reload control its place
     Ref<InputField> name_inputField;
     std::string emptyFieldError_Sprite;
     std::string DuplicateNameError_Sprite;  // a name that is taken

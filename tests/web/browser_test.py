@@ -13,6 +13,21 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
     browser_test.py PLAY_DIR --keyboard              a name typed on the page's keyboard reaches the name field
     browser_test.py PLAY_DIR --links                 the terms link opens in a new tab
     browser_test.py PLAY_DIR --measure SECONDS      the figures of a bot's run, tapped to start
+    ... --measure SECONDS --phone --throttle        on a notched 390x844 phone at ratio 3, over a
+                                                    1.5 MB/s link with 40 ms latency
+    ... --precompressed                             our file server sends NAME.br / NAME.gz when
+                                                    the browser takes them
+    browser_test.py PLAY_DIR --taps                  every control of the first start and the menu, tapped
+                                                    by a finger at its drawn centre on phone shapes
+                                                    (and clicked by a mouse on desktop ones)
+    browser_test.py PLAY_DIR --player-page           the player's page: no script in its package, and
+                                                    ?script= refused with a clear message
+    browser_test.py PLAY_DIR --offline               kept by the service worker: with the file server
+                                                    gone, a reload still plays (start screen, a tap, the menu)
+    browser_test.py PLAY_DIR --newer-build           a newer build served: the page takes it, drops the
+                                                    old cache, says so, and the next start plays it
+    browser_test.py PLAY_DIR --navigate              a game started, the same tab navigated: the start
+                                                    screen again (not "another tab"), ten times
     ... --server BINARY                             the page served by rollway-server --web PLAY_DIR
                                                     at /play/ instead of our own file server
     ... --server BINARY --board NAME                online: the page registers NAME and posts a best,
@@ -21,7 +36,8 @@ loopback, opens it in headless Chromium (software WebGL) and plays a scenario sc
                                                     page sees it gone, says so and plays on
 
 Chromium is driven over its DevTools pipe (--remote-debugging-pipe), so nothing listens on a
-port but our own file server. Exit status: 0 passed, 1 failed, 77 no web build or no browser.
+port but our own file server. The scripted cases play the test page (scripts/web --tests,
+build-web/play-tests); --player-page and --navigate the player's (build-web/play). Exit status: 0 passed, 1 failed, 77 no web build or no browser.
 """
 
 import argparse
@@ -40,19 +56,36 @@ import time
 import urllib.request
 
 MIME = {".wasm": "application/wasm", ".data": "application/octet-stream", ".js": "text/javascript",
-        ".html": "text/html; charset=utf-8"}
+        ".html": "text/html; charset=utf-8", ".webmanifest": "application/manifest+json"}
 
 
 class Files(http.server.SimpleHTTPRequestHandler):
+    precompressed = False   # serve NAME.br or NAME.gz beside NAME to a browser that takes it
+
     def guess_type(self, path):
         return MIME.get(os.path.splitext(path)[1], super().guess_type(path))
+
+    def send_head(self):
+        if self.precompressed:
+            path = self.translate_path(self.path.split("?", 1)[0])
+            accepted = self.headers.get("Accept-Encoding", "")
+            for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
+                if encoding in accepted and os.path.isfile(path + suffix):
+                    body = open(path + suffix, "rb")
+                    self.send_response(200)
+                    self.send_header("Content-Type", self.guess_type(path))
+                    self.send_header("Content-Encoding", encoding)
+                    self.send_header("Content-Length", str(os.fstat(body.fileno()).st_size))
+                    self.end_headers()
+                    return body
+        return super().send_head()
 
     def log_message(self, *args):
         pass
 
 
-def serve(folder):
-    handler = functools.partial(Files, directory=folder)
+def serve(folder, precompressed=False):
+    handler = functools.partial(type("Served", (Files,), {"precompressed": precompressed}), directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -109,20 +142,25 @@ class Browser:
                     raise RuntimeError(method + ": " + reply["error"].get("message", "?"))
                 return reply.get("result", {})
 
-    def open(self, url):
+    def open(self, url, shape=None):
         target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
         self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=False)["sessionId"]
         self.call("Page.enable")
+        if shape:
+            self.shape(*shape)
         self.call("Page.navigate", {"url": url})
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
         return result.get("result", {}).get("value")
 
-    def click(self, x, y):
+    def click(self, x, y, hold=0.0):
+        """A mouse click; `hold` seconds between press and release (a person's is about 0.1)."""
+        self.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
         for kind in ("mousePressed", "mouseReleased"):
             self.call("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+            time.sleep(hold if kind == "mousePressed" else 0)
 
     def swipe(self, x0, x1, y, steps=6):
         """A finger across the page, as a phone's touch events bring it."""
@@ -132,6 +170,23 @@ class Browser:
             x = x0 + (x1 - x0) * i / steps
             self.call("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x, "y": y}]})
         self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def tap(self, x, y):
+        """A finger's tap: down, held for a few frames, up."""
+        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        time.sleep(0.08)
+        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def shape(self, width, height, ratio, mobile, insets=None):
+        """The page as a phone (or a desktop window) of that size, ratio and notch shows it."""
+        self.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                         "deviceScaleFactor": ratio, "mobile": mobile})
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": mobile, "maxTouchPoints": 5})
+        if insets:
+            top, right, bottom, left = insets
+            self.call("Emulation.setSafeAreaInsetsOverride", {"insets": {
+                "top": top, "topMax": top, "right": right, "rightMax": right,
+                "bottom": bottom, "bottomMax": bottom, "left": left, "leftMax": left}})
 
     def type_text(self, text):
         """Text as a phone's keyboard gives it: inserted into the focused text box."""
@@ -158,7 +213,7 @@ class Browser:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
-PAGE_STATE = """JSON.stringify({script: window.rollwayScript, times: window.rollwayTimes,
+PAGE_STATE = """JSON.stringify({script: window.rollwayScript, times: window.rollwayTimes, leaving: !!window.rollwayLeaving,
   output: (document.getElementById('output') || {}).textContent,
   message: (document.getElementById('message') || {}).textContent,
   stats: window.Module && Module._rollway_stats ? JSON.parse(UTF8ToString(Module._rollway_stats())) : null})"""
@@ -282,7 +337,13 @@ def on_the_board(base, name, output):
 def wait_for(browser, done, timeout):
     deadline = time.time() + timeout
     while time.time() < deadline:
-        seen = state(browser)
+        try:
+            seen = state(browser)
+        except RuntimeError as e:   # asked while the page was being replaced: ask the new one
+            if "navigated" not in str(e) and "context" not in str(e):
+                raise
+            time.sleep(0.2)
+            continue
         if done(seen):
             return seen
         time.sleep(0.2)
@@ -391,8 +452,20 @@ def bad_addresses(browser, base):
 
 
 def measure(browser, base, args, width, height):
-    """A player's start (a click on the start screen) and the bot's run in the city."""
-    browser.open(base + "?autoplay&env=city&seed=1")
+    """A player's start (a click on the start screen) and the bot's run in the city; with
+    --phone on a notched 390x844 phone at ratio 3, with --throttle over a 1.5 MB/s link with
+    40 ms of latency (DevTools' network emulation)."""
+    shape = (390, 844, 3, True, (47, 0, 34, 0)) if args.phone else None
+    if args.throttle:
+        browser.open("about:blank", shape)
+        browser.call("Network.enable")
+        browser.call("Network.emulateNetworkConditions", {"offline": False, "latency": 40,
+                     "downloadThroughput": 1.5e6, "uploadThroughput": 1.5e6})
+        browser.call("Page.navigate", {"url": base + "?autoplay&env=city&seed=1"})
+    else:
+        browser.open(base + "?autoplay&env=city&seed=1", shape)
+    if shape:
+        width, height = shape[0], shape[1]
     deadline = time.time() + args.timeout
     seen = {}
     while time.time() < deadline and "ready" not in (seen.get("times") or {}):
@@ -402,6 +475,10 @@ def measure(browser, base, args, width, height):
     if load_ready is None:
         print("browser_test: the game never became ready; the page says: %s" % seen.get("message"))
         return 1
+    sizes = json.loads(browser.evaluate("""JSON.stringify(performance.getEntriesByType('resource').concat(
+        performance.getEntriesByType('navigation')).map(function (e) { return [e.name.split('/').pop() || 'index', e.transferSize]; }))"""))
+    print("browser_test: downloaded %.2f MB (%s)" % (sum(n for _, n in sizes) / 1e6,
+          ", ".join("%s %.2f" % (name, n / 1e6) for name, n in sizes if n > 20000)))
     tapped = browser.evaluate("performance.now()")
     browser.click(width / 2, height / 2)
     while time.time() < deadline and (state(browser).get("stats") or {}).get("scene") != 2:
@@ -423,8 +500,275 @@ def measure(browser, base, args, width, height):
           % (load_ready, first.get("1", 0) - tapped))
     print("browser_test: a run: %.1f frames per second over %.1f s, %.2f ms of game work a frame"
           % (frames / seconds, seconds, work))
+    print("browser_test: the drawing buffer %dx%d for a canvas of %s CSS pixels" % (
+        after["drawable"][0], after["drawable"][1],
+        browser.evaluate("(function () { const r = document.getElementById('canvas').getBoundingClientRect(); return r.width + 'x' + r.height; })()")))
     if args.screenshot:
         browser.screenshot(args.screenshot)
+    return 0
+
+
+# Page shapes: (name, CSS width, height, device pixel ratio, a phone's (touch), safe-area
+# insets top, right, bottom, left). The first is nearly every phone sold now, notch and all.
+SHAPES = [
+    ("390x844 at 3, notched", 390, 844, 3, True, (47, 0, 34, 0)),
+    ("360x800 at 3", 360, 800, 3, True, None),
+    ("412x915 at 2.6", 412, 915, 2.625, True, None),
+    ("768x1024 at 2", 768, 1024, 2, True, None),
+    ("540x960 at 1", 540, 960, 1, True, None),
+    ("desktop 1280x800, mouse", 1280, 800, 1, False, None),
+    ("desktop 390x844, mouse", 390, 844, 1, False, None),
+]
+
+# The controls of a first start and the menu, in the order a player meets them: the control
+# (its button's hook), and what shows that it acted (an inspector expression and its value).
+CONTROLS = [
+    ("mainMenuManager.agreedTerms", "active:mainMenuManager.termsConditionPanel_Object", "false"),
+    ("mainMenuManager.submitNameButton", "active:mainMenuManager.nameErrorPanel_Object", "true"),  # OK, no name yet
+    (None, "active:mainMenuManager.nameErrorPanel_Object", "false"),
+    ("UiAnimator.hide", "active:mainMenuManager.inputNamePanel_Object", "false"),                   # LATER
+    ("mainMenuManager.settingsPanel", "mainMenuManager.activeSettingPanel", "true"),
+    ("soundSettingManager.MusicToggle", "prefs:bgMusic", "0"),
+    ("soundSettingManager.SfxToggle", "prefs:sfx_Toggle", "0"),
+    ("soundSettingManager.VibrationToggle", "prefs:vibration_Toggle", "0"),
+    ("mainMenuManager.settingsPanel", "mainMenuManager.activeSettingPanel", "false"),
+    ("mainMenuManager.dailyRewardsPanel", "mainMenuManager.activeDailyRewardsPanel", "true"),
+    ("dailyRewardManager.day1ClaimButton", "prefs:Coins", "20"),
+    ("dailyRewardManager.active_popupClaimedRewardPanel", "active:dailyRewardManager.claimedRewardPopupPanel", "false"),
+    ("mainMenuManager.dailyRewardsPanel", "mainMenuManager.activeDailyRewardsPanel", "false"),
+    ("mainMenuManager.diaplayLeaderboard", "active:mainMenuManager.Leaderboardpanel_Object", "true"),
+    ("mainMenuManager.closeLeaderboard", "active:mainMenuManager.Leaderboardpanel_Object", "false"),
+    ("mainMenuManager.quitPanel", "mainMenuManager.isQuitpanelOpen", "true"),
+    ("mainMenuManager.quitPanel", "mainMenuManager.isQuitpanelOpen", "false"),                      # its "no"
+    ("uiClickSound.tapToStart_Sound", "active:mainMenuManager.env_panel", "true"),                  # PLAY
+    ("EnviornmentSelection.PreviousItem", "EnviornmentSelection.envTitleText", "TRAIN"),
+    ("EnviornmentSelection.NextItem", "EnviornmentSelection.envTitleText", "CITY"),
+    ("EnviornmentSelection.SelectOrBuyItem", "scene", "2"),
+]
+
+
+def inspect(browser, expr):
+    return browser.evaluate("Module.ccall('rollway_inspect', 'string', ['string'], [%s])" % json.dumps(expr))
+
+
+def fit_area(drawable, shape):
+    """ScreenArea.h's fitArea: where the renderer draws a screen of `shape` in `drawable`."""
+    w = min(drawable[0], round(drawable[1] * shape[0] / shape[1]))
+    h = min(drawable[1], round(drawable[0] * shape[1] / shape[0]))
+    w, h = max(w, 1), max(h, 1)
+    return (drawable[0] - w) // 2, (drawable[1] - h) // 2
+
+
+def drawn_point(browser, hook):
+    """Where on the page (CSS pixels) the centre of `hook`'s button is drawn, or None: the game
+    says where the button lies on its screen, and the canvas where it draws that screen."""
+    raw = browser.evaluate("Module.ccall('rollway_click_point', 'string', ['string'], [%s])" % json.dumps(hook))
+    at = json.loads(raw) if raw else None
+    if not at:
+        return None
+    page = json.loads(browser.evaluate("""JSON.stringify((function () { const c = document.getElementById('canvas');
+        const r = c.getBoundingClientRect(); return {x: r.x, y: r.y, w: r.width, h: r.height, bw: c.width, bh: c.height}; })())"""))
+    stats = state(browser)["stats"]
+    ox, oy = fit_area((page["bw"], page["bh"]), stats["screen"])
+    return (page["x"] + (ox + at["x"]) * page["w"] / page["bw"],
+            page["y"] + (page["bh"] - oy - at["y"]) * page["h"] / page["bh"])
+
+
+def taps(base, args):
+    """Each shape in a fresh browser (a first start): the start screen tapped, then every
+    control of CONTROLS tapped (or clicked) at its drawn centre, each seen to act."""
+    failed = []
+    for name, width, height, ratio, phone, insets in SHAPES:
+        browser = Browser(width, height)
+        try:
+            browser.open(base + "?seed=1", (width, height, ratio, phone, insets))
+            press = browser.tap if phone else functools.partial(browser.click, hold=0.08)
+            if not wait_for(browser, lambda s: s.get("message") == "Tap to play", args.timeout):
+                failed.append("%s: the page never became ready (%s)" % (name, state(browser).get("message")))
+                continue
+            press(width / 2, height / 2)
+            if not wait_for(browser, lambda s: (s.get("stats") or {}).get("scene") == 1 and
+                            inspect(browser, "active:mainMenuManager.termsConditionPanel_Object") == "true", 60):
+                failed.append("%s: the start screen's tap did not open the menu with its terms" % name)
+                continue
+            time.sleep(1)   # the panels' opening animations
+            buffer = state(browser)["stats"]["drawable"]
+            if insets:
+                top = browser.evaluate("document.getElementById('stage').getBoundingClientRect().top")
+                if round(top) != insets[0]:
+                    failed.append("%s: the stage starts %s px down, not under the notch's %d" % (name, top, insets[0]))
+            missed = None
+            for hook, expr, value in CONTROLS:
+                if hook:
+                    point = drawn_point(browser, hook)
+                    if not point:
+                        missed = "%s is not on the screen (%s = %s)" % (hook, expr, inspect(browser, expr))
+                        break
+                    press(*point)
+                if not wait_for(browser, lambda s: inspect(browser, expr) == value, 5):
+                    missed = "%s tapped at (%.0f, %.0f) did not act: %s = %s, not %s" % (
+                        hook, point[0], point[1], expr, inspect(browser, expr), value)
+                    break
+                time.sleep(0.4)   # panels open and close with a short animation
+            if missed:
+                failed.append("%s: %s" % (name, missed))
+                if args.screenshot:
+                    browser.screenshot(args.screenshot)
+            else:
+                print("browser_test: %s (buffer %dx%d): all %d controls acted" % (
+                    name, buffer[0], buffer[1], sum(1 for c in CONTROLS if c[0])))
+        finally:
+            browser.close()
+    for f in failed:
+        print("browser_test: " + f)
+    return 1 if failed else 0
+
+
+def player_page(base, browser):
+    """The player's page: its package holds no script, and an address with one is refused."""
+    browser.open(base + "?script=web_menu.rws")
+    expected = "script=web_menu.rws: this page plays no scripts (they are for the test page, scripts/web --tests)"
+    seen = wait_for(browser, lambda s: s.get("script"), 60) or {}
+    if seen.get("message") != expected or (seen.get("script") or {}).get("status") != 2:
+        print("browser_test: ?script= on the player's page: expected \"%s\", saw \"%s\" (%s)"
+              % (expected, seen.get("message"), seen.get("script")))
+        return 1
+    scripts = browser.evaluate("FS.analyzePath('/scripts').exists")
+    if scripts is not False:
+        print("browser_test: the player's data package holds /scripts (%s)" % scripts)
+        return 1
+    print("browser_test: the player's page holds no script and says: " + seen["message"])
+    return 0
+
+
+def navigate(base, browser, times=10):
+    """A game started, then the same tab sent to the page again: each time its start screen,
+    never "another tab" (the outgoing page's lock is let go as it goes)."""
+    browser.open(base)
+    for i in range(times):
+        # The new page, not the outgoing one still on show: it has no mark.
+        settled = wait_for(browser, lambda s: not s.get("leaving") and (
+            s.get("message") == "Tap to play" or "another tab" in (s.get("message") or "")), 60)
+        if not settled:
+            print("browser_test: visit %d: the page never became ready (%s)" % (i + 1, state(browser).get("message")))
+            return 1
+        if settled["message"] != "Tap to play":
+            print("browser_test: visit %d of one tab says: %s" % (i + 1, settled["message"]))
+            return 1
+        browser.evaluate("document.getElementById('start').click()")
+        if not wait_for(browser, lambda s: "1" in (s.get("times") or {}).get("firstFrame", {}), 20):
+            print("browser_test: visit %d: the game did not start; the page says: %s" % (i + 1, state(browser).get("message")))
+            return 1
+        browser.evaluate("window.rollwayLeaving = true")
+        # Reloads and navigations in turn, each as soon as the game is up.
+        if i % 2:
+            browser.call("Page.reload")
+        else:
+            browser.call("Page.navigate", {"url": base})
+    print("browser_test: %d visits in one tab, each to the start screen" % times)
+    return 0
+
+
+KEPT = """(async function () {
+  const reg = await navigator.serviceWorker.ready;
+  const names = await caches.keys();
+  const kept = names.length ? (await (await caches.open(names[0])).keys()).length : 0;
+  return JSON.stringify({controlled: !!navigator.serviceWorker.controller, caches: names, kept: kept,
+                         notice: document.getElementById('notice').textContent,
+                         newer: !!document.querySelector('meta[name=rollway-test-build]')});
+})()"""
+
+
+def kept(browser):
+    try:
+        result = browser.call("Runtime.evaluate", {"expression": KEPT, "awaitPromise": True, "returnByValue": True})
+    except RuntimeError as e:   # asked while the page was being replaced: nothing yet
+        if "navigated" not in str(e) and "context" not in str(e):
+            raise
+        return {}
+    value = result.get("result", {}).get("value")
+    return json.loads(value) if value else {}
+
+
+def wait_kept(browser, done, timeout=60):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        seen = kept(browser)
+        if done(seen):
+            return seen
+        time.sleep(0.3)
+    return None
+
+
+def start_and_menu(browser, what):
+    """The start screen, a tap on it, and the menu's first frame; None, or what went wrong."""
+    if not wait_for(browser, lambda s: not s.get("leaving") and s.get("message") == "Tap to play", 60):
+        return "%s: no start screen (%s)" % (what, state(browser).get("message"))
+    browser.click(270, 480)
+    if not wait_for(browser, lambda s: "1" in (s.get("times") or {}).get("firstFrame", {}), 60):
+        return "%s: a tap on the start screen did not bring the menu" % what
+    return None
+
+
+def offline(server, base, browser):
+    """Loaded once, then the file server stopped: a reload plays from the worker's cache."""
+    browser.open(base)
+    seen = wait_kept(browser, lambda k: k.get("controlled") and k.get("kept", 0) >= 9)
+    if not seen:
+        print("browser_test: the service worker never kept the page: %s" % kept(browser))
+        return 1
+    server.shutdown()
+    server.server_close()   # nothing listens: the network is gone
+    browser.evaluate("window.rollwayLeaving = true")
+    browser.call("Page.reload")
+    failed = start_and_menu(browser, "offline")
+    if failed:
+        print("browser_test: " + failed)
+        return 1
+    print("browser_test: with the file server gone, the page reloaded from %s and played to the menu"
+          % seen["caches"][0])
+    return 0
+
+
+def newer_build(base, folder, browser):
+    """A newer build (another page and so another cache name) served under the page in play:
+    the worker takes it and drops the old cache, the page says so, the next start plays it."""
+    browser.open(base)
+    first = wait_kept(browser, lambda k: k.get("controlled") and k.get("kept", 0) >= 9)
+    if not first:
+        print("browser_test: the service worker never kept the page: %s" % kept(browser))
+        return 1
+    failed = start_and_menu(browser, "the first build")
+    if failed:
+        print("browser_test: " + failed)
+        return 1
+    # The next build: a page that says it is the newer one, and the worker's new cache name.
+    with open(os.path.join(folder, "index.html")) as f:
+        page = f.read()
+    with open(os.path.join(folder, "index.html"), "w") as f:
+        f.write(page.replace("<head>", '<head>\n<meta name="rollway-test-build" content="newer">', 1))
+    with open(os.path.join(folder, "sw.js")) as f:
+        worker = f.read()
+    old_name = first["caches"][0]
+    with open(os.path.join(folder, "sw.js"), "w") as f:
+        f.write(worker.replace(old_name, old_name + "-newer"))
+    # The browser looks for a newer worker as the page is opened again.
+    browser.evaluate("window.rollwayLeaving = true")
+    browser.call("Page.reload")
+    told = wait_kept(browser, lambda k: k.get("caches") == [old_name + "-newer"] and "new version" in k.get("notice", ""))
+    if not told:
+        print("browser_test: the newer build was not taken, or the player not told: %s" % kept(browser))
+        return 1
+    browser.evaluate("window.rollwayLeaving = true")
+    browser.call("Page.reload")
+    failed = start_and_menu(browser, "the next start")
+    if failed:
+        print("browser_test: " + failed)
+        return 1
+    if not kept(browser).get("newer"):
+        print("browser_test: the next start did not play the newer build")
+        return 1
+    print("browser_test: the newer build replaced %s; the player was told: %s" % (old_name, told["notice"]))
     return 0
 
 
@@ -449,6 +793,9 @@ def main():
     parser.add_argument("--screenshot")
     parser.add_argument("--timeout", type=int, default=240)
     parser.add_argument("--measure", type=float)
+    parser.add_argument("--phone", action="store_true", help="with --measure: a notched 390x844 phone at ratio 3")
+    parser.add_argument("--throttle", action="store_true", help="with --measure: a 1.5 MB/s link, 40 ms latency")
+    parser.add_argument("--precompressed", action="store_true", help="our file server sends the .br/.gz files")
     parser.add_argument("--touch", action="store_true")
     parser.add_argument("--server")
     parser.add_argument("--quit", action="store_true")
@@ -457,6 +804,11 @@ def main():
     parser.add_argument("--bad-addresses", action="store_true")
     parser.add_argument("--keyboard", action="store_true")
     parser.add_argument("--links", action="store_true")
+    parser.add_argument("--taps", action="store_true")
+    parser.add_argument("--player-page", action="store_true")
+    parser.add_argument("--navigate", action="store_true")
+    parser.add_argument("--offline", action="store_true")
+    parser.add_argument("--newer-build", action="store_true")
     parser.add_argument("--board", metavar="NAME", help="with --server: the online script, then NAME and its best on the server's page")
     parser.add_argument("--server-gone", action="store_true", help="with --server: the server stops once the page has logged in")
     parser.add_argument("--scene", type=int, help="the scene the script starts in (default the splash)")
@@ -482,15 +834,32 @@ def main():
     if not shutil.which("chromium"):
         print("browser_test: skipped: chromium is not installed (scripts/setup web)")
         return 77
+    if args.newer_build:   # a copy of the build, which the test then changes
+        copy = tempfile.mkdtemp(prefix="rollway-page-")
+        shutil.copytree(args.play, copy, dirs_exist_ok=True)
+        args.play = copy
     if args.server:
         server_process, server_data, base = serve_with(args.server, args.play)
         server = None
     else:
-        server = serve(args.play)
+        server = serve(args.play, args.precompressed)
         base = "http://127.0.0.1:%d/" % server.server_address[1]
     width, height = 540, 960
+    if args.taps:
+        try:
+            return taps(base, args)
+        finally:
+            server.shutdown()
     browser = Browser(width, height, ["--disable-3d-apis"] if args.no_webgl else [])
     try:
+        if args.player_page:
+            return player_page(base, browser)
+        if args.navigate:
+            return navigate(base, browser)
+        if args.offline:
+            return offline(server, base, browser)
+        if args.newer_build:
+            return newer_build(base, args.play, browser)
         if args.measure:
             return measure(browser, base, args, width, height)
         if args.bad_addresses:
@@ -504,6 +873,8 @@ def main():
         return run_script(browser, base, args, None if server else server_process)
     finally:
         browser.close()
+        if args.newer_build:
+            shutil.rmtree(args.play, ignore_errors=True)
         if server:
             server.shutdown()
         else:

@@ -128,11 +128,14 @@ def hero():
                beh("UiAnimator", playOnShow="bob", clips=[{"trigger": "bob", "tweens": [
                    {"kind": "move", "offsetFrom": [0, 0, 0], "offsetTo": [0, 18, 0], "duration": 1.4,
                     "ease": "inOutQuad", "loop": True}]}]))
+    # The tyre and its shadow give their place to the offline notice while it shows.
     return [
         label("Title", "ROLLWAY", (0.5, 1), (0, -235), (660, 140), font=104, bold=True, colour="#ffd23f"),
         label("Tagline", "roll the endless road", (0.5, 1), (0, -318), (600, 50), font=32, colour="#ffffffcc"),
-        image("Shadow", "circle", (0.5, 0.5), (0, 2), (230, 34), colour="#0000004d"),
-        tyre,
+        obj("Hero", fill(), children=[
+            image("Shadow", "circle", (0.5, 0.5), (0, 2), (230, 34), colour="#0000004d"),
+            tyre,
+        ]),
     ]
 
 
@@ -400,6 +403,7 @@ def menu_fields():
         error_text=p("WarningPanel/Card/Report"),
         leaderBoard_Button=p("Leaderboard"),
         reload_Button=p("Reload"),
+        hero_Object=p("Hero"),
         name_inputField=p("NamePanel/Card/Field"),
         emptyFieldError_Sprite="name_empty",
         DuplicateNameError_Sprite="name_taken",

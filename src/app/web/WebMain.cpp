@@ -1,8 +1,10 @@
 // rollway in a browser page: the same game as the desktop's, started by the page (web/
 // index.html) on the first tap, run one frame per animation frame of the browser, and, when
-// the game quits, handed back to the page's start screen. `?script=NAME` plays a script of
-// the data package (scripts/NAME) in the page, as `rollway --headless --script` does, and
-// writes its output there.
+// the game quits, handed back to the page's start screen. In the test page only (scripts/web
+// --tests, built with ROLLWAY_WEB_TESTS), `?script=NAME` plays a script of its data package
+// (scripts/NAME) in the page, as `rollway --headless --script` does, and writes its output
+// there; the player's page carries no script and refuses the parameter, so no address can
+// change a player's progress.
 //
 // The page calls, from JavaScript:
 //   _rollway_play(args)   start a game; args: the game's flags, one a line (from the address)
@@ -10,6 +12,12 @@
 //   _rollway_stats()      the frame figures as JSON (the browser test reads them)
 //   _rollway_type(text), _rollway_key(name)   what the page's text box was given (a phone's
 //                         keyboard): typed text, and the keys Backspace and Enter
+//   _rollway_pause()      the page covered the game (a phone turned sideways): a run pauses
+//                         as it does when the window loses the focus
+// and in the test page:
+//   _rollway_click_point(hook)   where a player would press to click `hook`, in the game's
+//                         screen pixels from its bottom left, as JSON ({"x":..,"y":..} or null)
+//   _rollway_inspect(expr)       a script's inspector expression, as `print` writes it
 // and is called back on Module.rollway: ready(), firstFrame(scene), scriptEnded(status, text),
 // quit(message), keyboard(on).
 
@@ -34,6 +42,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/web/Browser.h"
 #include "platform/window/Window.h"
 
@@ -89,7 +98,7 @@ void frame() {
     double start = emscripten_get_now();
     Input& input = engine.input();
     g.window->pumpEvents(input);
-    input.setScreenSize(g.window->drawableSize());
+    input.setScreenSize(g.window->gameArea().size);
 
     if (g.playing && !g.scriptEnded) {
         // The script's frames have the fixed frame time, so the page repeats the headless run.
@@ -151,6 +160,10 @@ std::optional<Options> pageOptions(std::vector<std::string> args, std::string& e
             return std::nullopt;
         }
         if (a == "--script" && i + 1 < args.size()) {
+#ifndef ROLLWAY_WEB_TESTS
+            error = "script=" + args[i + 1] + ": this page plays no scripts (they are for the test page, scripts/web --tests)";
+            return std::nullopt;
+#endif
             std::string& name = args[++i];
             if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') {
                 error = "script=" + name + ": a script is named by its file in the game's scripts";
@@ -204,6 +217,8 @@ int start(const char* argText) {
     WindowConfig windowConfig;   // the canvas is sized by the page; these are fallbacks
     windowConfig.width = options->windowWidth;
     windowConfig.height = options->windowHeight;
+    // The page keeps the canvas portrait and clear of notches: the game fills all of it.
+    windowConfig.letterbox = false;
     auto window = Window::open(windowConfig, error);
     if (!window) {
         std::cerr << "rollway: " << error << std::endl;
@@ -255,15 +270,46 @@ EMSCRIPTEN_KEEPALIVE void rollway_key(const char* name) {
     rollway::game->engine->input().push(std::move(e));
 }
 
+EMSCRIPTEN_KEEPALIVE void rollway_pause() {
+    if (rollway::game) rollway::game->engine->input().push(rollway::InputEvent(rollway::InputEvent::Kind::FocusLost));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* rollway_stats() {
     static std::string json;
     rollway::FrameFigures f = rollway::game ? rollway::game->figures : rollway::FrameFigures{};
     char buffer[200];
-    std::snprintf(buffer, sizeof buffer, "{\"scene\":%d,\"frames\":%ld,\"ms\":%.1f,\"workMs\":%.1f}", f.scene, f.frames,
-                  rollway::game ? emscripten_get_now() - f.sinceMs : 0.0, f.workMs);
+    rollway::Vec2 drawable, screen;
+    if (rollway::game) {
+        drawable = rollway::game->window->drawableSize();
+        screen = rollway::game->engine->input().screenSize();
+    }
+    std::snprintf(buffer, sizeof buffer,
+                  "{\"scene\":%d,\"frames\":%ld,\"ms\":%.1f,\"workMs\":%.1f,\"drawable\":[%.0f,%.0f],\"screen\":[%.0f,%.0f]}",
+                  f.scene, f.frames, rollway::game ? emscripten_get_now() - f.sinceMs : 0.0, f.workMs, drawable.x,
+                  drawable.y, screen.x, screen.y);
     json = buffer;
     return json.c_str();
 }
+
+#ifdef ROLLWAY_WEB_TESTS
+EMSCRIPTEN_KEEPALIVE const char* rollway_click_point(const char* hook) {
+    static std::string json;
+    json = "null";
+    if (!rollway::game || !hook) return json.c_str();
+    if (auto* ui = rollway::game->engine->system<rollway::UiSystem>())
+        if (auto at = ui->clickPoint(hook)) json = "{\"x\":" + std::to_string(at->x) + ",\"y\":" + std::to_string(at->y) + "}";
+    return json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* rollway_inspect(const char* expr) {
+    static std::string text;
+    if (!rollway::game || !expr) return "";
+    std::string why;
+    rollway::ScriptRunner runner(*rollway::game->engine, rollway::game->options.frameTime);
+    text = runner.evaluate(expr, why).value_or("<" + why + ">");
+    return text.c_str();
+}
+#endif
 
 }  // extern "C"
 

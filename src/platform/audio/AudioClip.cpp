@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/audio/ClipReader.h"
 #include "platform/core/Log.h"
 
 #ifndef ROLLWAY_AUDIO_DIR
@@ -26,13 +27,21 @@ ClipCache& cache() {
     return c;
 }
 
+// A clip's file in `folder`: NAME.ogg (compressed at build time) where there is one, else NAME.wav.
+std::filesystem::path fileIn(const std::filesystem::path& folder, const std::string& name) {
+    std::error_code ec;
+    std::filesystem::path ogg = folder / (name + ".ogg");
+    return std::filesystem::exists(ogg, ec) ? ogg : folder / (name + ".wav");
+}
+
 // The clip read from its file in `folder` (a long clip's header only), or null with the
 // reason. Any thread.
 std::shared_ptr<const ClipData> read(const std::string& name, const std::filesystem::path& folder, std::string& error) {
     if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) return nullptr;
-    WavReader reader;
-    if (!reader.open(folder / (name + ".wav"), error)) return nullptr;
-    const WavFormat& f = reader.format();
+    const std::filesystem::path file = fileIn(folder, name);
+    auto reader = ClipReader::forFile(file);
+    if (!reader->open(file, error)) return nullptr;
+    const WavFormat& f = reader->format();
     auto data = std::make_shared<ClipData>();
     data->name = name;
     data->sound.sampleRate = f.sampleRate;
@@ -41,9 +50,9 @@ std::shared_ptr<const ClipData> read(const std::string& name, const std::filesys
     data->streamed = f.bytes16() >= longClipBytes;
     if (!data->streamed) {
         data->sound.samples.resize(f.frames * std::size_t(f.channels));
-        reader.read(data->sound.samples.data(), f.frames);
-        if (!reader.error().empty()) {
-            error = reader.error();
+        reader->read(data->sound.samples.data(), f.frames);
+        if (!reader->error().empty()) {
+            error = reader->error();
             return nullptr;
         }
     }
@@ -87,7 +96,7 @@ void AudioClip::loadAllAhead() {
     c.ahead = std::async(std::launch::async, [dir = folder()] {
         std::error_code ec;
         for (const auto& f : std::filesystem::directory_iterator(dir, ec)) {
-            if (f.path().extension() != ".wav") continue;
+            if (f.path().extension() != ".wav" && f.path().extension() != ".ogg") continue;
             const std::string name = f.path().stem().string();
             {
                 std::lock_guard held(cache().mutex);
@@ -112,7 +121,7 @@ void AudioClip::finishLoadsAhead() {
     if (ahead.valid()) ahead.wait();
 }
 
-std::filesystem::path AudioClip::file(const ClipData& clip) { return folder() / (clip.name + ".wav"); }
+std::filesystem::path AudioClip::file(const ClipData& clip) { return fileIn(folder(), clip.name); }
 
 void AudioClip::clearCache() {
     finishLoadsAhead();

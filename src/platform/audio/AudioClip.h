@@ -1,6 +1,7 @@
 #pragma once
 // An audio clip: a sound found by name in the audio folder ("coinPickUp" is
-// <audio folder>/coinPickUp.wav). A clip is a cheap shared handle to immutable samples; a
+// <audio folder>/coinPickUp.wav; an Ogg Vorbis NAME.ogg, as the build makes of the music, is
+// taken before a NAME.wav). A clip is a cheap shared handle to immutable samples; a
 // long clip (the music) holds only its file's format and is streamed from the file while it
 // plays. An empty clip (a name that has no file) plays nothing. Clips are loaded once per
 // process and shared by every engine and back end.

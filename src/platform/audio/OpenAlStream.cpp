@@ -62,14 +62,16 @@ void OpenAlStream::fail(const std::string& reason) {
 }
 
 bool OpenAlStream::open() {
-    const WavFormat was = reader_.format();
+    const WavFormat was = reader_ ? reader_->format() : WavFormat{};
     std::string error;
-    open_ = reader_.open(AudioClip::file(*clip_), error);
+    const std::filesystem::path file = AudioClip::file(*clip_);
+    reader_ = ClipReader::forFile(file);
+    open_ = reader_->open(file, error);
     if (!open_) {
         fail(error);
         return false;
     }
-    const WavFormat& f = reader_.format();
+    const WavFormat& f = reader_->format();
     if (f.channels != clip_->sound.channels || (was.sampleRate && (was.sampleRate != f.sampleRate || was.channels != f.channels))) {
         fail("its file changed format");
         return false;
@@ -81,9 +83,9 @@ void OpenAlStream::play() {
     clearQueue();
     frontFrame_ = 0;
     state_ = VoiceState::playing;
-    reader_ = WavReader();
+    reader_.reset();
     if (!open()) return;
-    const WavFormat& f = reader_.format();
+    const WavFormat& f = reader_->format();
     const std::size_t frames = std::max<std::size_t>(1, std::size_t(std::lround(f.sampleRate * bufferSeconds)));
     chunk_.resize(frames * std::size_t(f.channels));
     fillFree();
@@ -115,7 +117,7 @@ void OpenAlStream::stop() {
 }
 
 bool OpenAlStream::drained() const {
-    return !loop_ && (!open_ || reader_.atEnd()) && sourceState(source_) == AL_STOPPED;
+    return !loop_ && (!open_ || reader_->atEnd()) && sourceState(source_) == AL_STOPPED;
 }
 
 VoiceState OpenAlStream::state() const {
@@ -130,7 +132,8 @@ std::uint64_t OpenAlStream::queuedFrames() const {
 }
 
 double OpenAlStream::position() const {
-    const WavFormat& f = reader_.format();
+    if (!reader_) return 0;
+    const WavFormat& f = reader_->format();
     if (state() == VoiceState::stopped || f.frames == 0 || f.sampleRate <= 0) return 0;
     std::uint64_t frame = frontFrame_;
     const ALint st = sourceState(source_);
@@ -179,21 +182,21 @@ void OpenAlStream::fillFree() {
 
 bool OpenAlStream::fill(unsigned buffer) {
     if (!open_) return false;
-    const WavFormat f = reader_.format();   // a later pass has the same (open() checks)
+    const WavFormat f = reader_->format();   // a later pass has the same (open() checks)
     const std::size_t channels = std::size_t(f.channels), want = chunk_.size() / channels;
     std::size_t got = 0;
     while (got < want) {
-        got += reader_.read(chunk_.data() + got * channels, want - got);
-        if (!reader_.error().empty()) {
-            fail(reader_.error());
+        got += reader_->read(chunk_.data() + got * channels, want - got);
+        if (!reader_->error().empty()) {
+            fail(reader_->error());
             return false;
         }
-        if (got < want && reader_.atEnd()) {
+        if (got < want && reader_->atEnd()) {
             if (!loop_) break;
             // The frame after the last is the first, in the same buffer; each pass reads the
             // file afresh, so one that went is found at the latest there.
             if (!open()) return false;
-            if (reader_.format().frames == 0) break;
+            if (reader_->format().frames == 0) break;
         }
     }
     if (got == 0) return false;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
-#include "platform/audio/WavFile.h"
+#include "platform/audio/ClipReader.h"
 
 namespace rollway {
 
@@ -55,7 +55,7 @@ private:
 
     unsigned source_;
     std::shared_ptr<const ClipData> clip_;
-    WavReader reader_;
+    std::unique_ptr<ClipReader> reader_;
     bool open_ = false;
     bool loop_ = false;
     bool ended_ = false;           // the file is read to its end, and the clip does not loop

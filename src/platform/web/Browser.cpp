@@ -16,6 +16,11 @@ EM_JS(int, jsOpen, (const char* url), {
     return 1;
 });
 
+EM_JS(int, jsVibrate, (int ms), {
+    if (!navigator.vibrate || !matchMedia("(pointer: coarse)").matches) return 0;
+    return navigator.vibrate(ms) ? 1 : 0;
+});
+
 EM_JS(void, jsKeyboard, (int on), {
     var page = Module.rollway || {};
     if (page.keyboard) page.keyboard(!!on);
@@ -48,6 +53,8 @@ bool servedByRollwayServer() { return jsServed() != 0; }
 bool openInNewTab(const std::string& url) { return jsOpen(url.c_str()) != 0; }
 
 void showKeyboard(bool on) { jsKeyboard(on ? 1 : 0); }
+
+bool vibrate(int ms) { return jsVibrate(ms) != 0; }
 
 void persistDataFolder() { jsPersist(); }
 

@@ -26,6 +26,10 @@ bool openInNewTab(const std::string& url);
 // phone's keyboard; what is typed there comes back as the game's text and key input.
 void showKeyboard(bool on);
 
+// Shakes a phone for `ms` milliseconds (navigator.vibrate); false on a browser without a
+// motor to shake (a desktop's, or one that refuses).
+bool vibrate(int ms);
+
 // Writes the data folder to IndexedDB in the background; a call while one is under way
 // runs again once it ends, so the last state always lands.
 void persistDataFolder();

@@ -127,10 +127,13 @@ Vec2 Window::drawableSize() const {
     return {float(w), float(h)};
 }
 
-ScreenArea Window::gameArea() const {
-    Vec2 drawable = drawableSize();
-    return impl_->letterbox ? fitArea(drawable) : ScreenArea{{0, 0}, drawable};
+ScreenMapping Window::mapping() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return mapScreen({float(w), float(h)}, drawableSize(), impl_->letterbox);
 }
+
+ScreenArea Window::gameArea() const { return mapping().area; }
 
 bool Window::fullscreen() const {
     return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -216,25 +219,11 @@ std::optional<Key> keyOf(SDL_Keycode k) {
 
 bool Window::pumpEvents(Input& input) {
     Impl& m = *impl_;
-    int ww = 0, wh = 0;
-    Vec2 drawable;
-    float sx = 1, sy = 1;
-    ScreenArea area;
     // Measured again after a resize or a switch to or from fullscreen within this pump.
-    auto measure = [&] {
-        SDL_GetWindowSize(m.window, &ww, &wh);
-        drawable = drawableSize();
-        sx = ww > 0 ? drawable.x / float(ww) : 1;
-        sy = wh > 0 ? drawable.y / float(wh) : 1;
-        area = gameArea();
-    };
-    measure();
-    auto fromWindow = [&](int x, int y) {
-        return Vec2{float(x) * sx - area.origin.x, drawable.y - float(y) * sy - area.origin.y};
-    };
-    auto fromTouch = [&](float x, float y) {
-        return Vec2{x * drawable.x - area.origin.x, (1 - y) * drawable.y - area.origin.y};
-    };
+    ScreenMapping map = mapping();
+    auto measure = [&] { map = mapping(); };
+    auto fromWindow = [&](int x, int y) { return map.fromPoints({float(x), float(y)}); };
+    auto fromTouch = [&](float x, float y) { return map.fromFraction({x, y}); };
     auto flushMove = [&] {
         if (m.movePending) input.push(InputEvent(InputEvent::Kind::PointerMove, m.movePosition));
         m.movePending = false;
@@ -248,7 +237,8 @@ bool Window::pumpEvents(Input& input) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // A page hidden (a phone's other app, another tab) pauses the game as a lost focus does.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 flushMove();
                 input.push(InputEvent(InputEvent::Kind::FocusLost));
             }

@@ -30,6 +30,7 @@
 
 #include "platform/math/Vec.h"
 #include "platform/window/ScreenArea.h"
+#include "platform/window/ScreenMapping.h"
 #include "platform/window/WindowPlace.h"
 
 namespace rollway {
@@ -65,6 +66,8 @@ public:
     Vec2 drawableSize() const;
     // The game's area within it: the logical screen of the UI and of input positions.
     ScreenArea gameArea() const;
+    // From the window's points to the game's area: what pumpEvents gives the input.
+    ScreenMapping mapping() const;
     // Presents the drawn frame.
     void swap();
     bool vsync() const { return vsync_; }

@@ -1,6 +1,7 @@
 // The clips' loudness as ffmpeg's EBU R128 meter (the ebur128 filter) hears it: the music
 // at about -16 LUFS integrated, no effect louder than about -12 LUFS, and no true peak
-// above -1 dBTP. Each effect is measured with silence after it to fill a second, so a click
+// above -1 dBTP. Measured on the sound the game plays: each clip's file in the game's audio
+// folder (the music as Ogg Vorbis) decoded by the game's own reader. Each effect is measured with silence after it to fill a second, so a click
 // shorter than the meter's 400 ms block is measured inside one.
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "AudioTestSupport.h"
+#include "platform/audio/ClipReader.h"
 
 namespace rollway::test {
 namespace {
@@ -47,6 +49,12 @@ std::optional<Loudness> measure(const std::filesystem::path& file, std::string& 
 
 struct Bounds { const char* name; double lowest, highest; };
 
+// The file the game plays for a clip: the long clips as Ogg Vorbis, the others as WAV.
+std::filesystem::path gameFile(const std::string& name) {
+    const std::filesystem::path folder = ROLLWAY_AUDIO_DIR;
+    return std::filesystem::exists(folder / (name + ".ogg")) ? folder / (name + ".ogg") : folder / (name + ".wav");
+}
+
 TEST(ClipLoudness, MusicAtMinusSixteenEffectsNoLouderThanMinusTwelveAndPeaksBelowMinusOne) {
     ASSERT_EQ(std::system("ffmpeg -version > /dev/null 2>&1"), 0) << "ffmpeg is missing: scripts/setup installs it";
     const Bounds clips[] = {
@@ -56,12 +64,17 @@ TEST(ClipLoudness, MusicAtMinusSixteenEffectsNoLouderThanMinusTwelveAndPeaksBelo
         {"LevelLost", -30, -12},    {"laneWhoosh", -30, -12},  {"landingThud", -30, -12}, {"impact", -30, -12},
         {"powerDown", -30, -12},    {"rolling", -30, -18},
     };
+    TempDir decodedDir;
     std::ostringstream figures;
     figures << std::fixed << std::setprecision(1);
     for (const Bounds& c : clips) {
         SCOPED_TRACE(c.name);
-        std::string output;
-        auto heard = measure(std::filesystem::path(ROLLWAY_AUDIO_DIR) / (std::string(c.name) + ".wav"), output);
+        std::string output, error;
+        PcmSound decoded;
+        ASSERT_TRUE(readClip(gameFile(c.name), decoded, error)) << error;
+        const auto file = decodedDir.path() / (std::string(c.name) + ".wav");
+        ASSERT_TRUE(writeWav(file, decoded));
+        auto heard = measure(file, output);
         ASSERT_TRUE(heard) << output;
         figures << "  " << c.name << ": " << heard->integrated << " LUFS, true peak " << heard->truePeak << " dBTP\n";
         EXPECT_GE(heard->integrated, c.lowest);

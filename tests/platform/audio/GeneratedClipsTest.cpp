@@ -16,7 +16,7 @@
 namespace rollway::test {
 namespace {
 
-const std::filesystem::path builtFolder = ROLLWAY_AUDIO_DIR;
+const std::filesystem::path builtFolder = ROLLWAY_CLIPGEN_OUT;   // the generator's own files
 
 const char* const effectNames[] = {"UiClick",      "tapToStart",    "rewardClaimed", "respawner",  "LevelClear",
                                    "coinPickUp",   "magnetPickUp",  "coin2xPickUp",  "jumperPickUp", "batteryPickUp",
@@ -179,7 +179,7 @@ TEST(GeneratedClips, TheGameFindsThemByNameInTheBuildFolder) {
     EXPECT_FALSE(AudioClip::load("coinPickUp"));
     ::unsetenv("ROLLWAY_AUDIO_DIR");   // ...and without it the game reads the build's clips
     AudioClip::clearCache();
-    EXPECT_EQ(AudioClip::folder(), builtFolder);
+    EXPECT_EQ(AudioClip::folder(), std::filesystem::path(ROLLWAY_AUDIO_DIR));
     AudioClip coin = AudioClip::load("coinPickUp");
     ASSERT_TRUE(coin);
     EXPECT_EQ(coin.name(), "coinPickUp");

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/window/ScreenArea.h"
+#include "platform/window/ScreenMapping.h"
 #include "platform/window/WindowPlace.h"
 #include "support/TestWorld.h"
 
@@ -79,6 +80,43 @@ TEST(GameArea, IsTheLargestCentredPortraitPartOfTheWindow) {
     // Any shape fits the same way: a replay's screen in another window.
     EXPECT_EQ(fitArea({1000, 1000}, {720, 1280}), (ScreenArea{{218, 0}, {563, 1000}}));
     EXPECT_EQ(fitArea({1000, 1000}, {640, 480}), (ScreenArea{{0, 125}, {1000, 750}}));
+}
+
+// A tap lands on the game pixel drawn under it. The renderer places the game's screen (the
+// area's size, as the input is told) at fitArea(drawable, screen); a control drawn at a game
+// pixel shows at that drawable pixel, which is a window point by the window's own ratio.
+TEST(ScreenMapping, ATapLandsOnThePixelDrawnUnderIt) {
+    const struct {
+        const char* shape;
+        Vec2 points, drawable;
+        bool letterbox;
+    } cases[] = {
+        {"page 390x763 at 3 (a notched phone's canvas)", {390, 763}, {1170, 2289}, false},
+        {"page 390x763, buffer capped at 2", {390, 763}, {780, 1526}, false},
+        {"page 412x915 at 2.6", {412, 915}, {1071, 2379}, false},
+        {"window 540x960", {540, 960}, {540, 960}, true},
+        {"window 390x844 (taller: bars above and below)", {390, 844}, {390, 844}, true},
+        {"window 1280x720 at 2 (wider: bars beside)", {1280, 720}, {2560, 1440}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        ScreenMapping map = mapScreen(c.points, c.drawable, c.letterbox);
+        ScreenArea drawn = fitArea(c.drawable, map.area.size);
+        if (!c.letterbox) {
+            EXPECT_EQ(drawn, (ScreenArea{{0, 0}, c.drawable}));
+        }
+        for (Vec2 at : {Vec2{0.5f, 0.5f}, Vec2{0.1f, 0.9f}, Vec2{0.85f, 0.12f}}) {
+            Vec2 game{at.x * drawn.size.x, at.y * drawn.size.y};
+            Vec2 point{(drawn.origin.x + game.x) * c.points.x / c.drawable.x,
+                       (c.drawable.y - drawn.origin.y - game.y) * c.points.y / c.drawable.y};
+            Vec2 clicked = map.fromPoints(point);
+            EXPECT_NEAR(clicked.x, game.x, 0.01f);
+            EXPECT_NEAR(clicked.y, game.y, 0.01f);
+            Vec2 touched = map.fromFraction({point.x / c.points.x, point.y / c.points.y});
+            EXPECT_NEAR(touched.x, game.x, 0.01f);
+            EXPECT_NEAR(touched.y, game.y, 0.01f);
+        }
+    }
 }
 
 }  // namespace rollway
