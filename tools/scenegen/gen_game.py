@@ -6,6 +6,7 @@ commit the files it writes together with it (a test regenerates them and compare
 
 import random
 
+import garage
 import hud
 import pieces
 import platforms
@@ -61,7 +62,7 @@ def game_scene(lists):
                      pickupFx_template=tmpl("fx_pickup"), parkourScore_Text=ref("Probe/ParkourLabel"))
     return {"objects": [
         copy("prefsManager"), copy("gameManager"), copy("coinsManager"),
-        copy("AudioManager"), copy("bgMusicManager"), copy("adsManager"),
+        copy("AudioManager"), copy("bgMusicManager"), copy("adsManager"), copy("garage"),
         obj("HUD", beh("uiManager", **ui_fields)),
         obj("Abilities", beh("AbilityManager", tyre=ref("Tyre"), **hud.ability_fields())),
         obj("Rolling", beh("rollingSound", clipName="rolling", slowPitch=0.7, fastPitch=1.4, slowVolume=0.2,
@@ -85,6 +86,7 @@ def game_scene(lists):
 def main():
     """Writes into the folder given as the one argument, else into assets/."""
     pieces.build_all()
+    write("templates/garage.json", garage.garage_table())
     lists = platforms.build_all()
     write("scenes/game.json", game_scene(lists))
 
