@@ -136,8 +136,8 @@ void garagePanel::refreshUpgrade(powerUp kind, const char* name, Text* caption, 
     if (!table) return;
     const PrefsStore& store = engine().prefs();
     std::int32_t level = table->level(store, kind), next = table->nextPrice(store, kind);
-    write(caption, std::string(name) + "  " + secondsText(table->seconds(store, kind)) + "  (" + std::to_string(level) +
-                       "/" + std::to_string(table->topLevel()) + ")");
+    write(caption, std::string(name) + "\n" + secondsText(table->seconds(store, kind)) + ", level " +
+                       std::to_string(level) + " of " + std::to_string(table->topLevel()));
     write(price, next < 0 ? "MAX" : std::to_string(next));
     if (button) button->interactable = next >= 0;
 }

@@ -41,7 +41,7 @@ def garage_table():
 def tyre_picture(name, pos, diameter, turn=90.0, extra=()):
     """A tyre seen from the side, turning: tyrePicture colours and turns its parts."""
     d = diameter
-    lug = (d * 0.13, d * 0.07)
+    lug = (d * 0.075, d * 0.12)   # across the tread, along it (a lug's picture turns with its place)
     kids = [image("Tread", "circle", size=(d * 0.94, d * 0.94))]
     kids += [image(f"Lug{i}", "rounded", size=lug) for i in range(LUGS)]
     kids += [image("Rim", "circle", size=(d * 0.56, d * 0.56)),
@@ -49,7 +49,7 @@ def tyre_picture(name, pos, diameter, turn=90.0, extra=()):
              image("SpokeB", "", size=(d * 0.5, d * 0.06)),
              image("Cap", "circle", size=(d * 0.2, d * 0.2))]
     return obj(name, rect((0.5, 0.5), pos, (d, d)),
-               beh("tyrePicture", turnSpeed=turn, lugRadius=d * 0.45, lugStep=d * 0.03), *extra, children=kids)
+               beh("tyrePicture", turnSpeed=turn, lugRadius=d * 0.43, lugStep=d * 0.025), *extra, children=kids)
 
 
 def upgrade_row(name, icon, y, hook):
