@@ -37,5 +37,53 @@ TEST(GarageScenario, ALookBoughtAndEquippedInTheMenuIsWornByTheRunsTyreAfterARel
     EXPECT_EQ(after.getInt("Coins", -1), 0);
     EXPECT_EQ(after.getString("garage_tyre"), "street");
 }
+// The bot plays (a seed whose road has no second magnet within 21 s of its first): the
+// first magnet it takes is still on `stillOn` seconds later and over within the next second.
+GameRun playMagnet(const TempDir& data, const char* seconds, double stillOn, const char* coin2xSeconds) {
+    TempDir scripts;
+    scripts.write("magnet.rws", std::string("frames 2\n") + "expect AbilityManager.magnetSeconds == " + seconds +
+                                    "\nexpect AbilityManager.coin2xSeconds == " + coin2xSeconds +
+                                    "\npress uiManager.StartGame\n"
+                                    "until 3600 AbilityManager.magnetRunAbility == true\n"
+                                    "seconds " + std::to_string(stillOn) + "\n"
+                                    "expect AbilityManager.magnetRunAbility == true\n"
+                                    "until 60 AbilityManager.magnetRunAbility == false\n");
+    return runGame("--headless --scene 2 --seed 2 --autoplay --data-dir " + arg(data.path()) + " --script " +
+                   arg(scripts.path() / "magnet.rws"));
+}
+
+std::string tail(const std::string& output) { return output.substr(output.size() > 2000 ? output.size() - 2000 : 0); }
+
+TEST(GarageScenario, AMagnetUpgradeBoughtInTheMenuMakesTheNextRunsMagnetLastTwelveAndAHalfSeconds) {
+    TempDir data;
+    seed(data, 700);
+    GameRun menu = play(data, "--scene 1", "garage_magnet.rws");
+    ASSERT_EQ(menu.status, 0) << menu.output;
+    GameRun run = playMagnet(data, "12.5", 12.0, "10");
+    EXPECT_EQ(run.status, 0) << tail(run.output);
+}
+
+struct MagnetCase {
+    std::int32_t level;     // as stored: a level, or a value the garage never writes
+    const char* seconds;    // the magnet's time the run reads
+    double stillOn;
+};
+
+TEST(GarageScenario, EachStoredMagnetLevelLastsItsTimeInTheRunAndAnUnknownOneTheDefault) {
+    const MagnetCase cases[] = {{0, "10", 9.5}, {4, "20", 19.5}, {9, "10", 9.5}, {-1, "10", 9.5}};
+    for (const MagnetCase& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        TempDir data;
+        seed(data, 0);
+        {
+            PrefsStore store(data.path());
+            store.setInt("garage_magnet", c.level);
+            store.setInt("garage_coin2x", 2);   // double coins at a level of their own
+        }
+        GameRun run = playMagnet(data, c.seconds, c.stillOn, "15");
+        EXPECT_EQ(run.status, 0) << tail(run.output);
+    }
+}
+
 }  // namespace
 }  // namespace rollway::test
