@@ -17,6 +17,17 @@ shot() {
 for name in menu terms name catalogue catalogue_locked rewards; do
     shot --scene 1 --script "docs/shots/$name.rws" --screenshot "docs/$name.png"
 done
+# The garage: on a store seeded with a bank and, for the run, a bought look.
+seeded() {
+    data=$(mktemp -d)
+    python3 docs/shots/seed.py "$data" TOS_Agreed=1 tutorialDone=1 selected_env=city $1
+    shift
+    xvfb-run -a "$bin" --data-dir "$data" --window 540x960 "$@"
+    rm -rf "$data"
+}
+seeded "Coins=7200" --scene 1 --script docs/shots/garage.rws --screenshot docs/garage.png
+seeded "garage_tyre=street garage_tyre_owned_street=1" --scene 2 --env city --seed 1 --autoplay --frames 300 \
+    --screenshot docs/run-garage-tyre.png
 for env in city desert snow jungle train; do
     frames=$(python3 docs/shots/run_frames.py "$env" "$bin")
     shot --scene 2 --env "$env" --seed 1 --autoplay --frames "$frames" --screenshot "docs/run-$env.png"
