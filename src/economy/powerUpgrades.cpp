@@ -44,7 +44,7 @@ bool powerUpgrades::buyNext(powerUp kind) {
 }
 
 float powerUpgrades::secondsFor(const PrefsStore& store, powerUp kind, float fallback) {
-    const powerUpgrades* table = instance.get();
+    const powerUpgrades* table = instance.live();
     float s = table ? table->seconds(store, kind) : 0;
     return s > 0 ? s : fallback;
 }

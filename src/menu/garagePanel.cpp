@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/adsManager.h"
 #include "audio/AudioManager.h"
 #include "economy/garageWallet.h"
 #include "economy/powerUpgrades.h"
@@ -29,7 +30,7 @@ std::string secondsText(float s) {
 }  // namespace
 
 const tyreLook* garagePanel::pageLook() const {
-    const tyreLooks* table = tyreLooks::instance.get();
+    const tyreLooks* table = tyreLooks::instance.live();
     if (!table) return nullptr;
     auto rows = table->rows();
     return page >= 0 && std::size_t(page) < rows.size() ? rows[std::size_t(page)] : nullptr;
@@ -37,7 +38,7 @@ const tyreLook* garagePanel::pageLook() const {
 
 void garagePanel::open() {
     // The garage opens on the look the tyre wears.
-    if (const tyreLooks* table = tyreLooks::instance.get()) {
+    if (const tyreLooks* table = tyreLooks::instance.live()) {
         auto rows = table->rows();
         const tyreLook* worn = table->equipped(engine().prefs());
         for (std::size_t i = 0; i < rows.size(); ++i)
@@ -51,7 +52,7 @@ void garagePanel::open() {
 void garagePanel::close() { panel.setActive(false); }
 
 void garagePanel::nextLook() {
-    const tyreLooks* table = tyreLooks::instance.get();
+    const tyreLooks* table = tyreLooks::instance.live();
     std::int32_t count = table ? std::int32_t(table->rows().size()) : 0;
     if (count > 0) page = (page + 1) % count;
     write(notice.get(), "");
@@ -59,7 +60,7 @@ void garagePanel::nextLook() {
 }
 
 void garagePanel::previousLook() {
-    const tyreLooks* table = tyreLooks::instance.get();
+    const tyreLooks* table = tyreLooks::instance.live();
     std::int32_t count = table ? std::int32_t(table->rows().size()) : 0;
     if (count > 0) page = (page + count - 1) % count;
     write(notice.get(), "");
@@ -91,7 +92,7 @@ void garagePanel::upgradeMagnet() { upgrade(powerUp::magnet, "magnet"); }
 void garagePanel::upgradeCoin2x() { upgrade(powerUp::coin2x, "coin2x"); }
 
 void garagePanel::upgrade(powerUp kind, const char* name) {
-    powerUpgrades* table = powerUpgrades::instance.get();
+    powerUpgrades* table = powerUpgrades::instance.live();
     if (!table) return;
     std::int32_t price = table->nextPrice(engine().prefs(), kind);
     if (price < 0) return;
@@ -104,6 +105,7 @@ void garagePanel::upgrade(powerUp kind, const char* name) {
 
 void garagePanel::bought(const std::string& what, std::int32_t price) {
     Log::info("Garage: bought " + what + " for " + std::to_string(price));
+    if (adsManager* ads = adsManager::instance.get()) ads->logPurchase(what);
     write(notice.get(), "");
     playSound("purchase");
 }
@@ -117,7 +119,7 @@ void garagePanel::refuse(std::int32_t price) {
 void garagePanel::refresh() {
     const PrefsStore& store = engine().prefs();
     if (const tyreLook* look = pageLook()) {
-        const tyreLooks* table = tyreLooks::instance.get();
+        const tyreLooks* table = tyreLooks::instance.live();
         bool owned = tyreLooks::owns(store, look);
         bool worn = table && table->equipped(store) == look;
         if (tyrePicture* p = preview.get()) p->show(*look);
@@ -132,7 +134,7 @@ void garagePanel::refresh() {
 }
 
 void garagePanel::refreshUpgrade(powerUp kind, const char* name, Text* caption, Button* button, Text* price) {
-    const powerUpgrades* table = powerUpgrades::instance.get();
+    const powerUpgrades* table = powerUpgrades::instance.live();
     if (!table) return;
     const PrefsStore& store = engine().prefs();
     std::int32_t level = table->level(store, kind), next = table->nextPrice(store, kind);

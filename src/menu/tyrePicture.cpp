@@ -22,7 +22,7 @@ void tyrePicture::started() {
 }
 
 void tyrePicture::showEquipped() {
-    tyreLooks* table = tyreLooks::instance.get();
+    tyreLooks* table = tyreLooks::instance.live();
     if (const tyreLook* look = table ? table->equipped(engine().prefs()) : nullptr) show(*look);
 }
 

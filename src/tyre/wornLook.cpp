@@ -27,7 +27,7 @@ LugPlace place(std::string_view pattern, int i) {
 }  // namespace
 
 void wornLook::started() {
-    tyreLooks* table = tyreLooks::instance.get();
+    tyreLooks* table = tyreLooks::instance.live();
     if (const tyreLook* look = table ? table->equipped(engine().prefs()) : nullptr) wear(*look);
 }
 

@@ -14,6 +14,7 @@ from pathlib import Path
 
 import build
 import garage
+import missions
 import platforms
 import rewards
 import settings
@@ -133,15 +134,16 @@ def top_bar():
 
 def hero():
     # The tyre wears the garage's equipped look and turns as it bobs.
-    tyre = garage.tyre_picture("Tyre", (0, 150), 300, extra=[
+    tyre = garage.tyre_picture("Tyre", (0, 192), 230, extra=[
         beh("UiAnimator", playOnShow="bob", clips=[{"trigger": "bob", "tweens": [
             {"kind": "move", "offsetFrom": [0, 0, 0], "offsetTo": [0, 18, 0], "duration": 1.4,
              "ease": "inOutQuad", "loop": True}]}])])
     return [
         label("Title", "ROLLWAY", (0.5, 1), (0, -235), (660, 140), font=104, bold=True, colour="#ffd23f"),
         label("Tagline", "roll the endless road", (0.5, 1), (0, -318), (600, 50), font=32, colour="#ffffffcc"),
-        image("Shadow", "circle", (0.5, 0.5), (0, 2), (230, 34), colour="#0000004d"),
+        image("Shadow", "circle", (0.5, 0.5), (0, 74), (180, 28), colour="#0000004d"),
         tyre,
+        missions.mission_board(C, (0, 4), size=(620, 112), font=22),
     ]
 
 
@@ -431,7 +433,7 @@ def menu_scene():
     return {"objects": [
         build.copy("prefsManager"), build.copy("gameManager"), build.copy("coinsManager"),
         build.copy("AudioManager"), build.copy("bgMusicManager"), build.copy("adsManager"),
-        build.copy("garage"),
+        build.copy("garage"), build.copy("missions"),
         obj("MainMenu", beh("mainMenuManager", **menu_fields()), beh("uiClickSound")),
         garage.garage_manager(f"{C}/Tyre"),
         obj("Backend", beh("backendManager", yourRank_text=p("LeaderboardPanel/Card/YourRank"))),
