@@ -85,5 +85,35 @@ TEST(GarageScenario, EachStoredMagnetLevelLastsItsTimeInTheRunAndAnUnknownOneThe
     }
 }
 
+TEST(MissionScenario, AMissionCompletedInARunPaysIntoTheBankAndTheNextTakesItsPlaceOnThePausePanel) {
+    TempDir data;
+    GameRun run = runGame("--headless --scene 2 --env city --seed 1 --autoplay --data-dir " + arg(data.path()) +
+                          " --script " + arg(scenarioScript("mission_run.rws")));
+    ASSERT_EQ(run.status, 0) << tail(run.output);
+    EXPECT_NE(run.output.find("missionBoard.lines = 1 of 3: 0/5 ramps ridden\n2 of 3: "), std::string::npos)
+        << tail(run.output);
+}
+
+// Three missions done before: the run's score counts two a frame, and the HUD says x2.
+TEST(MissionScenario, AMultiplierRaisedBeforeTheRunDoublesItsScoreAndShowsOnTheHud) {
+    TempDir data;
+    {
+        PrefsStore store(data.path());
+        store.setInt("mission_done", 3);
+    }
+    TempDir scripts;
+    scripts.write("double.rws",
+                  "frames 1\npress uiManager.tutorialDone\npress uiManager.StartGame\n"
+                  "expect missionTracker.multiplier == 2\nexpect missionTracker.multiplierLabel == x2\n"
+                  "until 600 gameManager.score >= 200\nprint gameManager.score\n");
+    GameRun run = runGame("--headless --scene 2 --env city --seed 1 --data-dir " + arg(data.path()) + " --script " +
+                          arg(scripts.path() / "double.rws"));
+    ASSERT_EQ(run.status, 0) << tail(run.output);
+    // Two points a driven frame: the score is even.
+    auto at = run.output.find("gameManager.score = ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(std::stoi(run.output.substr(at + 20)) % 2, 0) << run.output.substr(at, 40);
+}
+
 }  // namespace
 }  // namespace rollway::test
