@@ -33,11 +33,10 @@ void tyrePicture::show(const tyreLook& look) {
     tint(self->findChild("SpokeA"), shaded(look.rim, 0.6f));
     tint(self->findChild("SpokeB"), shaded(look.rim, 0.6f));
     tint(self->findChild("Cap"), look.trim);
-    for (int i = 0;; ++i) {
-        Object* lug = self->findChild("Lug" + std::to_string(i));
-        if (!lug) break;
-        tint(lug, look.lugs);
-        lug->setActive(look.pattern != "slick");
+    findParts();
+    for (ObjectRef lug : lugs_) {
+        tint(lug.get(), look.lugs);
+        lug.setActive(look.pattern != "slick");
     }
     pattern_ = look.pattern;
     shown = look.lookId;
@@ -49,18 +48,29 @@ void tyrePicture::frame() {
     placeLugs();
 }
 
-void tyrePicture::placeLugs() {
+void tyrePicture::findParts() {
+    if (!lugs_.empty()) return;
     Object* self = object();
-    for (const char* spoke : {"SpokeA", "SpokeB"})
-        if (Image* image = self->findChild(spoke) ? self->findChild(spoke)->find<Image>() : nullptr)
-            image->rotation = angle_ + (spoke[5] == 'B' ? 90.0f : 0.0f);
-    int count = 0;
-    while (self->findChild("Lug" + std::to_string(count))) ++count;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0;; ++i) {
         Object* lug = self->findChild("Lug" + std::to_string(i));
+        if (!lug) break;
+        lugs_.push_back(lug->ref());
+    }
+    for (int k = 0; k < 2; ++k)
+        if (Object* spoke = self->findChild(k ? "SpokeB" : "SpokeA")) spokes_[k] = spoke->ref();
+}
+
+void tyrePicture::placeLugs() {
+    findParts();
+    for (int k = 0; k < 2; ++k)
+        if (Image* image = spokes_[k] ? spokes_[k]->find<Image>() : nullptr) image->rotation = angle_ + 90.0f * float(k);
+    const float count = float(lugs_.size());
+    for (std::size_t i = 0; i < lugs_.size(); ++i) {
+        Object* lug = lugs_[i].get();
+        if (!lug) continue;
         bool out = pattern_ == "blocks" ? (i / 2) % 2 == 1 : pattern_ == "zigzag" && i % 2 == 1;
         float r = lugRadius + (out ? lugStep : 0);
-        float a = angle_ + 360.0f * float(i) / float(count);
+        float a = angle_ + 360.0f * float(i) / count;
         float rad = a * 3.14159265f / 180.0f;
         if (UiRect* rect = lug->find<UiRect>()) rect->position = {r * std::cos(rad), r * std::sin(rad)};
         if (Image* image = lug->find<Image>()) image->rotation = a;

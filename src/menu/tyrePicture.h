@@ -5,6 +5,7 @@
 // equipped look; the garage's preview is shown the look on its page.
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/ClassInfo.h"
 
@@ -28,7 +29,10 @@ public:
     static void describe(Describe<tyrePicture>& d);
 
 private:
+    void findParts();
     void placeLugs();
+    std::vector<ObjectRef> lugs_;          // found once: a turning frame looks nothing up
+    ObjectRef spokes_[2];
     float angle_ = 0;
     std::string pattern_;
 };

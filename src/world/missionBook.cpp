@@ -14,6 +14,7 @@ std::string key(const char* prefix, int i) { return prefix + std::to_string(i); 
 missionBook::missionBook(PrefsStore& store, const missionTable& table) : store_(store), table_(table) {
     auto rows = table.rows();
     std::int32_t count = std::int32_t(rows.size());
+    for (int i = 0; i < active; ++i) progressKeys_[std::size_t(i)] = key(missionKeys::progressPrefix, i);
     done_ = std::max(0, store.getInt(missionKeys::done, 0));
     next_ = store.getInt(missionKeys::next, 0);
     if (next_ < 0 || next_ >= std::max(count, 1)) next_ = 0;
@@ -63,7 +64,7 @@ bool missionBook::advance(int i, std::int32_t progress) {
     progress = s.row->perRun() ? std::max(s.progress, progress) : progress;
     if (progress != s.progress) {
         s.progress = std::max(0, progress);
-        store_.setInt(key(missionKeys::progressPrefix, i), s.progress);
+        store_.setInt(progressKeys_[std::size_t(i)], s.progress);
     }
     return s.progress >= s.row->target;
 }

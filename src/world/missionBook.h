@@ -55,6 +55,7 @@ private:
     PrefsStore& store_;
     const missionTable& table_;
     std::array<missionSlot, active> slots_;
+    std::array<std::string, active> progressKeys_;   // made once: a rolling frame's write allocates nothing
     std::int32_t next_ = 0;
     std::int32_t done_ = 0;
 };

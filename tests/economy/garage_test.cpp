@@ -176,6 +176,16 @@ TEST_F(Garage, EachMagnetLevelIsBoughtAtItsPriceForItsTimeUpToTheTop) {
     EXPECT_FLOAT_EQ(powerUpgrades::secondsFor(store(), powerUp::magnet, 10), 20);
 }
 
+TEST_F(Garage, DoubleCoinsAreUpgradedOnTheirOwnTrack) {
+    bank(2000);
+    panel->upgradeCoin2x();
+    panel->upgradeCoin2x();
+    EXPECT_EQ(prefsManager::coins, 0);
+    EXPECT_FLOAT_EQ(upgrades->seconds(store(), powerUp::coin2x), 15);
+    EXPECT_FLOAT_EQ(upgrades->seconds(store(), powerUp::magnet), 10);
+    EXPECT_EQ(PrefsStore(data.path()).getInt("garage_coin2x"), 2);
+}
+
 // What the garage reads when its keys hold what it never writes.
 TEST_F(Garage, StoredValuesItNeverWritesReadAsAbsent) {
     struct Case {
