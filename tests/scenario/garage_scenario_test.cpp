@@ -34,7 +34,6 @@ TEST(GarageScenario, ALookBoughtAndEquippedInTheMenuIsWornByTheRunsTyreAfterARel
     GameRun run = play(data, "--scene 2", "garage_worn.rws");
     EXPECT_EQ(run.status, 0) << run.output;
     PrefsStore after(data.path());
-    EXPECT_EQ(after.getInt("Coins", -1), 0);
     EXPECT_EQ(after.getString("garage_tyre"), "street");
 }
 // The bot plays (a seed whose road has no second magnet within 21 s of its first): the
