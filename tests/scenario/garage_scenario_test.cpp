@@ -93,6 +93,13 @@ TEST(MissionScenario, AMissionCompletedInARunPaysIntoTheBankAndTheNextTakesItsPl
         << tail(run.output);
 }
 
+TEST(MissionScenario, ARetryStartsTheRunsCoinCountAgainAndTheMissionKeepsTheBestRun) {
+    TempDir data;
+    GameRun run = runGame("--headless --scene 2 --env city --seed 1 --data-dir " + arg(data.path()) + " --script " +
+                          arg(scenarioScript("mission_retry.rws")));
+    EXPECT_EQ(run.status, 0) << tail(run.output);
+}
+
 // Three missions done before: the run's score counts two a frame, and the HUD says x2.
 TEST(MissionScenario, AMultiplierRaisedBeforeTheRunDoublesItsScoreAndShowsOnTheHud) {
     TempDir data;
