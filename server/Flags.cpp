@@ -26,7 +26,7 @@ const char* const serverUsage =
     "  --login-limit N        logins per minute per address (default 30; 0 off)\n"
     "  --login-limit-total N  logins per second from all addresses together (default 200; 0 off)\n"
     "  --ticket-lifetime S    how long a login's ticket lasts (default 86400 = a day)\n"
-    "  --points-per-second N  the most points a run may post per second of its time (default 400)\n"
+    "  --points-per-second N  the most points a run may post per second of its time (default 4000)\n"
     "  --web DIR              serve the web build's page from DIR at /play/ (scripts/web makes it)\n";
 
 namespace {

@@ -23,7 +23,7 @@ struct ServerFlags {
     int loginLimit = 30;                    // logins per minute per address; 0 off
     int loginLimitTotal = 200;              // logins per second from all addresses; 0 off
     int ticketLifetime = 86400;             // seconds
-    int pointsPerSecond = 400;              // the most a run may score a second (docs/server.md)
+    int pointsPerSecond = 4000;             // the most a run may score a second (docs/server.md)
     std::string web;                        // the web build's folder, served at /play/; empty: none
 };
 

@@ -17,6 +17,24 @@ shot() {
 for name in menu terms name catalogue catalogue_locked rewards; do
     shot --scene 1 --script "docs/shots/$name.rws" --screenshot "docs/$name.png"
 done
+# The garage: on a store seeded with a bank and, for the run, a bought look.
+seeded() {
+    data=$(mktemp -d)
+    python3 docs/shots/seed.py "$data" TOS_Agreed=1 selected_env=city $1
+    shift
+    xvfb-run -a "$bin" --data-dir "$data" --window 540x960 "$@"
+    rm -rf "$data"
+}
+seeded "Coins=7200" --scene 1 --script docs/shots/garage.rws --screenshot docs/garage.png
+seeded "garage_tyre=street garage_tyre_owned_street=1" --scene 2 --env city --seed 1 --autoplay --frames 300 \
+    --screenshot docs/run-garage-tyre.png
+# The missions, on a store seeded with three under way and four completed (x2; nine for x4).
+M="Coins=1240 mission_slot0=0 mission_progress0=34 mission_slot1=1 mission_progress1=1430 mission_slot2=2 mission_progress2=1 mission_next=3"
+seeded "$M mission_done=4" --scene 1 --script docs/shots/menu_missions.rws --screenshot docs/menu_missions.png
+seeded "$M mission_done=4" --scene 2 --env city --seed 1 --script docs/shots/pause_missions.rws --screenshot docs/pause_missions.png
+seeded "$M mission_done=4" --scene 2 --env desert --seed 1 --script docs/shots/game_over.rws --screenshot docs/game_over_missions.png
+seeded "$M mission_done=9" --scene 2 --env snow --seed 1 --autoplay --script docs/shots/hud_multiplier.rws \
+    --screenshot docs/hud_multiplier.png
 for env in city desert snow jungle train; do
     frames=$(python3 docs/shots/run_frames.py "$env" "$bin")
     shot --scene 2 --env "$env" --seed 1 --autoplay --frames "$frames" --screenshot "docs/run-$env.png"

@@ -117,6 +117,12 @@ void adsManager::logSelectedMode(const std::string&, const std::string& level, c
 
 void adsManager::loghighscore(std::int32_t highscore) { service().logEvent("HighScore_" + std::to_string(highscore)); }
 
+void adsManager::logPurchase(const std::string& item) { service().logEvent(eventName("purchase_", item)); }
+
+void adsManager::logMissionCompleted(const std::string& mission) {
+    service().logEvent(eventName("mission_completed_", mission));
+}
+
 void adsManager::logLevelFailed(const std::string& world, const std::string& level, const std::string&) {
     service().logEvent(eventName("level_Failed_", level));
     Log::info("Mode Failed: " + world);

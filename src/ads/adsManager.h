@@ -45,6 +45,8 @@ public:
     void logSelectedMode(const std::string& world, const std::string& level, const std::string& levelNo);
     void loghighscore(std::int32_t highscore);
     void logLevelFailed(const std::string& world, const std::string& level, const std::string& levelNo);
+    void logPurchase(const std::string& item);            // "purchase_tyre_street", "purchase_magnet_2"
+    void logMissionCompleted(const std::string& mission); // "mission_completed_runCoins_500"
 
     // --- the service's callbacks: any thread ---
     void OnInitializationFinished(const std::vector<std::string>& errors) override;

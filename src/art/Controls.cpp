@@ -137,6 +137,16 @@ void shield(Painter& c) {
     }, white);
 }
 
+// The garage's spanner: a handle on the diagonal, an open jaw at the top right.
+void wrench(Painter& c) {
+    c.fill([](P p) {
+        float handle = segment(p, {0.24f, 0.24f}, {0.62f, 0.62f}, 0.075f);
+        float head = circle(p, {0.68f, 0.68f}, 0.18f);
+        float jaw = unite(box(p, {0.79f, 0.79f}, {0.09f, 0.09f}), circle(p, {0.7f, 0.7f}, 0.07f));
+        return cut(cut(unite(handle, head), jaw), circle(p, {0.26f, 0.26f}, 0.035f));
+    }, white);
+}
+
 [[maybe_unused]] const bool controls = SpriteLibrary::addProcedural({
     {"pause", pause},
     {"play", play},
@@ -157,6 +167,7 @@ void shield(Painter& c) {
     {"star", [](Painter& c) { c.fill([](P p) { return polygon(p, star({0.5f, 0.47f}, 0.46f, 0.2f)) - 0.02f; }, white); }},
     {"document", document},
     {"shield", shield},
+    {"wrench", wrench},
 });
 
 }  // namespace

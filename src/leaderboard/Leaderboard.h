@@ -24,9 +24,10 @@ inline constexpr int maxRows = 100;
 inline constexpr std::size_t maxCustomIdBytes = 128;
 
 // The most points a second a run can score, and the time a run is allowed beyond its own
-// (the start line, the request's way there): one point per driven frame, and the fastest
-// displays sold show 360 frames a second; 400 leaves a tenth to spare (docs/server.md).
-inline constexpr std::int64_t maxPointsPerSecond = 400;
+// (the start line, the request's way there): one point per driven frame times the missions'
+// score multiplier (at most 10), and the fastest displays sold show 360 frames a second;
+// 4000 leaves a tenth to spare (docs/server.md).
+inline constexpr std::int64_t maxPointsPerSecond = 4000;
 inline constexpr std::int64_t runGraceMs = 2000;
 // The longest road name a run may carry, in bytes.
 inline constexpr std::size_t maxEnvironmentBytes = 32;

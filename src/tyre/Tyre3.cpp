@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tyre/raycastDetection.h"
+#include "world/missionTracker.h"
 
 namespace rollway {
 
@@ -57,6 +58,7 @@ void Tyre3::frame() {
     }
     float dt = engine().time().deltaTime;
     ui->runSeconds += dt;
+    missionTracker::count(missionEvent::rolled, speed() * dt);
     raycastDetection* probe = rayCast.get();
     if (probe && probe->isGrounded()) {
         if (airTime >= thudAfterAir) landed();
@@ -88,7 +90,7 @@ void Tyre3::movement() {
         Force += (ceilingNow() - Force) * std::clamp(dt * driveApproachRate, 0.0f, 1.0f);
         addForce(Vec3::forward() * (Force * dt));
         if (gameManager* game = gameManager::Instance.get()) {
-            game->score = addSaturated(game->score, 1);
+            game->score = missionTracker::scored(game->score);   // one point, times the missions' multiplier
             if (ui)
                 if (Text* label = ui->Score_Text.get()) label->text = "Score: " + std::to_string(game->score);
             // Once a run beats a best there was to beat; its animation flourishes and fades.

@@ -5,6 +5,7 @@
 #include "audio/AudioManager.h"
 #include "audio/bgMusicManager.h"
 #include "economy/coinsManager.h"
+#include "economy/powerUpgrades.h"
 #include "economy/prefsManager.h"
 #include "flow/gameManager.h"
 #include "flow/uiManager.h"
@@ -32,21 +33,23 @@ void AbilityManager::created() {
 void AbilityManager::started() {
     magnetUI_Object.setActive(false);
     coin2xUI_Object.setActive(false);
+    magnetTime = magnetSeconds = powerUpgrades::secondsFor(engine().prefs(), powerUp::magnet, powerUpSeconds);
+    coin2xTime = coin2xSeconds = powerUpgrades::secondsFor(engine().prefs(), powerUp::coin2x, powerUpSeconds);
     fuel_initialAmount = FuelAmount;
     showFuel();
 }
 
-void AbilityManager::runPowerUp(bool& running, float& time, ObjectRef indicator, Ref<Image>& gauge) {
+void AbilityManager::runPowerUp(bool& running, float& time, float full, ObjectRef indicator, Ref<Image>& gauge) {
     if (!running) return;
     if (time > 0) {
         indicator.setActive(true);
         time -= engine().time().deltaTime;
     } else {
         indicator.setActive(false);
-        time = powerUpSeconds;
+        time = full;
         running = false;
     }
-    if (Image* g = gauge.get()) g->setFillAmount(time / powerUpSeconds);
+    if (Image* g = gauge.get()) g->setFillAmount(time / full);
 }
 
 void AbilityManager::showFuel() {
@@ -56,8 +59,8 @@ void AbilityManager::showFuel() {
 void AbilityManager::frame() {
     Tyre3* t = tyre.get();
     if (!t || !t->canMove) return;
-    runPowerUp(magnetRunAbility, magnetTime, magnetUI_Object, magnet_fillImage);
-    runPowerUp(coin2xRunAbility, coin2xTime, coin2xUI_Object, coin2x_fillImage);
+    runPowerUp(magnetRunAbility, magnetTime, magnetSeconds, magnetUI_Object, magnet_fillImage);
+    runPowerUp(coin2xRunAbility, coin2xTime, coin2xSeconds, coin2xUI_Object, coin2x_fillImage);
     if (!FuelRunning) return;
     if (FuelAmount > 0 && t->getTyreSpeed() >= 1) {
         FuelAmount -= engine().time().deltaTime;
@@ -86,16 +89,20 @@ void AbilityManager::frame() {
     showFuel();
 }
 
-void AbilityManager::resetPowerUp(bool& running, float& time, ObjectRef indicator, Ref<Image>& gauge) {
+void AbilityManager::resetPowerUp(bool& running, float& time, float full, ObjectRef indicator, Ref<Image>& gauge) {
     indicator.setActive(false);
     running = false;
-    time = powerUpSeconds;
+    time = full;
     if (Image* g = gauge.get()) g->setFillAmount(1);
 }
 
-void AbilityManager::resetMagnetTimer() { resetPowerUp(magnetRunAbility, magnetTime, magnetUI_Object, magnet_fillImage); }
+void AbilityManager::resetMagnetTimer() {
+    resetPowerUp(magnetRunAbility, magnetTime, magnetSeconds, magnetUI_Object, magnet_fillImage);
+}
 
-void AbilityManager::resetCoin2xTimer() { resetPowerUp(coin2xRunAbility, coin2xTime, coin2xUI_Object, coin2x_fillImage); }
+void AbilityManager::resetCoin2xTimer() {
+    resetPowerUp(coin2xRunAbility, coin2xTime, coin2xSeconds, coin2xUI_Object, coin2x_fillImage);
+}
 
 void AbilityManager::addMoreFuel() {
     FuelAmount = std::min(FuelAmount + refillShare * fuel_initialAmount, fuel_initialAmount);
@@ -165,6 +172,8 @@ void AbilityManager::describe(Describe<AbilityManager>& d) {
         .field("magnetUI_Object", &AbilityManager::magnetUI_Object)
         .field("magnet_fillImage", &AbilityManager::magnet_fillImage)
         .field("coin2xTime", &AbilityManager::coin2xTime)
+        .field("magnetSeconds", &AbilityManager::magnetSeconds)
+        .field("coin2xSeconds", &AbilityManager::coin2xSeconds)
         .field("coin2xRunAbility", &AbilityManager::coin2xRunAbility)
         .field("coin2xUI_Object", &AbilityManager::coin2xUI_Object)
         .field("coin2x_fillImage", &AbilityManager::coin2x_fillImage)
@@ -196,7 +205,8 @@ void attractCoinTowardsTyre::frame() {
 
 Routine attractCoinTowardsTyre::resetCollider() {
     if (BoxCollider* box = _collider.get()) box->setSize({15, 15, 15});
-    co_await WaitSeconds{AbilityManager::powerUpSeconds};
+    AbilityManager* abilities = AbilityManager::instance.get();
+    co_await WaitSeconds{abilities ? abilities->magnetSeconds : AbilityManager::powerUpSeconds};
     if (BoxCollider* box = _collider.get()) box->setSize(originalSize_collider);
     isStarted = false;
 }

@@ -24,6 +24,9 @@ public:
     bool coin2xRunAbility = false;
     ObjectRef coin2xUI_Object;
     Ref<Image> coin2x_fillImage;
+    // How long the magnet and double coins last: the garage's upgrades, read as the run starts.
+    float magnetSeconds = powerUpSeconds;
+    float coin2xSeconds = powerUpSeconds;
     float FuelAmount = 20;          // seconds of rolling left
     float fuel_initialAmount = 0;
     bool FuelRunning = true;
@@ -47,8 +50,8 @@ public:
     static void describe(Describe<AbilityManager>& d);
 
 private:
-    void runPowerUp(bool& running, float& time, ObjectRef indicator, Ref<Image>& gauge);
-    void resetPowerUp(bool& running, float& time, ObjectRef indicator, Ref<Image>& gauge);
+    void runPowerUp(bool& running, float& time, float full, ObjectRef indicator, Ref<Image>& gauge);
+    void resetPowerUp(bool& running, float& time, float full, ObjectRef indicator, Ref<Image>& gauge);
     void showFuel();
 };
 

@@ -15,6 +15,7 @@
 #include "tyre/raycastDetection.h"
 #include "world/AbilityManager.h"
 #include "world/crashMoment.h"
+#include "world/missionTracker.h"
 #include "world/platform.h"
 
 namespace rollway {
@@ -76,15 +77,18 @@ void collisionsManager::triggerBegin(const Collision& c) {
         engine().destroy(parentOf(*other));
         playSound("coinPickUp");
         if (UiAnimator* a = anim_coinCanvas.get()) a->setTrigger("pick");
+        bool doubled = abilities && abilities->coin2xRunAbility;
         if (wallet) {
             wallet->addCoins();
-            if (abilities && abilities->coin2xRunAbility) wallet->addCoins();
+            if (doubled) wallet->addCoins();
         }
+        missionTracker::count(missionEvent::coin, doubled ? 2 : 1);
     } else if (tag == "magnet") {
         pickupEffect();
         if (abilities && abilities->magnetRunAbility) abilities->resetMagnetTimer();
         engine().destroy(parentOf(*other));
         if (abilities) abilities->magnetRunAbility = true;
+        missionTracker::count(missionEvent::magnet);
         stopSound("coinPickUp");   // a coin still ringing is cut off
         playSound("magnetPickUp");
     } else if (tag == "coin2x") {
@@ -104,6 +108,7 @@ void collisionsManager::triggerBegin(const Collision& c) {
         pickupEffect();
         engine().destroy(parentOf(*other));
         if (abilities) abilities->addMoreFuel();
+        missionTracker::count(missionEvent::battery);
         stopSound("coinPickUp");
         playSound("batteryPickUp");
     } else if (tag == "recyclePlatform_Collider") {
@@ -119,8 +124,9 @@ void collisionsManager::triggerStay(const Collision& c) {
 }
 
 void collisionsManager::triggerEnd(const Collision& c) {
-    if (c.other.tag() == "triggerRampSpeed")
-        if (Tyre3* t = tyre.get()) t->resetTyre_Mass();
+    if (c.other.tag() != "triggerRampSpeed") return;
+    if (Tyre3* t = tyre.get()) t->resetTyre_Mass();
+    missionTracker::count(missionEvent::ramp);   // off the ramp's end: one ridden
 }
 
 void collisionsManager::contactBegin(const Collision& c) {

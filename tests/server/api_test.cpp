@@ -179,7 +179,8 @@ TEST_F(RunningServer, TheHealthCheckAndThePageNeedNoTicket) {
 namespace rollway::test {
 namespace {
 
-// The server as deployed: the ceiling of 400 points a second of a run's time.
+// A server with a ceiling of 400 points a second of a run's time (the default allows the
+// missions' top multiplier).
 struct RunsServer : ::testing::Test {
     TempDir dir;
     ServerProcess server{{"--db", dir.file("board.db"), "--rate-limit", "0", "--points-per-second", "400"}};

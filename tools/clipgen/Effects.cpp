@@ -130,6 +130,18 @@ Buffer rewardClaimed() {
     return b;
 }
 
+// A garage purchase: the till's two coins dropped on the counter and a bright chord over them.
+Buffer purchase() {
+    const double length = 0.8;
+    Buffer b = shot(length);
+    Buffer drop = coinPing(86, 91, 0.3, 0.05);
+    for (double at : {0.0, 0.09})
+        for (std::size_t i = 0; i < drop.frames(); ++i) b.add(samplesOf(at) + std::int64_t(i), 0.7 * drop.left[i]);
+    for (double note : {79.0, 83.0, 86.0}) bell(b, 0.2, note, 0.3, 0.25);
+    for (std::size_t i = 0; i < b.frames(); ++i) b.left[i] *= float(tailFade(timeOf(i), length, 0.12));
+    return b;
+}
+
 // Falling off the track: a slide whistle sinking two octaves and more, with a rushing wind.
 Buffer respawner() {
     const double length = 1.05;
@@ -423,6 +435,7 @@ std::vector<Clip> makeEffects() {
         {"magnetPickUp", magnetPickUp}, {"coin2xPickUp", coin2xPickUp}, {"jumperPickUp", jumperPickUp},
         {"batteryPickUp", batteryPickUp}, {"LevelLost", levelLost},   {"laneWhoosh", laneWhoosh},
         {"landingThud", landingThud},   {"impact", impact},             {"powerDown", powerDown},
+        {"purchase", purchase},
     };
     // Every effect at one loudness, below the music's, unless its peaks say quieter.
     std::vector<Clip> out;

@@ -6,7 +6,9 @@ commit the files it writes together with it (a test regenerates them and compare
 
 import random
 
+import garage
 import hud
+import missions
 import pieces
 import platforms
 from build import beh, copy, obj, ref, tmpl, write
@@ -61,9 +63,10 @@ def game_scene(lists):
                      pickupFx_template=tmpl("fx_pickup"), parkourScore_Text=ref("Probe/ParkourLabel"))
     return {"objects": [
         copy("prefsManager"), copy("gameManager"), copy("coinsManager"),
-        copy("AudioManager"), copy("bgMusicManager"), copy("adsManager"),
+        copy("AudioManager"), copy("bgMusicManager"), copy("adsManager"), copy("garage"), copy("missions"),
         obj("HUD", beh("uiManager", **ui_fields)),
         obj("Abilities", beh("AbilityManager", tyre=ref("Tyre"), **hud.ability_fields())),
+        obj("MissionTracker", beh("missionTracker", multiplierLabel=ref(f"{hud.C}/InGamePanel/Multiplier/Label"))),
         obj("Rolling", beh("rollingSound", clipName="rolling", slowPitch=0.7, fastPitch=1.4, slowVolume=0.2,
                            fastVolume=1.0, topSpeed=55.0)),
         environments,
@@ -85,6 +88,8 @@ def game_scene(lists):
 def main():
     """Writes into the folder given as the one argument, else into assets/."""
     pieces.build_all()
+    write("templates/garage.json", garage.garage_table())
+    write("templates/missions.json", missions.mission_table())
     lists = platforms.build_all()
     write("scenes/game.json", game_scene(lists))
 

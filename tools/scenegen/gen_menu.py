@@ -13,6 +13,8 @@ import sys
 from pathlib import Path
 
 import build
+import garage
+import missions
 import platforms
 import rewards
 import settings
@@ -21,6 +23,7 @@ from build import beh, button, call, fill, image, label, obj, panel, rect, ref, 
 
 C = "MenuCanvas"
 GREEN, RED, BLUE, GREY, GOLD, PURPLE = "#2ec27e", "#e5383b", "#3a86ff", "#5c6370", "#ffc933", "#7b2ff7"
+GOLD_DARK = "#e08a00"
 DIM, CARD = "#0b1020cc", "#1d2333f2"
 
 # The catalogue, in the order the game counts on. The two score unlocks, from play: a run
@@ -40,6 +43,9 @@ SHORTCUTS = {
     "EnvPanel/Card/Previous": ["left"],
     "EnvPanel/Card/Next": ["right"],
     "SettingsPanel/Card/Close": ["back"],
+    "GaragePanel/Card/Close": ["back"],
+    "GaragePanel/Card/Previous": ["left"],
+    "GaragePanel/Card/Next": ["right"],
     "DailyRewardsPanel/Card/Close": ["back"],
     **{f"DailyRewardsPanel/Card/Day{d}": ["confirm"] for d in range(1, 8)},
     "DailyRewardsPanel/ClaimedPopup/Card/Collect": ["confirm", "back"],
@@ -119,23 +125,28 @@ def top_bar():
                 beh("UiAnimator", clips=[{"trigger": "pick", "tweens": [{"kind": "pulse", "amount": 1.15,
                                                                           "duration": 0.25}]}]),
                 children=[image("Icon", "coin", (0, 0.5), (52, 0), (68, 68)),
-                          label("Amount", "0", (1, 0.5), (-86, 0), (150, 64), font=44, bold=True, align="right")])
+                          # It follows the wallet: a garage purchase shows at once.
+                          obj("Amount", rect((1, 0.5), (-86, 0), (150, 64)),
+                              beh("Text", text="0", fontSize=44, colour="#ffffff", bold=True, alignment="right"),
+                              beh("walletLabel", format="{coins}"))])
     return [best, coins]
 
 
 def hero():
-    tyre = obj("Tyre", rect((0.5, 0.5), (0, 150), (300, 300)), beh("Image", sprite="tyre"),
-               beh("UiAnimator", playOnShow="bob", clips=[{"trigger": "bob", "tweens": [
-                   {"kind": "move", "offsetFrom": [0, 0, 0], "offsetTo": [0, 18, 0], "duration": 1.4,
-                    "ease": "inOutQuad", "loop": True}]}]))
+    # The tyre wears the garage's equipped look and turns as it bobs.
+    tyre = garage.tyre_picture("Tyre", (0, 192), 230, extra=[
+        beh("UiAnimator", playOnShow="bob", clips=[{"trigger": "bob", "tweens": [
+            {"kind": "move", "offsetFrom": [0, 0, 0], "offsetTo": [0, 18, 0], "duration": 1.4,
+             "ease": "inOutQuad", "loop": True}]}])])
     # The tyre and its shadow give their place to the offline notice while it shows.
     return [
         label("Title", "ROLLWAY", (0.5, 1), (0, -235), (660, 140), font=104, bold=True, colour="#ffd23f"),
         label("Tagline", "roll the endless road", (0.5, 1), (0, -318), (600, 50), font=32, colour="#ffffffcc"),
         obj("Hero", fill(), children=[
-            image("Shadow", "circle", (0.5, 0.5), (0, 2), (230, 34), colour="#0000004d"),
+            image("Shadow", "circle", (0.5, 0.5), (0, 74), (180, 28), colour="#0000004d"),
             tyre,
         ]),
+        missions.mission_board(C, (0, 4), size=(620, 112), font=22),
     ]
 
 
@@ -147,11 +158,12 @@ def play_button():
 
 
 def menu_buttons():
-    y, d = -360, 136
-    xs = [-255, -85, 85, 255]
+    # Five round buttons across a 360-wide phone: the row spans 696 of its 720 units.
+    y, d = -360, 120
+    xs = [-288, -144, 0, 144, 288]
 
     def caption(name, text, x):
-        return label(name, text, (0.5, 0.5), (x, y - 96), (170, 40), font=26, bold=True, colour="#ffffffdd")
+        return label(name, text, (0.5, 0.5), (x, y - 90), (142, 40), font=23, bold=True, colour="#ffffffdd")
 
     glow = rewards.ready_glow("Glow", size=(d + 64, d + 64))
     rewards_group = obj("Rewards", rect((0.5, 0.5), (xs[0], y), (d, d)), children=[
@@ -159,19 +171,22 @@ def menu_buttons():
         round_button("Button", "gift", [call("uiClickSound.uiButton_Sound"), call("mainMenuManager.dailyRewardsPanel")],
                      (0.5, 0.5), (0, 0), d, PURPLE),
         rewards.ready_badge("Badge", pos=(-14, -14)),
-        label("Countdown", "", (0.5, 0.5), (0, -134), (200, 34), font=24, colour=GOLD),
+        label("Countdown", "", (0.5, 0.5), (0, -128), (200, 34), font=24, colour=GOLD),
     ])
     return [
         rewards_group, caption("RewardsCaption", "REWARDS", xs[0]),
+        round_button("Garage", "wrench", [call("uiClickSound.uiButton_Sound"), call("garagePanel.open")],
+                     (0.5, 0.5), (xs[1], y), d, GOLD_DARK),
+        caption("GarageCaption", "GARAGE", xs[1]),
         round_button("Leaderboard", "leaderboard",
                      [call("uiClickSound.uiButton_Sound"), call("mainMenuManager.diaplayLeaderboard")],
-                     (0.5, 0.5), (xs[1], y), d, BLUE),
-        caption("LeaderboardCaption", "TOP 10", xs[1]),
+                     (0.5, 0.5), (xs[2], y), d, BLUE),
+        caption("LeaderboardCaption", "TOP 10", xs[2]),
         round_button("Settings", "settings", [call("uiClickSound.uiButton_Sound"), call("mainMenuManager.settingsPanel")],
-                     (0.5, 0.5), (xs[2], y), d, GREY),
-        caption("SettingsCaption", "SETTINGS", xs[2]),
-        round_button("Quit", "power", [call("mainMenuManager.quitPanel")], (0.5, 0.5), (xs[3], y), d, RED),
-        caption("QuitCaption", "QUIT", xs[3]),
+                     (0.5, 0.5), (xs[3], y), d, GREY),
+        caption("SettingsCaption", "SETTINGS", xs[3]),
+        round_button("Quit", "power", [call("mainMenuManager.quitPanel")], (0.5, 0.5), (xs[4], y), d, RED),
+        caption("QuitCaption", "QUIT", xs[4]),
     ]
 
 
@@ -417,6 +432,7 @@ def menu_canvas():
         backdrop, *hero(), *top_bar(), play_button(), reload_button(), *menu_buttons(), *links(),
         catalogue_panel(),
         comes_and_goes(settings.settings_panel()),
+        comes_and_goes(garage.garage_panel()),
         comes_and_goes(rewards.daily_rewards_panel()),
         # The terms over the name entry: a login without a name opens the entry under them.
         leaderboard_panel(), quit_panel(), name_panel(), terms_panel(),
@@ -429,7 +445,9 @@ def menu_scene():
     return {"objects": [
         build.copy("prefsManager"), build.copy("gameManager"), build.copy("coinsManager"),
         build.copy("AudioManager"), build.copy("bgMusicManager"), build.copy("adsManager"),
+        build.copy("garage"), build.copy("missions"),
         obj("MainMenu", beh("mainMenuManager", **menu_fields()), beh("uiClickSound")),
+        garage.garage_manager(f"{C}/Hero/Tyre"),
         obj("Backend", beh("backendManager", yourRank_text=p("LeaderboardPanel/Card/YourRank"),
                            weekButton_Image=p("LeaderboardPanel/Card/Week"),
                            allTimeButton_Image=p("LeaderboardPanel/Card/AllTime"),

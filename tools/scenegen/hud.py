@@ -1,6 +1,7 @@
 """The game scene's interface: the in-game panel, its gauges and every panel of a run."""
 
 from build import beh, button, call, fill, image, label, obj, panel, rect, with_shortcuts
+from missions import mission_board
 
 GREEN, RED, BLUE, GREY, GOLD = "#2ec27e", "#e5383b", "#3a86ff", "#5c6370", "#ffc933"
 DIM = "#0b1020cc"
@@ -63,6 +64,9 @@ def in_game_panel():
     return obj("InGamePanel", fill(), children=[
         button("Pause", None, [call("uiManager.PauseGame")], (0, 1), (68, -68), (96, 96), colour=PLATE,
                icon=None, extra=()) | {"children": [image("Icon", "pause", size=(54, 54))]},
+        # The missions' score multiplier, beside pause.
+        plate("Multiplier", (0, 1), (182, -68), (112, 64), radius=32, children=[
+            obj("Label", fill(), beh("Text", text="x1", fontSize=36, bold=True, colour=GOLD, shadow=True, wrap=False))]),
         plate("Score", (1, 1), (-220, -62), (400, 84), [
             obj("Label", fill(), beh("Text", text="Score: 0", fontSize=44, bold=True, shadow=True, wrap=False))]),
         plate("Coins", (1, 1), (-150, -152), (260, 72), radius=36, children=[
@@ -134,7 +138,8 @@ def hud_canvas():
         button("Restart", "RESTART", [call("uiManager.restartWarningpanel")], pos=(0, 10), size=(440, 110), colour=BLUE, icon="retry"),
         button("Menu", "MAIN MENU", [call("uiManager.mainmenuWarningPanel")], pos=(0, -120), size=(440, 110), colour=GREY, icon="home"),
         button("Quit", "QUIT", [call("uiManager.quitPanel")], pos=(0, -250), size=(440, 110), colour=RED, icon="power"),
-    ])
+        mission_board(f"{C}/PausePanel/Card", (0, -385)),
+    ], size=(600, 940))
 
     def confirm(name, question, yes, toggle):
         return card(name, question, [
@@ -191,7 +196,8 @@ def hud_canvas():
                    colour=GREEN, icon="retry"),
             button("Menu", "MAIN MENU", [call("uiManager.mainMenu")], pos=(0, -300), size=(440, 110), colour=GREY,
                    icon="home"),
-        ], title_colour=colour)
+            mission_board(card_path, (0, -450)),
+        ], size=(600, 1080), title_colour=colour)
         shown["children"][0]["behaviours"].append(figures)
         return shown
 

@@ -47,7 +47,7 @@ def tyre(probe=None):
                beh("collisionsManager", tyre=ref("Tyre")),
                beh("leftright_follower", leftRightMover=ref("Tyre/LaneTarget")),
                tag="Tyre", pos=(0, TYRE_RADIUS + 0.02, 0),
-               children=[obj("Wheel", beh("wheelSpin", radius=TYRE_RADIUS), children=wheel_look()),
+               children=[obj("Wheel", beh("wheelSpin", radius=TYRE_RADIUS), beh("wornLook"), children=wheel_look()),
                          shadow((0.75, 1.2), 0.3, follow=True)])
     camera = obj("TyreCamera",
                  beh("Camera", fieldOfView=60, near=0.2, far=400, depth=0),

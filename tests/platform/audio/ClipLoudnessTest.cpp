@@ -62,7 +62,7 @@ TEST(ClipLoudness, MusicAtMinusSixteenEffectsNoLouderThanMinusTwelveAndPeaksBelo
         {"rewardClaimed", -30, -12}, {"respawner", -30, -12},  {"LevelClear", -30, -12},  {"coinPickUp", -30, -12},
         {"magnetPickUp", -30, -12}, {"coin2xPickUp", -30, -12}, {"jumperPickUp", -30, -12}, {"batteryPickUp", -30, -12},
         {"LevelLost", -30, -12},    {"laneWhoosh", -30, -12},  {"landingThud", -30, -12}, {"impact", -30, -12},
-        {"powerDown", -30, -12},    {"rolling", -30, -18},
+        {"powerDown", -30, -12},    {"purchase", -30, -12},    {"rolling", -30, -18},
     };
     TempDir decodedDir;
     std::ostringstream figures;
