@@ -299,11 +299,12 @@ TEST_P(Store, AWeeksBoardStartsEmptyEachMondayAndKeepsTheWeekBefore) {
 
 // A run's best is weighed against the run's time on the clock; a run posts once.
 TEST_P(Store, ARunPostsOnceAndNoMoreThanItsTimeAllows) {
+    constexpr std::int32_t perSecond = std::int32_t(maxPointsPerSecond);
     std::int64_t now = 1'799'020'800'000;
     Leaderboard board(*store_, [&] { return now; });
     AccountId ann = account("ann"), bob = account("bob");
     RunId run = board.startRun(ann, "desert");
-    now += 60'000;   // a minute: at most 400 * 62 points
+    now += 60'000;   // a minute and the grace: at most perSecond * 62 points
     struct Post {
         const char* what;
         AccountId who;
@@ -313,8 +314,8 @@ TEST_P(Store, ARunPostsOnceAndNoMoreThanItsTimeAllows) {
     } posts[] = {
         {"another player's run", bob, run, 100, RunPost::unknownRun},
         {"a run never started", ann, run + 1000, 100, RunPost::unknownRun},
-        {"more than the time allows", ann, run, 400 * 62 + 1, RunPost::implausible},
-        {"the most it allows", ann, run, 400 * 62, RunPost::posted},
+        {"more than the time allows", ann, run, perSecond * 62 + 1, RunPost::implausible},
+        {"the most it allows", ann, run, perSecond * 62, RunPost::posted},
         {"the same run again", ann, run, 10, RunPost::alreadyPosted},
     };
     for (const auto& p : posts) {
@@ -322,19 +323,20 @@ TEST_P(Store, ARunPostsOnceAndNoMoreThanItsTimeAllows) {
         auto result = board.postRun(p.who, p.run, p.value);
         EXPECT_EQ(result.outcome, p.outcome);
         if (p.outcome == RunPost::implausible) {
-            EXPECT_EQ(result.ceiling, 400 * 62);
+            EXPECT_EQ(result.ceiling, perSecond * 62);
             EXPECT_TRUE(board.top(0, 10).empty()) << "nothing kept";
             EXPECT_TRUE(board.top(0, 10, Period::week).empty());
         }
     }
     auto top = board.top(0, 10);
     ASSERT_EQ(top.size(), 1u);
-    EXPECT_EQ(top[0].value, 400 * 62);
+    EXPECT_EQ(top[0].value, perSecond * 62);
     EXPECT_EQ(top[0].environment, "desert");
     EXPECT_EQ(board.top(0, 10, Period::week).size(), 1u);
 }
 
 TEST_P(Store, ARunGoingOnAfterARevivePostsWithinTheTimeSinceItsStart) {
+    constexpr std::int32_t perSecond = std::int32_t(maxPointsPerSecond);
     std::int64_t now = 1'799'020'800'000;
     Leaderboard board(*store_, [&] { return now; });
     AccountId ann = account("ann");
@@ -343,14 +345,14 @@ TEST_P(Store, ARunGoingOnAfterARevivePostsWithinTheTimeSinceItsStart) {
     RunPostResult crash = board.postRun(ann, run, 1000);
     ASSERT_EQ(crash.outcome, RunPost::posted);
     ASSERT_NE(crash.next, 0);
-    now += 20'000;   // 40 s since the start: at most 400 * 42
-    EXPECT_EQ(board.postRun(ann, crash.next, 400 * 42 + 1).outcome, RunPost::implausible);
-    RunPostResult second = board.postRun(ann, crash.next, 400 * 42);
+    now += 20'000;   // 40 s since the start: at most perSecond * 42
+    EXPECT_EQ(board.postRun(ann, crash.next, perSecond * 42 + 1).outcome, RunPost::implausible);
+    RunPostResult second = board.postRun(ann, crash.next, perSecond * 42);
     EXPECT_EQ(second.outcome, RunPost::posted);
     EXPECT_EQ(board.postRun(ann, run, 5).outcome, RunPost::alreadyPosted);
     EXPECT_EQ(board.postRun(ann, crash.next, 5).outcome, RunPost::alreadyPosted);
     EXPECT_EQ(board.postRun(account("bob"), second.next, 5).outcome, RunPost::unknownRun);
-    EXPECT_EQ(second.best.value, 400 * 42);
+    EXPECT_EQ(second.best.value, perSecond * 42);
     EXPECT_EQ(board.top(0, 1)[0].environment, "train");
 }
 
