@@ -1,8 +1,10 @@
 #include "app/GameSetup.h"
 
+#include <iterator>
+
 #include "app/Autoplay.h"
 #include "app/Options.h"
-
+#include "flow/Scenes.h"
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
@@ -14,7 +16,7 @@
 namespace rollway {
 
 const std::vector<std::string>& gameScenes() {
-    static const std::vector<std::string> scenes = {"splash.json", "menu.json", "game.json"};
+    static const std::vector<std::string> scenes(std::begin(sceneFiles), std::end(sceneFiles));
     return scenes;
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "flow/Scenes.h"
 #include "platform/backend/ServerApi.h"
 
 namespace rollway {
@@ -118,7 +119,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.script = v;
         } else if (a == "--scene") {
             if (!value(v)) return std::nullopt;
-            if (!number(v, o.startScene) || o.startScene < 0 || o.startScene > 2) {
+            if (!number(v, o.startScene) || o.startScene < 0 || o.startScene >= sceneCount) {
                 error = "--scene needs 0 (splash), 1 (menu) or 2 (game), not '" + v + "'";
                 return std::nullopt;
             }

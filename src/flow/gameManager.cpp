@@ -5,6 +5,7 @@
 #include "audio/bgMusicManager.h"
 #include "economy/EnviornmentSelection.h"
 #include "economy/coinsManager.h"
+#include "flow/Scenes.h"
 #include "flow/uiManager.h"
 #include "menu/backendManager.h"
 #include "menu/mainMenuManager.h"
@@ -13,6 +14,7 @@
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Text.h"
 #include "platform/scene/Singleton.h"
+#include "tyre/Tyre3.h"
 
 namespace rollway {
 
@@ -31,7 +33,7 @@ void gameManager::started() {
 
 void gameManager::tapToStart() {
     if (AudioSource* music = musicSource()) music->pause();
-    startRoutine(loadNextScene(2));
+    startRoutine(loadNextScene(gameScene));
 }
 
 void gameManager::retryLevel(std::int32_t index) {
@@ -136,6 +138,26 @@ void gameManager::unlockEnvByHighScore() {
 }
 
 // --- end of a run -----------------------------------------------------------------------------
+
+void gameManager::beginRun() {
+    score = 0;
+    forgetStop();
+}
+
+void gameManager::endRun(RunStop reason, Vec3 stoppedAt, Tyre3& tyre) {
+    (reason == RunStop::Collision ? gameOver_reasonCollision : gameOver_reasonBattery) = true;
+    playSound("LevelLost");
+    if (uiManager* ui = uiManager::Instance.get()) {
+        ui->speedFx_template.setActive(false);
+        ui->instantiatePositionZ = stoppedAt.z;
+        ui->instantiatePositionY = stoppedAt.y;
+    }
+    tyre.canMove = false;
+}
+
+void gameManager::continueRun() { forgetStop(); }
+
+void gameManager::forgetStop() { gameOver_reasonBattery = gameOver_reasonCollision = false; }
 
 void gameManager::active_DeathState() {
     if (!isLevelCompleted) startRoutine(startDeathState());

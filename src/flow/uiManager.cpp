@@ -4,6 +4,7 @@
 #include "audio/AudioManager.h"
 #include "audio/bgMusicManager.h"
 #include "economy/coinsManager.h"
+#include "flow/Scenes.h"
 #include "flow/gameManager.h"
 #include "flow/resumeCountdown.h"
 #include "flow/runFigures.h"
@@ -34,11 +35,9 @@ void uiManager::started() {
     adsManager* ads = adsManager::instance.get();
     if (ads) ads->CacheBanner();
     if (gameManager* game = gameManager::Instance.get()) {
-        game->score = 0;
-        bestAtStart_ = game->highScore();
         // A new run has not stopped yet: the last run's flat battery is not this run's cause.
-        game->gameOver_reasonBattery = false;
-        game->gameOver_reasonCollision = false;
+        game->beginRun();
+        bestAtStart_ = game->highScore();
     }
     Tutorial_State();
     deactive_AllPanelsExceptsControls();
@@ -223,7 +222,7 @@ void uiManager::PauseGame() {
 
 void uiManager::retryLevel_OnGameOver() {
     playSound("UiClick");
-    if (gameManager* game = gameManager::Instance.get()) game->retryLevel(2);
+    if (gameManager* game = gameManager::Instance.get()) game->retryLevel(gameScene);
     if (adsManager* ads = adsManager::instance.get()) ads->showinterstitial();
 }
 
@@ -232,7 +231,7 @@ void uiManager::restartLevel() {
     gameManager* game = gameManager::Instance.get();
     if (!game) return;
     game->PauseGame();
-    game->retryLevel(2);
+    game->retryLevel(gameScene);
 }
 
 void uiManager::mainMenu() {
@@ -242,7 +241,7 @@ void uiManager::mainMenu() {
     if (!game) return;
     game->PauseGame();
     game->isGameStarted = false;
-    game->retryLevel(1);
+    game->retryLevel(menuScene);
     game->score = 0;
     if (adsManager* ads = adsManager::instance.get()) ads->showinterstitial();
 }

@@ -5,6 +5,7 @@
 #include "ads/adsManager.h"
 #include "audio/AudioManager.h"
 #include "economy/prefsManager.h"
+#include "flow/Scenes.h"
 #include "flow/gameManager.h"
 #include "menu/LinkSettings.h"
 #include "menu/backendManager.h"
@@ -197,7 +198,7 @@ void mainMenuManager::quitapplication() {
 void mainMenuManager::reloadButton() {
     if (!Device::of(engine()).internetReachable()) return;
     Log::info("mainMenuManager: network back, the menu reloads");
-    engine().loadScene(1);
+    engine().loadScene(menuScene);
 }
 
 void mainMenuManager::describe(Describe<mainMenuManager>& d) {

@@ -66,24 +66,23 @@ void AbilityManager::frame() {
         return;
     }
     if (FuelAmount <= 0) {
-        t->canMove = false;
-        uiManager* ui = uiManager::Instance.get();
-        if (ui) ui->speedFx_template.setActive(false);
         lowFuelAlert_Object.setActive(false);
-        if (gameManager* game = gameManager::Instance.get()) game->gameOver_reasonBattery = true;
-        // The tyre rolls to a stop as the picture dims; the panel comes after.
-        if (crashMoment* moment = crashMoment::instance.get()) moment->batteryFlat();
-        else if (ui) ui->active_revivePanel();
-        if (Object* body = t->object()->child(1); body && ui) {
-            ui->instantiatePositionY = body->position().y;
-            ui->instantiatePositionZ = body->position().z;
-        }
         playSound("powerDown");
-        playSound("LevelLost");
+        if (gameManager* game = gameManager::Instance.get()) {
+            const Object* body = t->body();
+            game->endRun(RunStop::Battery, body ? body->position() : Vec3{}, *t);
+        }
+        offerRevive();
         FuelAmount = 0;
         FuelRunning = false;
     }
     showFuel();
+}
+
+void AbilityManager::offerRevive() {
+    // The tyre rolls to a stop as the picture dims; the panel comes after.
+    if (crashMoment* moment = crashMoment::instance.get()) moment->batteryFlat();
+    else if (uiManager* ui = uiManager::Instance.get()) ui->active_revivePanel();
 }
 
 void AbilityManager::resetPowerUp(bool& running, float& time, ObjectRef indicator, Ref<Image>& gauge) {
@@ -120,8 +119,7 @@ void AbilityManager::reviveTyre(bool revive_usingAd) {
         addMoreFuel();
         FuelRunning = true;
     }
-    // The revived run has not stopped: neither cause may colour its next stop.
-    if (game) game->gameOver_reasonBattery = game->gameOver_reasonCollision = false;
+    if (game) game->continueRun();
     engine().destroy(ui->olderTyre_Object);
     float y = ui->instantiatePositionY, z = ui->instantiatePositionZ;
     ObjectRef blast = engine().instantiate(ui->blastFx_template, {0.3f, y, z}, Quat::identity());

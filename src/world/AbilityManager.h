@@ -50,6 +50,7 @@ private:
     void runPowerUp(bool& running, float& time, ObjectRef indicator, Ref<Image>& gauge);
     void resetPowerUp(bool& running, float& time, ObjectRef indicator, Ref<Image>& gauge);
     void showFuel();
+    void offerRevive();   // after a flat battery: the revive panel, once the picture has dimmed
 };
 
 // On every coin: while the magnet runs, widens the coin's trigger to 15 x 15 x 15 and

@@ -32,7 +32,7 @@ void collisionsManager::pickupEffect() {
     uiManager* ui = uiManager::Instance.get();
     Tyre3* t = tyre.get();
     if (!ui || !t) return;
-    Object* body = t->object()->child(1);
+    Object* body = t->body();
     raycastDetection* probe = t->rayCast.get();
     Object* carrier = probe ? probe->object()->child(0) : nullptr;
     ObjectRef fx = engine().instantiate(ui->pickupFx_template, body ? body->position() : Vec3{}, Quat::identity());
@@ -42,75 +42,112 @@ void collisionsManager::pickupEffect() {
 namespace {
 // The trigger's parent: the whole pick-up, or the platform that carries a recycle trigger.
 ObjectRef parentOf(const Object& trigger) { return trigger.parent() ? trigger.parent()->ref() : ObjectRef(); }
+
+// What a touch takes off the track.
+enum class Takes { Nothing, Trigger, Pickup };
+// Whom the flow of play hears it from first: the kill zone ends the run, the finish
+// completes it.
+enum class Tells { Nobody, Death, Completion };
 }  // namespace
+
+// One row per thing the tyre can touch on the track. A guarded one touched while the tyre
+// is held stays and gives nothing. In order: the sparkle and the removal, the flow told,
+// a coin's ring cut off, the sound, then the row's own effect on the run.
+struct collisionsManager::PickupRule {
+    const char* tag;
+    bool guarded;
+    Takes takes;
+    Tells tells;
+    bool cutsCoinSound;
+    const char* sound;
+    void (collisionsManager::*effect)(Object& other);
+};
+
+const collisionsManager::PickupRule collisionsManager::pickupRules[] = {
+    {"respawner", true, Takes::Nothing, Tells::Death, false, "respawner", &collisionsManager::killZone},
+    {"levelComplete", true, Takes::Nothing, Tells::Completion, false, "LevelClear", &collisionsManager::finish},
+    {"coin", true, Takes::Pickup, Tells::Nobody, false, "coinPickUp", &collisionsManager::coin},
+    {"magnet", true, Takes::Pickup, Tells::Nobody, true, "magnetPickUp", &collisionsManager::magnet},
+    {"coin2x", true, Takes::Pickup, Tells::Nobody, true, "coin2xPickUp", &collisionsManager::coin2x},
+    {"jumper", true, Takes::Trigger, Tells::Nobody, true, "jumperPickUp", &collisionsManager::jumper},
+    {"battery", true, Takes::Pickup, Tells::Nobody, true, "batteryPickUp", &collisionsManager::battery},
+    {"recyclePlatform_Collider", false, Takes::Nothing, Tells::Nobody, false, nullptr, &collisionsManager::recycle},
+};
 
 void collisionsManager::triggerBegin(const Collision& c) {
     Object* other = c.other.get();
     if (!other) return;
     const std::string& tag = other->tag();
-    Tyre3* t = tyre.get();
-    gameManager* game = gameManager::Instance.get();
-    AbilityManager* abilities = AbilityManager::instance.get();
-    coinsManager* wallet = coinsManager::instance.get();
+    for (const PickupRule& rule : pickupRules) {
+        if (tag != rule.tag) continue;
+        if (rule.guarded && !canMove()) return;
+        if (rule.takes != Takes::Nothing) {
+            pickupEffect();
+            engine().destroy(rule.takes == Takes::Pickup ? parentOf(*other) : other->ref());
+        }
+        if (gameManager* game = gameManager::Instance.get()) {
+            if (rule.tells == Tells::Death) game->active_DeathState();
+            else if (rule.tells == Tells::Completion) game->startRoutine(game->startLevelCompletionState());
+        }
+        if (rule.cutsCoinSound) stopSound("coinPickUp");
+        if (rule.sound) playSound(rule.sound);
+        (this->*rule.effect)(*other);
+        return;
+    }
+}
 
-    static const char* const guarded[] = {"respawner", "levelComplete", "coin", "magnet", "coin2x", "jumper", "battery"};
-    for (const char* g : guarded)
-        if (tag == g && !canMove()) return;  // pick-ups touched while held stay and give nothing
+// --- the rows' effects -------------------------------------------------------------------------
 
-    if (tag == "respawner") {
-        if (game) game->active_DeathState();
-        playSound("respawner");
-        // The run's coins are banked as after a crash, and counted on the game-over panel: only
-        // leaving from the pause panel loses them.
-        if (uiManager* ui = uiManager::Instance.get()) ui->bankRunCoins();
-        else if (wallet) wallet->updateCoins();
-        t->canMove = false;
-    } else if (tag == "levelComplete") {
-        if (game) game->startRoutine(game->startLevelCompletionState());
-        playSound("LevelClear");
-        if (wallet) wallet->updateCoins();
+void collisionsManager::killZone(Object&) {
+    // The run's coins are banked as after a crash, and counted on the game-over panel: only
+    // leaving from the pause panel loses them.
+    if (uiManager* ui = uiManager::Instance.get()) ui->bankRunCoins();
+    else if (coinsManager* wallet = coinsManager::instance.get()) wallet->updateCoins();
+    if (Tyre3* t = tyre.get()) t->canMove = false;
+}
+
+void collisionsManager::finish(Object&) {
+    if (coinsManager* wallet = coinsManager::instance.get()) wallet->updateCoins();
+    if (Tyre3* t = tyre.get()) {
         t->canMove = false;
         t->unfreezeRotation();
-    } else if (tag == "coin") {
-        pickupEffect();
-        engine().destroy(parentOf(*other));
-        playSound("coinPickUp");
-        if (UiAnimator* a = anim_coinCanvas.get()) a->setTrigger("pick");
-        if (wallet) {
-            wallet->addCoins();
-            if (abilities && abilities->coin2xRunAbility) wallet->addCoins();
-        }
-    } else if (tag == "magnet") {
-        pickupEffect();
-        if (abilities && abilities->magnetRunAbility) abilities->resetMagnetTimer();
-        engine().destroy(parentOf(*other));
-        if (abilities) abilities->magnetRunAbility = true;
-        stopSound("coinPickUp");   // a coin still ringing is cut off
-        playSound("magnetPickUp");
-    } else if (tag == "coin2x") {
-        pickupEffect();
-        if (abilities && abilities->coin2xRunAbility) abilities->resetCoin2xTimer();
-        engine().destroy(parentOf(*other));
-        if (abilities) abilities->coin2xRunAbility = true;
-        stopSound("coinPickUp");
-        playSound("coin2xPickUp");
-    } else if (tag == "jumper") {
-        pickupEffect();
-        engine().destroy(other->ref());
-        stopSound("coinPickUp");
-        playSound("jumperPickUp");
-        t->jumpAbility();
-    } else if (tag == "battery") {
-        pickupEffect();
-        engine().destroy(parentOf(*other));
-        if (abilities) abilities->addMoreFuel();
-        stopSound("coinPickUp");
-        playSound("batteryPickUp");
-    } else if (tag == "recyclePlatform_Collider") {
-        Log::info("platform destroyer triggered");
-        if (platform* track = platform::instance.get())
-            track->DestroyPlatform(parentOf(*other));
     }
+}
+
+void collisionsManager::coin(Object&) {
+    if (UiAnimator* a = anim_coinCanvas.get()) a->setTrigger("pick");
+    if (coinsManager* wallet = coinsManager::instance.get()) {
+        wallet->addCoins();
+        AbilityManager* abilities = AbilityManager::instance.get();
+        if (abilities && abilities->coin2xRunAbility) wallet->addCoins();
+    }
+}
+
+void collisionsManager::magnet(Object&) {
+    if (AbilityManager* abilities = AbilityManager::instance.get()) {
+        if (abilities->magnetRunAbility) abilities->resetMagnetTimer();
+        abilities->magnetRunAbility = true;
+    }
+}
+
+void collisionsManager::coin2x(Object&) {
+    if (AbilityManager* abilities = AbilityManager::instance.get()) {
+        if (abilities->coin2xRunAbility) abilities->resetCoin2xTimer();
+        abilities->coin2xRunAbility = true;
+    }
+}
+
+void collisionsManager::jumper(Object&) {
+    if (Tyre3* t = tyre.get()) t->jumpAbility();
+}
+
+void collisionsManager::battery(Object&) {
+    if (AbilityManager* abilities = AbilityManager::instance.get()) abilities->addMoreFuel();
+}
+
+void collisionsManager::recycle(Object& trigger) {
+    Log::info("platform destroyer triggered");
+    if (platform* track = platform::instance.get()) track->DestroyPlatform(parentOf(trigger));
 }
 
 void collisionsManager::triggerStay(const Collision& c) {
@@ -153,20 +190,13 @@ void collisionsManager::crash() {
     t->unfreezeRotation();
     if (crashMoment* moment = crashMoment::instance.get())
         if (RigidBody* body = t->rb.get()) moment->crashed(*body);
-    if (gameManager* game = gameManager::Instance.get()) {
-        game->gameOver_reasonCollision = true;
-        game->setPrefs_HighScore(game->score);
-    }
+    gameManager* game = gameManager::Instance.get();
+    if (game) game->setPrefs_HighScore(game->score);
     vibrate();
     if (AudioSource* music = musicSource()) music->stop();
     invoke("openRevivePanel", revivePanelDelay);
     playSound("impact");
-    playSound("LevelLost");
-    if (ui) {
-        ui->instantiatePositionZ = self->position().z;
-        ui->instantiatePositionY = self->position().y;
-    }
-    t->canMove = false;
+    if (game) game->endRun(RunStop::Collision, self->position(), *t);
 }
 
 void collisionsManager::openRevivePanel() {
