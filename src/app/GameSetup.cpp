@@ -4,6 +4,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "economy/StoreKeys.h"
 #include "flow/Scenes.h"
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSystem.h"
@@ -12,6 +13,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/UiSystem.h"
+#include "world/Environments.h"
 
 namespace rollway {
 
@@ -32,10 +34,8 @@ void applyStartOptions(Engine& engine, const Options& options) {
     Device::of(engine).network().setForcedOffline(options.offline);
     if (!options.env.empty()) {
         // The catalogue opens on it too, so a run started from the menu keeps it.
-        static const char* order[] = {"city", "desert", "snow", "jungle", "train"};
-        engine.prefs().setString("selected_env", options.env);
-        for (int i = 0; i < 5; ++i)
-            if (options.env == order[i]) engine.prefs().setInt("selected_item_index", i);
+        engine.prefs().setString(storeKey::selectedEnv, options.env);
+        if (const auto i = environmentIndex(options.env)) engine.prefs().setInt(storeKey::selectedItemIndex, int(*i));
     }
     if (options.autoplay) {
         Autoplay& bot = Autoplay::install(engine, options.autoplayRevive);

@@ -4,6 +4,7 @@
 #include "audio/AudioManager.h"
 #include "audio/bgMusicManager.h"
 #include "economy/EnviornmentSelection.h"
+#include "economy/StoreKeys.h"
 #include "economy/coinsManager.h"
 #include "flow/Scenes.h"
 #include "flow/uiManager.h"
@@ -89,23 +90,23 @@ void gameManager::exitGame() {
 
 void gameManager::getPrefs_HighScore() {
     PrefsStore& prefs = engine().prefs();
-    if (prefs.hasKey("HighScore")) {
-        HighScore = prefs.getInt("HighScore", 0);
+    if (prefs.hasKey(storeKey::highScore)) {
+        HighScore = prefs.getInt(storeKey::highScore, 0);
         if (mainMenuManager* menu = mainMenuManager::instance.get())
             if (Text* label = menu->HighScore_text.get()) label->text = "HighScore: " + std::to_string(HighScore);
     } else {
-        prefs.setInt("HighScore", 0);
+        prefs.setInt(storeKey::highScore, 0);
         HighScore = 0;
     }
 }
 
 void gameManager::setPrefs_HighScore(std::int32_t newHighScore) {
     PrefsStore& prefs = engine().prefs();
-    prefs.setInt("Score", newHighScore);
+    prefs.setInt(storeKey::score, newHighScore);
     // The best as it stood before this run: a fresh install's first save sends HighScore_0.
-    if (adsManager* ads = adsManager::instance.get()) ads->loghighscore(prefs.getInt("HighScore", 0));
+    if (adsManager* ads = adsManager::instance.get()) ads->loghighscore(prefs.getInt(storeKey::highScore, 0));
     if (HighScore < newHighScore) {
-        prefs.setInt("HighScore", newHighScore);
+        prefs.setInt(storeKey::highScore, newHighScore);
         HighScore = newHighScore;
         if (uiManager* ui = uiManager::Instance.get()) ui->newRecordImage_Object.setActive(true);
         // The menu's client has gone with its scene by now; the post needs none of it.
@@ -123,7 +124,7 @@ void gameManager::unlockEnvByHighScore() {
     PrefsStore& prefs = engine().prefs();
     for (std::size_t i : {std::size_t(3), std::size_t(4)}) {
         const ItemsData& entry = catalogue->currentItem[i];
-        std::int32_t runScore = prefs.getInt("Score", 0);
+        std::int32_t runScore = prefs.getInt(storeKey::score, 0);
         if (runScore >= entry.envUnlockAtHighScore && prefs.getInt(entry.envName, 0) != 1) {
             Log::info("item price is: " + std::to_string(entry.envUnlockAtHighScore));
             Log::info("score is: " + std::to_string(runScore));

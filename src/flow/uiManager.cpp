@@ -3,6 +3,7 @@
 #include "ads/adsManager.h"
 #include "audio/AudioManager.h"
 #include "audio/bgMusicManager.h"
+#include "economy/StoreKeys.h"
 #include "economy/coinsManager.h"
 #include "flow/Scenes.h"
 #include "flow/gameManager.h"
@@ -42,11 +43,11 @@ void uiManager::started() {
     Tutorial_State();
     deactive_AllPanelsExceptsControls();
     if (ads) ads->showbanner();
-    engine().prefs().setInt("Score", 0);
+    engine().prefs().setInt(storeKey::score, 0);
 }
 
 void uiManager::Tutorial_State() {
-    if (engine().prefs().hasKey("tutorialDone")) {
+    if (engine().prefs().hasKey(storeKey::tutorialDone)) {
         taptostartText.setActive(true);
         tutorialPanel_Object.setActive(false);
     } else {
@@ -58,7 +59,7 @@ void uiManager::Tutorial_State() {
 
 void uiManager::tutorialDone() {
     taptostartText.setActive(true);
-    engine().prefs().setInt("tutorialDone", 1);
+    engine().prefs().setInt(storeKey::tutorialDone, 1);
     tutorialPanel_Object.setActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include "ads/adsManager.h"
 #include "audio/AudioManager.h"
 #include "audio/bgMusicManager.h"
+#include "economy/StoreKeys.h"
 #include "economy/coinsManager.h"
 #include "flow/gameManager.h"
 #include "flow/uiManager.h"
@@ -183,7 +184,7 @@ void collisionsManager::crash() {
         engine().instantiate(ui->hitFx_template, self->position() + Vec3{0, 0, 0.3f}, Quat::lookRotation(back));
         ui->speedFx_template.setActive(false);
     }
-    if (adsManager* ads = adsManager::instance.get()) ads->logLevelFailed("", engine().prefs().getString("selected_env"), "");
+    if (adsManager* ads = adsManager::instance.get()) ads->logLevelFailed("", engine().prefs().getString(storeKey::selectedEnv), "");
     Tyre3* t = tyre.get();
     if (!t || !t->canMove) return;
     t->reactOnCollision();
