@@ -56,23 +56,24 @@ enum class Tells { Nobody, Death, Completion };
 // a coin's ring cut off, the sound, then the row's own effect on the run.
 struct collisionsManager::PickupRule {
     const char* tag;
-    bool guarded;
-    Takes takes;
-    Tells tells;
-    bool cutsCoinSound;
-    const char* sound;
-    void (collisionsManager::*effect)(Object& other);
+    bool guarded = true;
+    Takes takes = Takes::Nothing;
+    Tells tells = Tells::Nobody;
+    bool cutsCoinSound = false;         // a coin still ringing is cut off
+    const char* sound = nullptr;
+    void (collisionsManager::*effect)(Object& trigger) = nullptr;
 };
 
-const collisionsManager::PickupRule collisionsManager::pickupRules[] = {
-    {"respawner", true, Takes::Nothing, Tells::Death, false, "respawner", &collisionsManager::killZone},
-    {"levelComplete", true, Takes::Nothing, Tells::Completion, false, "LevelClear", &collisionsManager::finish},
-    {"coin", true, Takes::Pickup, Tells::Nobody, false, "coinPickUp", &collisionsManager::coin},
-    {"magnet", true, Takes::Pickup, Tells::Nobody, true, "magnetPickUp", &collisionsManager::magnet},
-    {"coin2x", true, Takes::Pickup, Tells::Nobody, true, "coin2xPickUp", &collisionsManager::coin2x},
-    {"jumper", true, Takes::Trigger, Tells::Nobody, true, "jumperPickUp", &collisionsManager::jumper},
-    {"battery", true, Takes::Pickup, Tells::Nobody, true, "batteryPickUp", &collisionsManager::battery},
-    {"recyclePlatform_Collider", false, Takes::Nothing, Tells::Nobody, false, nullptr, &collisionsManager::recycle},
+using C = collisionsManager;
+const C::PickupRule C::pickupRules[] = {
+    {.tag = "respawner", .tells = Tells::Death, .sound = "respawner", .effect = &C::killZone},
+    {.tag = "levelComplete", .tells = Tells::Completion, .sound = "LevelClear", .effect = &C::finish},
+    {.tag = "coin", .takes = Takes::Pickup, .sound = "coinPickUp", .effect = &C::coin},
+    {.tag = "magnet", .takes = Takes::Pickup, .cutsCoinSound = true, .sound = "magnetPickUp", .effect = &C::magnet},
+    {.tag = "coin2x", .takes = Takes::Pickup, .cutsCoinSound = true, .sound = "coin2xPickUp", .effect = &C::coin2x},
+    {.tag = "jumper", .takes = Takes::Trigger, .cutsCoinSound = true, .sound = "jumperPickUp", .effect = &C::jumper},
+    {.tag = "battery", .takes = Takes::Pickup, .cutsCoinSound = true, .sound = "batteryPickUp", .effect = &C::battery},
+    {.tag = "recyclePlatform_Collider", .guarded = false, .effect = &C::recycle},
 };
 
 void collisionsManager::triggerBegin(const Collision& c) {
@@ -92,7 +93,7 @@ void collisionsManager::triggerBegin(const Collision& c) {
         }
         if (rule.cutsCoinSound) stopSound("coinPickUp");
         if (rule.sound) playSound(rule.sound);
-        (this->*rule.effect)(*other);
+        if (rule.effect) (this->*rule.effect)(*other);
         return;
     }
 }
