@@ -5,6 +5,7 @@
 
 #include "flow/Scenes.h"
 #include "platform/backend/ServerApi.h"
+#include "world/Environments.h"
 
 namespace rollway {
 namespace {
@@ -146,7 +147,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.server = v;
         } else if (a == "--env") {
             if (!value(v)) return std::nullopt;
-            if (v != "city" && v != "desert" && v != "snow" && v != "jungle" && v != "train") {
+            if (!environmentIndex(v)) {
                 error = "--env needs city, desert, snow, jungle or train, not '" + v + "'";
                 return std::nullopt;
             }
