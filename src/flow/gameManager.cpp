@@ -158,6 +158,11 @@ void gameManager::endRun(RunStop reason, Vec3 stoppedAt, Tyre3& tyre) {
 
 void gameManager::continueRun() { forgetStop(); }
 
+void gameManager::gameOverForTheStop() {
+    if (gameOver_reasonBattery) active_DeathStateOnBatteryOver();
+    else if (gameOver_reasonCollision) active_DeathState();
+}
+
 void gameManager::forgetStop() { gameOver_reasonBattery = gameOver_reasonCollision = false; }
 
 void gameManager::active_DeathState() {

@@ -26,7 +26,8 @@ public:
     bool isPaused = false;
     bool isGameStarted = false;
     bool isLevelCompleted = false;          // blocks both death entry points
-    bool gameOver_reasonCollision = false;  // cleared only by a revive
+    // Why the run stopped: set by endRun, cleared as a run begins and by a revive.
+    bool gameOver_reasonCollision = false;
     bool gameOver_reasonBattery = false;
     bool login_ = false;
     std::int32_t score = 0;                 // one point per driven frame
@@ -60,6 +61,8 @@ public:
     void endRun(RunStop reason, Vec3 stoppedAt, Tyre3& tyre);
     // A revive: the stopped run goes on, and neither cause may colour its next stop.
     void continueRun();
+    // The game over the stop's cause leads to (none while the run has not stopped).
+    void gameOverForTheStop();
     void active_DeathState();
     void active_DeathStateOnBatteryOver();
     void active_LevelCompletionState();     // control hook

@@ -174,8 +174,7 @@ void uiManager::deactive_revivePanel() {
     gameManager* game = gameManager::Instance.get();
     if (game) {
         if (game->is_newEnvUnlocked) ShowCongoPanel();
-        else if (game->gameOver_reasonBattery) game->active_DeathStateOnBatteryOver();
-        else if (game->gameOver_reasonCollision) game->active_DeathState();
+        else game->gameOverForTheStop();
     }
     revivePanel_Object.setActive(false);
     Log::info("revive function");
@@ -198,8 +197,7 @@ void uiManager::HideCongoPanel() {
     gameManager* game = gameManager::Instance.get();
     if (!game) return;
     game->is_newEnvUnlocked = false;
-    if (game->gameOver_reasonBattery) game->active_DeathStateOnBatteryOver();
-    else if (game->gameOver_reasonCollision) game->active_DeathState();
+    game->gameOverForTheStop();
 }
 
 void uiManager::PauseGame() {
