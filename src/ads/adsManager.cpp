@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "ads/AdSettings.h"
+#include "economy/StoreKeys.h"
 #include "flow/uiManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
@@ -106,7 +107,7 @@ void adsManager::LogLevelStarted(std::int32_t level) {
 
 void adsManager::logLevelStarted(const std::string&, const std::string& level, const std::string&) {
     service().logEvent(eventName("level_started_", level));
-    Log::info("LevelStarted" + engine().prefs().getString("selected_env"));
+    Log::info("LevelStarted" + engine().prefs().getString(storeKey::selectedEnv));
 }
 
 void adsManager::logSelectedMode(const std::string&, const std::string& level, const std::string&) {

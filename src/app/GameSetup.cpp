@@ -1,8 +1,11 @@
 #include "app/GameSetup.h"
 
+#include <iterator>
+
 #include "app/Autoplay.h"
 #include "app/Options.h"
-
+#include "economy/StoreKeys.h"
+#include "flow/Scenes.h"
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
@@ -10,11 +13,12 @@
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/UiSystem.h"
+#include "world/Environments.h"
 
 namespace rollway {
 
 const std::vector<std::string>& gameScenes() {
-    static const std::vector<std::string> scenes = {"splash.json", "menu.json", "game.json"};
+    static const std::vector<std::string> scenes(std::begin(sceneFiles), std::end(sceneFiles));
     return scenes;
 }
 
@@ -30,10 +34,8 @@ void applyStartOptions(Engine& engine, const Options& options) {
     Device::of(engine).network().setForcedOffline(options.offline);
     if (!options.env.empty()) {
         // The catalogue opens on it too, so a run started from the menu keeps it.
-        static const char* order[] = {"city", "desert", "snow", "jungle", "train"};
-        engine.prefs().setString("selected_env", options.env);
-        for (int i = 0; i < 5; ++i)
-            if (options.env == order[i]) engine.prefs().setInt("selected_item_index", i);
+        engine.prefs().setString(storeKey::selectedEnv, options.env);
+        if (const auto i = environmentIndex(options.env)) engine.prefs().setInt(storeKey::selectedItemIndex, int(*i));
     }
     if (options.autoplay) {
         Autoplay& bot = Autoplay::install(engine, options.autoplayRevive);

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "flow/Scenes.h"
 #include "platform/backend/ServerApi.h"
+#include "world/Environments.h"
 
 namespace rollway {
 namespace {
@@ -118,7 +120,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.script = v;
         } else if (a == "--scene") {
             if (!value(v)) return std::nullopt;
-            if (!number(v, o.startScene) || o.startScene < 0 || o.startScene > 2) {
+            if (!number(v, o.startScene) || o.startScene < 0 || o.startScene >= sceneCount) {
                 error = "--scene needs 0 (splash), 1 (menu) or 2 (game), not '" + v + "'";
                 return std::nullopt;
             }
@@ -145,7 +147,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.server = v;
         } else if (a == "--env") {
             if (!value(v)) return std::nullopt;
-            if (v != "city" && v != "desert" && v != "snow" && v != "jungle" && v != "train") {
+            if (!environmentIndex(v)) {
                 error = "--env needs city, desert, snow, jungle or train, not '" + v + "'";
                 return std::nullopt;
             }

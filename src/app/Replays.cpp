@@ -7,6 +7,7 @@
 #include "app/Version.h"
 #include "economy/coinsManager.h"
 #include "economy/prefsManager.h"
+#include "flow/Scenes.h"
 #include "flow/gameManager.h"
 #include "platform/scene/Engine.h"
 
@@ -42,7 +43,7 @@ bool replayOptions(const Replay& replay, Options& options, std::string& error) {
         auto [p, ec] = std::from_chars(text->data(), text->data() + text->size(), out);
         return ec == std::errc() && p == text->data() + text->size();
     };
-    if (!whole(replay.option("scene"), options.startScene) || options.startScene < 0 || options.startScene > 2) {
+    if (!whole(replay.option("scene"), options.startScene) || options.startScene < 0 || options.startScene >= sceneCount) {
         error = "its start scene is not 0, 1 or 2";
         return false;
     }

@@ -12,6 +12,7 @@
 #include "app/AudioInspect.h"
 #include "platform/core/Log.h"
 #include "platform/core/QuitSignals.h"
+#include "platform/core/Workers.h"
 #include "platform/device/Device.h"
 #include "platform/scene/FieldText.h"
 #include "platform/input/Input.h"
@@ -330,9 +331,8 @@ WaitStep ScriptRunner::untilHolds(const ScriptCommand& c, WaitState& state, std:
             failure = failedAt(c, "did not hold within 30 s: " + outcome.message);
             return WaitStep::Failed;
         }
-#ifndef __EMSCRIPTEN__
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));   // a page's frames come apart anyway
-#endif
+        // A page's frames come apart anyway, and its one thread must not sleep.
+        if (hasWorkerThreads()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return WaitStep::Waiting;
     }
     // Frames of the game until the check holds, the frame that makes it hold included; one

@@ -23,6 +23,7 @@
 #include "app/ScriptRunner.h"
 #include "app/Version.h"
 #include "app/WindowedRun.h"
+#include "flow/Scenes.h"
 #include "flow/gameManager.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/HttpBackend.h"
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
         }
         // Straight into a run, the best score is loaded as the menu would have loaded it, so
         // that the run only raises it.
-        if (options->startScene == 2)
+        if (options->startScene == gameScene)
             if (gameManager* game = gameManager::Instance.get()) game->getPrefs_HighScore();
         return 0;
     };

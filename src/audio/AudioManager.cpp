@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/StoreKeys.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
@@ -29,8 +30,8 @@ void AudioManager::started() { getPrefs_State(); }
 
 void AudioManager::getPrefs_State() {
     PrefsStore& prefs = engine().prefs();
-    isSfxToggleOn = prefs.getInt("sfx_Toggle", 1) == 1;
-    isVibrationToggleOn = prefs.getInt("vibration_Toggle", 1) == 1;
+    isSfxToggleOn = prefs.getInt(storeKey::sfxToggle, 1) == 1;
+    isVibrationToggleOn = prefs.getInt(storeKey::vibrationToggle, 1) == 1;
 }
 
 Sounds* AudioManager::entry(const std::string& name) {

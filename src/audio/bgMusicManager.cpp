@@ -1,5 +1,6 @@
 #include "audio/bgMusicManager.h"
 
+#include "economy/StoreKeys.h"
 #include "flow/gameManager.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
@@ -20,7 +21,7 @@ void bgMusicManager::started() {
     switchSound();
 }
 
-void bgMusicManager::getPrefs_State() { isbgMusicOn = engine().prefs().getInt("bgMusic", 1) == 1; }
+void bgMusicManager::getPrefs_State() { isbgMusicOn = engine().prefs().getInt(storeKey::bgMusic, 1) == 1; }
 
 void bgMusicManager::switchSound() {
     AudioSource* source = Audio.get();

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/bgMusicManager.h"
+#include "economy/StoreKeys.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
@@ -38,12 +39,12 @@ void soundSettingManager::MusicToggle() {
     AudioSource* source = music->Audio.get();
     if (source && source->isPlaying()) {
         music->isbgMusicOn = false;
-        keep("bgMusic", false);
+        keep(storeKey::bgMusic, false);
         show(music_Button, false);
         Log::info("Music is off now!");
     } else {
         music->isbgMusicOn = true;
-        keep("bgMusic", true);
+        keep(storeKey::bgMusic, true);
         show(music_Button, true);
         playSound("UiClick");
         Log::info("music is on now!");
@@ -56,14 +57,14 @@ void soundSettingManager::SfxToggle() {
     if (!audio) return;
     if (audio->isSfxToggleOn) {
         audio->isSfxToggleOn = false;
-        keep("sfx_Toggle", false);
+        keep(storeKey::sfxToggle, false);
         show(sfx_Button, false);
         Log::info("Sfx off now!");
         return;
     }
     audio->isSfxToggleOn = true;
     if (bgMusicManager* music = bgMusicManager::Instance.get()) music->switchSound();
-    keep("sfx_Toggle", true);
+    keep(storeKey::sfxToggle, true);
     show(sfx_Button, true);
     audio->playSound("UiClick");
     Log::info("Sfx is on now!");
@@ -74,13 +75,13 @@ void soundSettingManager::VibrationToggle() {
     if (!audio) return;
     if (audio->isVibrationToggleOn) {
         audio->isVibrationToggleOn = false;
-        keep("vibration_Toggle", false);
+        keep(storeKey::vibrationToggle, false);
         show(vibration_Button, false);
         Log::info("Vibration off now!");
         return;
     }
     audio->isVibrationToggleOn = true;
-    keep("vibration_Toggle", true);
+    keep(storeKey::vibrationToggle, true);
     show(vibration_Button, true);
     audio->vibrate();   // one vibration as confirmation
     Log::info("Vibration is on now!");

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "ads/adsManager.h"
+#include "economy/StoreKeys.h"
 #include "flow/gameManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
@@ -12,15 +13,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiAnimator.h"
+#include "world/Environments.h"
 
 namespace rollway {
 
 StaticInstance<EnviornmentSelection> EnviornmentSelection::instance;
 
 namespace {
-
-// "selected_env" follows the catalogue's position, not the entry's name.
-constexpr const char* environmentAt[] = {"city", "desert", "snow", "jungle", "train"};
 
 std::string upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
@@ -38,7 +37,7 @@ void EnviornmentSelection::created() { instance.set(this); }
 
 void EnviornmentSelection::started() {
     currentItem = env;
-    currentItemIndex = engine().prefs().getInt("selected_item_index", 0);
+    currentItemIndex = engine().prefs().getInt(storeKey::selectedItemIndex, 0);
     if (currentItemIndex < 0 || std::size_t(currentItemIndex) >= currentItem.size()) {
         // A store from elsewhere or a shorter catalogue: open on the first entry.
         if (!currentItem.empty())
@@ -90,7 +89,7 @@ void EnviornmentSelection::UpdateUi() {
         can_SelectItem = true;
         lockedImage.setActive(false);
         if (select) select->gameObject().setActive(true);
-        bool stored = currentItemIndex == prefs.getInt("selected_item_index", 0);
+        bool stored = currentItemIndex == prefs.getInt(storeKey::selectedItemIndex, 0);
         if (Text* caption = itemSelectButtonText.get()) caption->text = stored ? "Play" : "Select";
         setPicture(select, itemSelectButtonSprites, stored ? 1 : 0);
         if (Text* message = UnlockText.get()) message->text.clear();
@@ -106,15 +105,16 @@ void EnviornmentSelection::UpdateUi() {
 void EnviornmentSelection::SelectOrBuyItem() {
     PrefsStore& prefs = engine().prefs();
     if (can_SelectItem) {
-        if (currentItemIndex >= 0 && currentItemIndex < 5)
-            prefs.setString("selected_env", environmentAt[currentItemIndex]);
-        prefs.setInt("selected_item_index", currentItemIndex);
+        // The stored environment follows the catalogue's position, not the entry's name.
+        if (currentItemIndex >= 0 && std::size_t(currentItemIndex) < environmentCount())
+            prefs.setString(storeKey::selectedEnv, environmentNames[std::size_t(currentItemIndex)]);
+        prefs.setInt(storeKey::selectedItemIndex, currentItemIndex);
         if (gameManager* game = gameManager::Instance.get()) game->tapToStart();
         if (adsManager* ads = adsManager::instance.get()) ads->showinterstitial();
     }
-    Log::info("selected_env :" + prefs.getString("selected_env"));
-    if (adsManager* ads = adsManager::instance.get()) ads->logLevelStarted("", prefs.getString("selected_env"), "");
-    Log::info("selected_item_index is = " + std::to_string(prefs.getInt("selected_item_index", 0)));
+    Log::info("selected_env :" + prefs.getString(storeKey::selectedEnv));
+    if (adsManager* ads = adsManager::instance.get()) ads->logLevelStarted("", prefs.getString(storeKey::selectedEnv), "");
+    Log::info("selected_item_index is = " + std::to_string(prefs.getInt(storeKey::selectedItemIndex, 0)));
     UpdateUi();
 }
 

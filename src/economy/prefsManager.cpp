@@ -1,5 +1,6 @@
 #include "economy/prefsManager.h"
 
+#include "economy/StoreKeys.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/scene/Singleton.h"
 
@@ -20,35 +21,35 @@ void prefsManager::created() {
 
 void prefsManager::started() {
     PrefsStore& s = engine().prefs();
-    coins = s.getInt("Coins", 0);
-    level = s.getInt("Levels", level);
+    coins = s.getInt(storeKey::coins, 0);
+    level = s.getInt(storeKey::levels, level);
 }
 
 void prefsManager::UpdateCoins() {
     PrefsStore* s = store();
     if (!s) return;
-    s->setInt("Coins", coins);
-    coins = s->getInt("Coins", 0);
+    s->setInt(storeKey::coins, coins);
+    coins = s->getInt(storeKey::coins, 0);
     s->flush();
 }
 
 void prefsManager::resetCoins() {
     coins = 0;
-    if (PrefsStore* s = store()) s->setInt("Coins", 0);
+    if (PrefsStore* s = store()) s->setInt(storeKey::coins, 0);
     UpdateCoins();
 }
 
 void prefsManager::UpdateLevels() {
     PrefsStore* s = store();
     if (!s) return;
-    s->setInt("Levels", level);
-    level = s->getInt("Levels", 0);
+    s->setInt(storeKey::levels, level);
+    level = s->getInt(storeKey::levels, 0);
     s->flush();
 }
 
 void prefsManager::resetLevels() {
     level = 1;
-    if (PrefsStore* s = store()) s->setInt("Levels", 1);
+    if (PrefsStore* s = store()) s->setInt(storeKey::levels, 1);
     UpdateLevels();
 }
 

@@ -4,7 +4,9 @@
 #include "audio/AudioManager.h"
 #include "audio/bgMusicManager.h"
 #include "economy/EnviornmentSelection.h"
+#include "economy/StoreKeys.h"
 #include "economy/coinsManager.h"
+#include "flow/Scenes.h"
 #include "flow/uiManager.h"
 #include "menu/backendManager.h"
 #include "menu/mainMenuManager.h"
@@ -13,6 +15,7 @@
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Text.h"
 #include "platform/scene/Singleton.h"
+#include "tyre/Tyre3.h"
 
 namespace rollway {
 
@@ -31,7 +34,7 @@ void gameManager::started() {
 
 void gameManager::tapToStart() {
     if (AudioSource* music = musicSource()) music->pause();
-    startRoutine(loadNextScene(2));
+    startRoutine(loadNextScene(gameScene));
 }
 
 void gameManager::retryLevel(std::int32_t index) {
@@ -87,23 +90,23 @@ void gameManager::exitGame() {
 
 void gameManager::getPrefs_HighScore() {
     PrefsStore& prefs = engine().prefs();
-    if (prefs.hasKey("HighScore")) {
-        HighScore = prefs.getInt("HighScore", 0);
+    if (prefs.hasKey(storeKey::highScore)) {
+        HighScore = prefs.getInt(storeKey::highScore, 0);
         if (mainMenuManager* menu = mainMenuManager::instance.get())
             if (Text* label = menu->HighScore_text.get()) label->text = "HighScore: " + std::to_string(HighScore);
     } else {
-        prefs.setInt("HighScore", 0);
+        prefs.setInt(storeKey::highScore, 0);
         HighScore = 0;
     }
 }
 
 void gameManager::setPrefs_HighScore(std::int32_t newHighScore) {
     PrefsStore& prefs = engine().prefs();
-    prefs.setInt("Score", newHighScore);
+    prefs.setInt(storeKey::score, newHighScore);
     // The best as it stood before this run: a fresh install's first save sends HighScore_0.
-    if (adsManager* ads = adsManager::instance.get()) ads->loghighscore(prefs.getInt("HighScore", 0));
+    if (adsManager* ads = adsManager::instance.get()) ads->loghighscore(prefs.getInt(storeKey::highScore, 0));
     if (HighScore < newHighScore) {
-        prefs.setInt("HighScore", newHighScore);
+        prefs.setInt(storeKey::highScore, newHighScore);
         HighScore = newHighScore;
         if (uiManager* ui = uiManager::Instance.get()) ui->newRecordImage_Object.setActive(true);
         // The menu's client has gone with its scene by now; the post needs none of it.
@@ -121,7 +124,7 @@ void gameManager::unlockEnvByHighScore() {
     PrefsStore& prefs = engine().prefs();
     for (std::size_t i : {std::size_t(3), std::size_t(4)}) {
         const ItemsData& entry = catalogue->currentItem[i];
-        std::int32_t runScore = prefs.getInt("Score", 0);
+        std::int32_t runScore = prefs.getInt(storeKey::score, 0);
         if (runScore >= entry.envUnlockAtHighScore && prefs.getInt(entry.envName, 0) != 1) {
             Log::info("item price is: " + std::to_string(entry.envUnlockAtHighScore));
             Log::info("score is: " + std::to_string(runScore));
@@ -136,6 +139,31 @@ void gameManager::unlockEnvByHighScore() {
 }
 
 // --- end of a run -----------------------------------------------------------------------------
+
+void gameManager::beginRun() {
+    score = 0;
+    forgetStop();
+}
+
+void gameManager::endRun(RunStop reason, Vec3 stoppedAt, Tyre3& tyre) {
+    (reason == RunStop::Collision ? gameOver_reasonCollision : gameOver_reasonBattery) = true;
+    playSound("LevelLost");
+    if (uiManager* ui = uiManager::Instance.get()) {
+        ui->speedFx_template.setActive(false);
+        ui->instantiatePositionZ = stoppedAt.z;
+        ui->instantiatePositionY = stoppedAt.y;
+    }
+    tyre.canMove = false;
+}
+
+void gameManager::continueRun() { forgetStop(); }
+
+void gameManager::gameOverForTheStop() {
+    if (gameOver_reasonBattery) active_DeathStateOnBatteryOver();
+    else if (gameOver_reasonCollision) active_DeathState();
+}
+
+void gameManager::forgetStop() { gameOver_reasonBattery = gameOver_reasonCollision = false; }
 
 void gameManager::active_DeathState() {
     if (!isLevelCompleted) startRoutine(startDeathState());

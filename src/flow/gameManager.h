@@ -12,6 +12,12 @@
 
 namespace rollway {
 
+class Tyre3;
+
+// Why a run stopped short of the finish; the revive panel and the game over it leads to
+// name it.
+enum class RunStop { Collision, Battery };
+
 class gameManager : public Behaviour {
     ROLLWAY_BEHAVIOUR(gameManager)
 public:
@@ -20,7 +26,8 @@ public:
     bool isPaused = false;
     bool isGameStarted = false;
     bool isLevelCompleted = false;          // blocks both death entry points
-    bool gameOver_reasonCollision = false;  // cleared only by a revive
+    // Why the run stopped: set by endRun, cleared as a run begins and by a revive.
+    bool gameOver_reasonCollision = false;
     bool gameOver_reasonBattery = false;
     bool login_ = false;
     std::int32_t score = 0;                 // one point per driven frame
@@ -45,6 +52,17 @@ public:
     std::int32_t highScore() const { return HighScore; }
 
     // --- end of a run ---
+    // A new run in the game scene: no score yet, and no stop of the last run colours it.
+    void beginRun();
+    // The one way a run stops short: the cause, where the tyre stopped (the revive brings
+    // the fresh tyre there), the tyre held, the speed streaks off and the losing sting.
+    // What differs (the crash's impact, the battery's power-down, the panel to come) is the
+    // caller's, before or after.
+    void endRun(RunStop reason, Vec3 stoppedAt, Tyre3& tyre);
+    // A revive: the stopped run goes on, and neither cause may colour its next stop.
+    void continueRun();
+    // The game over the stop's cause leads to (none while the run has not stopped).
+    void gameOverForTheStop();
     void active_DeathState();
     void active_DeathStateOnBatteryOver();
     void active_LevelCompletionState();     // control hook
@@ -59,6 +77,8 @@ public:
     static void describe(Describe<gameManager>& d);
 
 private:
+    void forgetStop();            // neither cause set: the run has not stopped
+
     std::int32_t HighScore = 0;   // in-memory copy of "HighScore"
 };
 

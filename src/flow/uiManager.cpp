@@ -3,7 +3,9 @@
 #include "ads/adsManager.h"
 #include "audio/AudioManager.h"
 #include "audio/bgMusicManager.h"
+#include "economy/StoreKeys.h"
 #include "economy/coinsManager.h"
+#include "flow/Scenes.h"
 #include "flow/gameManager.h"
 #include "flow/resumeCountdown.h"
 #include "flow/runFigures.h"
@@ -35,20 +37,18 @@ void uiManager::started() {
     adsManager* ads = adsManager::instance.get();
     if (ads) ads->CacheBanner();
     if (gameManager* game = gameManager::Instance.get()) {
-        game->score = 0;
-        bestAtStart_ = game->highScore();
         // A new run has not stopped yet: the last run's flat battery is not this run's cause.
-        game->gameOver_reasonBattery = false;
-        game->gameOver_reasonCollision = false;
+        game->beginRun();
+        bestAtStart_ = game->highScore();
     }
     Tutorial_State();
     deactive_AllPanelsExceptsControls();
     if (ads) ads->showbanner();
-    engine().prefs().setInt("Score", 0);
+    engine().prefs().setInt(storeKey::score, 0);
 }
 
 void uiManager::Tutorial_State() {
-    if (engine().prefs().hasKey("tutorialDone")) {
+    if (engine().prefs().hasKey(storeKey::tutorialDone)) {
         taptostartText.setActive(true);
         tutorialPanel_Object.setActive(false);
     } else {
@@ -60,7 +60,7 @@ void uiManager::Tutorial_State() {
 
 void uiManager::tutorialDone() {
     taptostartText.setActive(true);
-    engine().prefs().setInt("tutorialDone", 1);
+    engine().prefs().setInt(storeKey::tutorialDone, 1);
     tutorialPanel_Object.setActive(false);
 }
 
@@ -176,8 +176,7 @@ void uiManager::deactive_revivePanel() {
     gameManager* game = gameManager::Instance.get();
     if (game) {
         if (game->is_newEnvUnlocked) ShowCongoPanel();
-        else if (game->gameOver_reasonBattery) game->active_DeathStateOnBatteryOver();
-        else if (game->gameOver_reasonCollision) game->active_DeathState();
+        else game->gameOverForTheStop();
     }
     revivePanel_Object.setActive(false);
     Log::info("revive function");
@@ -200,8 +199,7 @@ void uiManager::HideCongoPanel() {
     gameManager* game = gameManager::Instance.get();
     if (!game) return;
     game->is_newEnvUnlocked = false;
-    if (game->gameOver_reasonBattery) game->active_DeathStateOnBatteryOver();
-    else if (game->gameOver_reasonCollision) game->active_DeathState();
+    game->gameOverForTheStop();
 }
 
 void uiManager::PauseGame() {
@@ -225,7 +223,7 @@ void uiManager::PauseGame() {
 
 void uiManager::retryLevel_OnGameOver() {
     playSound("UiClick");
-    if (gameManager* game = gameManager::Instance.get()) game->retryLevel(2);
+    if (gameManager* game = gameManager::Instance.get()) game->retryLevel(gameScene);
     if (adsManager* ads = adsManager::instance.get()) ads->showinterstitial();
 }
 
@@ -234,7 +232,7 @@ void uiManager::restartLevel() {
     gameManager* game = gameManager::Instance.get();
     if (!game) return;
     game->PauseGame();
-    game->retryLevel(2);
+    game->retryLevel(gameScene);
 }
 
 void uiManager::mainMenu() {
@@ -244,7 +242,7 @@ void uiManager::mainMenu() {
     if (!game) return;
     game->PauseGame();
     game->isGameStarted = false;
-    game->retryLevel(1);
+    game->retryLevel(menuScene);
     game->score = 0;
     if (adsManager* ads = adsManager::instance.get()) ads->showinterstitial();
 }

@@ -4,7 +4,9 @@
 
 #include "ads/adsManager.h"
 #include "audio/AudioManager.h"
+#include "economy/StoreKeys.h"
 #include "economy/prefsManager.h"
+#include "flow/Scenes.h"
 #include "flow/gameManager.h"
 #include "menu/LinkSettings.h"
 #include "menu/backendManager.h"
@@ -63,7 +65,7 @@ void mainMenuManager::started() {
     PrefsStore& prefs = engine().prefs();
     if (gameManager* game = gameManager::Instance.get()) game->getPrefs_HighScore();
     // Digits only, whatever the flow controller wrote into the label.
-    if (Text* label = HighScore_text.get()) label->text = std::to_string(prefs.getInt("HighScore", 0));
+    if (Text* label = HighScore_text.get()) label->text = std::to_string(prefs.getInt(storeKey::highScore, 0));
     deactivate_panelsOnStart();
     updateCurrent_CoinsLevel();
     oneTimeStates();
@@ -89,7 +91,7 @@ void mainMenuManager::deactivate_panelsOnStart() {
 
 void mainMenuManager::oneTimeStates() {
     // Only the key's presence counts: it is stored when a name is registered.
-    if (!engine().prefs().hasKey("TOS_Agreed")) termsConditionPanel_Object.setActive(true);
+    if (!engine().prefs().hasKey(storeKey::termsAgreed)) termsConditionPanel_Object.setActive(true);
 }
 
 // --- coins -------------------------------------------------------------------------------------
@@ -202,7 +204,7 @@ void mainMenuManager::quitapplication() {
 void mainMenuManager::reloadButton() {
     if (!Device::of(engine()).internetReachable()) return;
     Log::info("mainMenuManager: network back, the menu reloads");
-    engine().loadScene(1);
+    engine().loadScene(menuScene);
 }
 
 void mainMenuManager::describe(Describe<mainMenuManager>& d) {

@@ -1,5 +1,6 @@
 #include "tyre/Tyre3.h"
 
+#include "flow/Scenes.h"
 #include "platform/math/Saturate.h"
 
 #include <algorithm>
@@ -251,7 +252,7 @@ void Tyre3::resetPositionToCenter() {
     leftSwipe = false;
 }
 
-void Tyre3::restart() { engine().loadScene(2); }
+void Tyre3::restart() { engine().loadScene(gameScene); }
 
 void Tyre3::moveTyreRight() {
     if (Object* target = leftRight_mover.get()) {

@@ -43,6 +43,9 @@ public:
     void started() override;
     void frame() override;
 
+    // The rolling body: the template's second child, the one that moves and collides.
+    Object* body() const { return object() ? object()->child(1) : nullptr; }
+
     // --- drive, score and lanes ---
     void movement();
     std::int32_t getTyreSpeed() const;   // rounded, halves to even

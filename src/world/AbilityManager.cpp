@@ -69,24 +69,23 @@ void AbilityManager::frame() {
         return;
     }
     if (FuelAmount <= 0) {
-        t->canMove = false;
-        uiManager* ui = uiManager::Instance.get();
-        if (ui) ui->speedFx_template.setActive(false);
         lowFuelAlert_Object.setActive(false);
-        if (gameManager* game = gameManager::Instance.get()) game->gameOver_reasonBattery = true;
-        // The tyre rolls to a stop as the picture dims; the panel comes after.
-        if (crashMoment* moment = crashMoment::instance.get()) moment->batteryFlat();
-        else if (ui) ui->active_revivePanel();
-        if (Object* body = t->object()->child(1); body && ui) {
-            ui->instantiatePositionY = body->position().y;
-            ui->instantiatePositionZ = body->position().z;
-        }
         playSound("powerDown");
-        playSound("LevelLost");
+        if (gameManager* game = gameManager::Instance.get()) {
+            const Object* body = t->body();
+            game->endRun(RunStop::Battery, body ? body->position() : Vec3{}, *t);
+        }
+        offerRevive();
         FuelAmount = 0;
         FuelRunning = false;
     }
     showFuel();
+}
+
+void AbilityManager::offerRevive() {
+    // The tyre rolls to a stop as the picture dims; the panel comes after.
+    if (crashMoment* moment = crashMoment::instance.get()) moment->batteryFlat();
+    else if (uiManager* ui = uiManager::Instance.get()) ui->active_revivePanel();
 }
 
 void AbilityManager::resetPowerUp(bool& running, float& time, float full, ObjectRef indicator, Ref<Image>& gauge) {
@@ -112,52 +111,75 @@ void AbilityManager::addMoreFuel() {
 
 void AbilityManager::reviveTyre(bool revive_usingAd) {
     uiManager* ui = uiManager::Instance.get();
-    gameManager* game = gameManager::Instance.get();
-    if (!ui) return;
-    if (!revive_usingAd) {
-        if (prefsManager::coins < revivePrice) {
-            ui->warningPanel_OBject.setActive(true);
-            return;
-        }
-        if (coinsManager* wallet = coinsManager::instance.get()) wallet->decreaseCoins(revivePrice);
-    } else {
-        ui->videoRevived = true;
+    if (!ui || !payForRevive(*ui, revive_usingAd)) return;
+    carryOnTheRun();
+    engine().destroy(ui->olderTyre_Object);
+    const Vec3 stoppedAt{0.3f, ui->instantiatePositionY, ui->instantiatePositionZ};
+    ObjectRef blast = engine().instantiate(ui->blastFx_template, stoppedAt, Quat::identity());
+    Tyre3* fresh = placeFreshTyre(*ui, stoppedAt);
+    if (!fresh) return;
+    followFreshTyre(*fresh);
+    ui->deactive_AllPanelsExceptsControls();
+    ui->showBankedAfterRevive();
+    engine().destroy(blast, 2.0f);
+    startFreshTyre(*fresh);
+}
+
+bool AbilityManager::payForRevive(uiManager& ui, bool byVideo) {
+    if (byVideo) {
+        ui.videoRevived = true;
+        return true;
     }
-    if (game && game->gameOver_reasonBattery) {
+    if (prefsManager::coins < revivePrice) {
+        ui.warningPanel_OBject.setActive(true);
+        return false;
+    }
+    if (coinsManager* wallet = coinsManager::instance.get()) wallet->decreaseCoins(revivePrice);
+    return true;
+}
+
+void AbilityManager::carryOnTheRun() {
+    gameManager* game = gameManager::Instance.get();
+    if (!game) return;
+    // A flat battery's revive comes with half a battery.
+    if (game->gameOver_reasonBattery) {
         addMoreFuel();
         FuelRunning = true;
     }
-    // The revived run has not stopped: neither cause may colour its next stop.
-    if (game) game->gameOver_reasonBattery = game->gameOver_reasonCollision = false;
-    engine().destroy(ui->olderTyre_Object);
-    float y = ui->instantiatePositionY, z = ui->instantiatePositionZ;
-    ObjectRef blast = engine().instantiate(ui->blastFx_template, {0.3f, y, z}, Quat::identity());
+    game->continueRun();
+}
 
-    ObjectRef fresh = ui->tyre_template ? engine().instantiate(ui->tyre_template) : ObjectRef();
-    Tyre3* newTyre = fresh ? fresh->find<Tyre3>() : nullptr;
-    if (!newTyre) return;
-    tyre = Ref<Tyre3>(newTyre);
-    Object* body = fresh->child(1);
-    if (body) body->setPosition({0, y, z - 2});
+Tyre3* AbilityManager::placeFreshTyre(uiManager& ui, Vec3 stoppedAt) {
+    ObjectRef root = ui.tyre_template ? engine().instantiate(ui.tyre_template) : ObjectRef();
+    Tyre3* fresh = root ? root->find<Tyre3>() : nullptr;
+    if (!fresh) return nullptr;
+    tyre = Ref<Tyre3>(fresh);
+    // A little behind where the old one stopped, in the middle lane.
+    if (Object* body = fresh->body()) body->setPosition({0, stoppedAt.y, stoppedAt.z - 2});
+    return fresh;
+}
 
+void AbilityManager::followFreshTyre(Tyre3& fresh) {
+    Object* body = fresh.body();
     ObjectRef probeCarrier = engine().findWithTag("raycast");
     raycastDetection* probe = probeCarrier ? probeCarrier->find<raycastDetection>() : nullptr;
-    newTyre->rayCast = Ref<raycastDetection>(probe);
+    fresh.rayCast = Ref<raycastDetection>(probe);
     ObjectRef mainCamera = engine().findWithTag("MainCamera");
     for (ObjectRef follower : {probeCarrier, mainCamera}) {
         if (followTyre* f = follower ? follower->find<followTyre>() : nullptr) {
-            f->tyre = Ref<Tyre3>(newTyre);
+            f->tyre = Ref<Tyre3>(&fresh);
             f->tyrePosition = body ? body->ref() : ObjectRef();
         }
     }
     if (mainCamera && body) mainCamera->setPosition(body->position() + Vec3{0, 3, -5});
-    ui->deactive_AllPanelsExceptsControls();
-    ui->showBankedAfterRevive();
-    engine().destroy(blast, 2.0f);
-    newTyre->freezeRotation_AfterRevive();
+}
+
+void AbilityManager::startFreshTyre(Tyre3& fresh) {
+    fresh.freezeRotation_AfterRevive();
     // A fair revive: the new tyre rolls through the barrier that stopped the old one.
-    if (reviveGrace* grace = fresh->find<reviveGrace>()) grace->begin();
-    if (Object* cam = fresh->child(2))
+    Object* root = fresh.object();
+    if (reviveGrace* grace = root->find<reviveGrace>()) grace->begin();
+    if (Object* cam = root->child(2))
         if (playerFollowTyre* p = cam->find<playerFollowTyre>()) p->assignedAfterwards = true;
     // The crash stopped the music; it comes back only with music on.
     if (bgMusicManager* music = bgMusicManager::Instance.get(); music && music->isbgMusicOn)

@@ -9,6 +9,7 @@ namespace rollway {
 
 class Tyre3;
 class Image;
+class uiManager;
 
 class AbilityManager : public Behaviour {
     ROLLWAY_BEHAVIOUR(AbilityManager)
@@ -53,6 +54,14 @@ private:
     void runPowerUp(bool& running, float& time, float full, ObjectRef indicator, Ref<Image>& gauge);
     void resetPowerUp(bool& running, float& time, float full, ObjectRef indicator, Ref<Image>& gauge);
     void showFuel();
+    void offerRevive();   // after a flat battery: the revive panel, once the picture has dimmed
+
+    // The revive's steps, in order.
+    bool payForRevive(uiManager& ui, bool byVideo);   // false: not enough coins, the warning shows
+    void carryOnTheRun();                             // the cause forgotten; a flat battery half refilled
+    Tyre3* placeFreshTyre(uiManager& ui, Vec3 stoppedAt);
+    void followFreshTyre(Tyre3& fresh);               // the ground probe and the camera
+    void startFreshTyre(Tyre3& fresh);                // rolling again, through the barrier, with music
 };
 
 // On every coin: while the magnet runs, widens the coin's trigger to 15 x 15 x 15 and

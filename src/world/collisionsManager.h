@@ -30,6 +30,19 @@ public:
     static void describe(Describe<collisionsManager>& d);
 
 private:
+    struct PickupRule;
+    static const PickupRule pickupRules[];
+
+    // The rows' own effects on the run.
+    void killZone(Object& trigger);
+    void finish(Object& trigger);
+    void coin(Object& trigger);
+    void magnet(Object& trigger);
+    void coin2x(Object& trigger);
+    void jumper(Object& trigger);
+    void battery(Object& trigger);
+    void recycle(Object& trigger);
+
     void pickupEffect();
     void crash();
     bool canMove() const;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "economy/StoreKeys.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
@@ -13,18 +14,20 @@ namespace rollway {
 StaticInstance<platform> platform::instance;
 
 namespace {
+// Each environment's platform list and the x its platforms are laid at, in the order of
+// environmentNames.
 struct Environment {
-    const char* name;
     std::vector<TemplateRef> platform::*list;
     float x;
 };
 const Environment environments[] = {
-    {"city", &platform::cityPlatforms, -15.19f},
-    {"desert", &platform::desertPlatforms, 0},
-    {"snow", &platform::snowPlatforms, 0},
-    {"jungle", &platform::junglePlatforms, 0},
-    {"train", &platform::trainPlatforms, 0},
+    {&platform::cityPlatforms, -15.19f},
+    {&platform::desertPlatforms, 0},
+    {&platform::snowPlatforms, 0},
+    {&platform::junglePlatforms, 0},
+    {&platform::trainPlatforms, 0},
 };
+static_assert(std::size(environments) == environmentCount());
 
 // One platform's length, as the first template of the list says; 0 if it says nothing.
 float lengthOf(const std::vector<TemplateRef>& list) {
@@ -33,24 +36,16 @@ float lengthOf(const std::vector<TemplateRef>& list) {
 }
 }  // namespace
 
-std::optional<std::size_t> environmentIndex(const std::string& name) {
-    for (std::size_t i = 0; i < std::size(environments); ++i)
-        if (name == environments[i].name) return i;
-    return std::nullopt;
-}
-
-std::size_t environmentCount() { return std::size(environments); }
-
 void platform::created() {
     const bool serving = claimInstance(*this, instance);   // the rest of creation runs either way
 
     // Until the player has picked one in the catalogue, the run is in the first environment.
-    const std::optional<std::size_t> chosen = environmentIndex(engine().prefs().getString("selected_env"));
+    const std::string stored = engine().prefs().getString(storeKey::selectedEnv);
+    const std::optional<std::size_t> chosen = environmentIndex(stored);
     if (!chosen) {
-        const std::string stored = engine().prefs().getString("selected_env");
-        if (stored.empty()) Log::info("platform: no environment chosen yet; rolling in " + std::string(environments[0].name));
+        if (stored.empty()) Log::info("platform: no environment chosen yet; rolling in " + std::string(environmentNames[0]));
         else Log::info("platform: the chosen environment '" + stored + "' is unknown; rolling in " +
-                       std::string(environments[0].name));
+                       std::string(environmentNames[0]));
     }
     const std::size_t i = chosen.value_or(0);
     const Environment& env = environments[i];

@@ -11,13 +11,9 @@
 
 #include "platform/scene/ClassInfo.h"
 #include "platform/scene/Template.h"
+#include "world/Environments.h"
 
 namespace rollway {
-
-// An environment's place in the generator's lists ("city" 0, "desert", "snow", "jungle",
-// "train" 4); nullopt for any other name.
-std::optional<std::size_t> environmentIndex(const std::string& name);
-std::size_t environmentCount();
 
 class platform : public Behaviour {
     ROLLWAY_BEHAVIOUR(platform)

@@ -1,6 +1,7 @@
 #include "world/platformWarmup.h"
 
 #include "economy/EnviornmentSelection.h"
+#include "economy/StoreKeys.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "world/platform.h"
@@ -13,7 +14,7 @@ std::size_t platformWarmup::environment() const {
         if (i >= 0 && std::size_t(i) < environmentCount()) return std::size_t(i);
     }
     // The generator's choice when none is stored.
-    return environmentIndex(engine().prefs().getString("selected_env")).value_or(0);
+    return environmentIndex(engine().prefs().getString(storeKey::selectedEnv)).value_or(0);
 }
 
 void platformWarmup::frame() {

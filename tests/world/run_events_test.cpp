@@ -222,6 +222,38 @@ TEST_F(RunEvents, BatteryLastsTwentySecondsOfRollingAndWarnsAtFive) {
     EXPECT_FALSE(abilities->FuelRunning);
 }
 
+// A crash and a flat battery end the run the same way: where the tyre stopped is kept for
+// the revive, the tyre is held, the speed streaks go, and only the stop's own cause is set.
+// A revive forgets the cause.
+class RunStops : public RunEvents, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RunStops, KeepWhereTheTyreStoppedAndNameOnlyTheirCause) {
+    const bool crash = GetParam();
+    prefsManager::coins = AbilityManager::revivePrice;
+    rb().setUseGravity(false);
+    body->setPosition({0, 0.5f, 88});
+    ui->speedFx_template.setActive(true);
+    if (crash) {
+        hit(tagged("gameOver"));
+    } else {
+        abilities->FuelAmount = 0;
+        frames(1);
+    }
+    const Vec3 at = body->position();
+    EXPECT_FALSE(tyre->canMove);
+    EXPECT_FALSE(ui->speedFx_template.activeSelf());
+    EXPECT_FLOAT_EQ(ui->instantiatePositionZ, at.z);
+    EXPECT_FLOAT_EQ(ui->instantiatePositionY, at.y);
+    EXPECT_EQ(game->gameOver_reasonCollision, crash);
+    EXPECT_EQ(game->gameOver_reasonBattery, !crash);
+    abilities->reviveTyre(false);
+    EXPECT_FALSE(game->gameOver_reasonCollision);
+    EXPECT_FALSE(game->gameOver_reasonBattery);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunEvents, RunStops, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Crash" : "FlatBattery"); });
+
 TEST_F(RunEvents, StandingStillDoesNotDrain) {
     rb().setUseGravity(false);
     rb().setMass(1000);  // the drive cannot lift it past a rounded 0

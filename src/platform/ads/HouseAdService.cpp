@@ -6,6 +6,7 @@
 
 #include "platform/ads/HouseAdView.h"
 #include "platform/core/Log.h"
+#include "platform/core/Workers.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -288,15 +289,11 @@ bool HouseAdService::finishVideo() {
     std::string currency = v ? v->rewardCurrency : "";
     // The completion comes on a thread of the service, as an outside network's would.
     std::weak_ptr<RewardedVideoListener> listener = rewarded_;
-#ifdef __EMSCRIPTEN__
-    // A page has no threads: there it comes on the main thread.
-    if (auto l = listener.lock()) l->OnRewardedVideoFinished(amount, currency);
-#else
-    std::thread worker([listener, amount, currency] {
+    auto finished = [listener, amount, currency] {
         if (auto l = listener.lock()) l->OnRewardedVideoFinished(amount, currency);
-    });
-    worker.join();
-#endif
+    };
+    if (hasWorkerThreads()) std::thread(finished).join();
+    else finished();   // a page has no threads: there it comes on the main thread
     hideCard();
     tellRewarded([](RewardedVideoListener& l) { l.OnRewardedVideoClosed(true); });
     return true;

@@ -6,30 +6,12 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Engine.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/backend/ServerApi.h"
-#include "platform/web/Browser.h"
-#include "platform/web/FetchTransport.h"
-#else
-#include "platform/backend/HttpBackend.h"
-#endif
 
 namespace rollway {
 
 Backend& Backend::of(Engine& engine) {
     if (auto* backend = engine.system<Backend>()) return *backend;
-#ifdef __EMSCRIPTEN__
-    // A page served by rollway-server reaches its API on the same origin; else the embedded one.
-    if (browser::servedByRollwayServer())
-        return install(engine, std::make_unique<ServerApiService>(std::make_unique<FetchTransport>()));
-#else
-    // The build's default server, else the embedded leaderboard.
-    if (std::string url = ROLLWAY_SERVER_URL; !url.empty()) {
-        HttpBackend::Settings settings;
-        settings.baseUrl = url;
-        return install(engine, std::make_unique<HttpBackend>(settings));
-    }
-#endif
+    if (std::unique_ptr<BackendService> service = defaultService()) return install(engine, std::move(service));
     return install(engine, std::make_unique<EmbeddedBackend>(engine.config().dataDir));
 }
 
@@ -42,11 +24,7 @@ Backend& Backend::install(Engine& engine, std::unique_ptr<BackendService> servic
 
 Backend::Backend(std::unique_ptr<BackendService> service, int workers, bool settleEachFrame)
     : service_(std::move(service)), settleEachFrame_(settleEachFrame) {
-#ifdef __EMSCRIPTEN__
-    (void)workers;   // a page has no threads: runInPage carries the requests out
-#else
-    for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { workerLoop(); });
-#endif
+    startWorkers(workers);
 }
 
 Backend::~Backend() {
@@ -59,26 +37,6 @@ Backend::~Backend() {
     for (std::thread& worker : workers_) worker.join();
 }
 
-void Backend::workerLoop() {
-    for (;;) {
-        std::function<std::function<void()>()> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        std::function<void()> answer = job();
-        {
-            std::lock_guard lock(mutex_);
-            answers_.push_back(std::move(answer));
-            --underWay_;
-        }
-        answered_.notify_all();
-    }
-}
-
 void Backend::send(std::function<std::function<void()>()> work) {
     ++pending_;
     {
@@ -88,50 +46,6 @@ void Backend::send(std::function<std::function<void()>()> work) {
     }
     wake_.notify_one();
 }
-
-#ifdef __EMSCRIPTEN__
-void Backend::runInPage() {
-    while (!jobs_.empty()) {
-        std::function<std::function<void()>()>& job = jobs_.front();
-        std::function<void()> answer;
-        try {
-            answer = job();
-        } catch (const BackendPending&) {
-            return;   // its reply is not in yet: it and those behind it go on waiting
-        }
-        jobs_.pop_front();
-        answers_.push_back(std::move(answer));
-        --underWay_;
-    }
-}
-
-void Backend::beginFrame() {
-    runInPage();
-    deliver();
-}
-
-bool Backend::settle(std::chrono::milliseconds) {
-    runInPage();   // a page cannot wait: what is not in yet stays under way
-    deliver();
-    return underWay_ == 0;
-}
-#else
-void Backend::beginFrame() {
-    // The longest a request can take is its connect and read timeouts.
-    if (settleEachFrame_ && !settle(std::chrono::seconds(30))) Log::info("backend: requests still under way after 30 s");
-    if (!settleEachFrame_) deliver();
-}
-
-bool Backend::settle(std::chrono::milliseconds limit) {
-    bool all;
-    {
-        std::unique_lock lock(mutex_);
-        all = answered_.wait_for(lock, limit, [&] { return underWay_ == 0; });
-    }
-    deliver();
-    return all;
-}
-#endif
 
 void Backend::deliver() {
     std::vector<std::function<void()>> arrived;

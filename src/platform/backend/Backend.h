@@ -143,11 +143,13 @@ private:
     // Runs `work` on a worker; its outcome (a handler call) is queued for the main thread.
     void send(std::function<std::function<void()>()> work);
     void deliver();
-#ifdef __EMSCRIPTEN__
-    void runInPage();   // the requests sent, on the main thread, up to one whose reply is not in
-#endif
     bool admitted(const char* request);
-    void workerLoop();
+    // The platform's side (BackendDesktop.cpp, platform/web/BackendPage.cpp): the service
+    // used when none is installed (nullptr: the embedded one), and who carries requests out.
+    static std::unique_ptr<BackendService> defaultService();
+    void startWorkers(int workers);
+    void workerLoop();   // desktop: one worker thread
+    void runInPage();    // page: the requests sent, on the main thread, up to one whose reply is not in
 
     std::unique_ptr<BackendService> service_;
     bool loggedIn_ = false;

@@ -5,9 +5,6 @@
 #include "platform/device/WebOpener.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/Browser.h"
-#endif
 
 namespace rollway {
 
@@ -38,9 +35,7 @@ void Device::quit() {
 
 void Device::beginFrame() {
     vibration_.advance(engine_.time().unscaledDeltaTime);
-#ifdef __EMSCRIPTEN__
-    network_.reportProbe(browser::online() && network_.pageProbe());
-#endif
+    network_.frame();
 }
 
 }  // namespace rollway

@@ -3,8 +3,9 @@
 // backend installs a probe that a background thread runs now and then. `--offline` forces
 // "unreachable" whatever the probe says, and a headless script sets the answer with
 // "network on|off", which then holds until it is set again. In a browser there are no
-// threads: the device reports the page's online state, and the server's health when an
-// HTTP backend gave a probe (one that does not wait), every frame instead (reportProbe).
+// threads: each frame (frame()) reports the page's online state, and the server's health
+// when an HTTP backend gave a probe (one that does not wait), instead. The probe's desktop
+// side is ReachabilityDesktop.cpp, its page side platform/web/ReachabilityPage.cpp.
 //
 // reachable() may be read from any thread; the rest is for the main thread.
 
@@ -42,12 +43,11 @@ public:
     // A probe's answer given on the main thread (the browser's online state); like the
     // background probe's, it yields to setReachable.
     void reportProbe(bool up);
+    // Each frame, main thread: a page asks its probe here (see above); a desktop's probe
+    // has its own thread, so this does nothing.
+    void frame();
     // How many times the probe has answered (tests).
     int probeCount() const { return probes_; }
-#ifdef __EMSCRIPTEN__
-    // The probe's answer now, true without one (a page: see above).
-    bool pageProbe() const { return !pageProbe_ || pageProbe_(); }
-#endif
 
 private:
     std::atomic<bool> reachable_{true};
@@ -59,9 +59,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
-#ifdef __EMSCRIPTEN__
-    std::function<bool()> pageProbe_;
-#endif
+    std::function<bool()> pageProbe_;   // a page's probe, asked each frame
 };
 
 }  // namespace rollway

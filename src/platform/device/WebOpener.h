@@ -20,6 +20,11 @@ public:
     static std::string opener();
     // Starts the opener on `url` and logs what happened. Main thread (it logs).
     static Result open(const std::string& url);
+
+private:
+    // Starts the desktop's opener (WebOpenerDesktop.cpp) or the page's new tab
+    // (platform/web/WebOpenerPage.cpp) on an accepted address; logs a failure.
+    static bool launch(const std::string& url);
 };
 
 }  // namespace rollway

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "platform/core/Log.h"
+#include "platform/core/Workers.h"
 #include "platform/input/Input.h"
 #include "platform/scene/LoadError.h"
 #include "platform/scene/SceneLibrary.h"
@@ -388,12 +389,8 @@ SceneLoad Engine::loadSceneAsync(int index) {
         auto file = library_->scenePath(index);
         auto templates = config_.assetDir / "templates";
         auto read = [file, templates] { return SceneLibrary::parseWithTemplates(file, templates); };
-#ifdef __EMSCRIPTEN__
-        // A page has no worker threads here: the files are read when the switch comes.
-        parse->future = std::async(std::launch::deferred, read);
-#else
-        parse->future = std::async(std::launch::async, read);
-#endif
+        // Without worker threads (a page) the files are read when the switch comes.
+        parse->future = std::async(workerLaunch(), read);
     }
     pendingLoad_ = PendingLoad{index, state, true, parse, time_.frameCount};
     return SceneLoad(state);

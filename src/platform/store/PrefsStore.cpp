@@ -14,9 +14,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/KeptCopy.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/Browser.h"
-#endif
+#include "platform/store/StoreFiles.h"
 
 namespace rollway {
 namespace {
@@ -339,10 +337,7 @@ bool PrefsStore::flush() {
         cannotSave_.clear();
     }
     dirty_.clear();
-#ifdef __EMSCRIPTEN__
-    // In a browser the file lives in memory until the page copies it to IndexedDB.
-    browser::persistDataFolder();
-#endif
+    storeFiles::persist();
     return true;
 }
 

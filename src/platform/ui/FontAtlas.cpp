@@ -6,6 +6,8 @@
 #include <future>
 #include <mutex>
 
+#include "platform/core/Workers.h"
+
 namespace rollway {
 namespace {
 
@@ -92,9 +94,7 @@ BakedFonts::BakedFonts(BakedFonts&&) noexcept = default;
 BakedFonts& BakedFonts::operator=(BakedFonts&&) noexcept = default;
 
 void bakeFontsAhead() {
-#ifdef __EMSCRIPTEN__
-    return;   // a page has no worker threads: the painter bakes them when it starts
-#endif
+    if (!hasWorkerThreads()) return;   // a page: the painter bakes them when it starts
     std::lock_guard lock(pendingMutex);
     if (!pending.valid()) pending = std::async(std::launch::async, [] { return bake(1); });
 }

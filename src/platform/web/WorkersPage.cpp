@@ -1,0 +1,7 @@
+#include "platform/core/Workers.h"
+
+namespace rollway {
+
+bool hasWorkerThreads() { return false; }
+
+}  // namespace rollway
