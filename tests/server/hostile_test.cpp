@@ -24,6 +24,20 @@ namespace {
 
 constexpr long memoryGrowthKiB = 32 * 1024;   // what a test may leave behind in the server
 
+// Under the address sanitizer freed blocks wait in its quarantine (256 MB by default) before
+// they are used again, so the resident memory says nothing about what the server keeps.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoryTells = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool memoryTells = false;
+#else
+constexpr bool memoryTells = true;
+#endif
+#else
+constexpr bool memoryTells = true;
+#endif
+
 std::string headerLines(int count, std::size_t valueBytes) {
     std::string out;
     for (int i = 0; i < count; ++i) out += "X-Line-" + std::to_string(i) + ": " + std::string(valueBytes, 'v') + "\r\n";
@@ -43,7 +57,7 @@ struct MemoryWatch {
         std::cout << "rollway-server resident memory: " << before / 1024 << " MiB before, " << now / 1024
                   << " MiB after " << after << std::endl;
         EXPECT_GT(now, 0);
-        EXPECT_LT(now - before, memoryGrowthKiB) << "the server kept what hostile clients sent";
+        if (memoryTells) EXPECT_LT(now - before, memoryGrowthKiB) << "the server kept what hostile clients sent";
     }
 };
 
