@@ -57,7 +57,9 @@ struct MemoryWatch {
         std::cout << "rollway-server resident memory: " << before / 1024 << " MiB before, " << now / 1024
                   << " MiB after " << after << std::endl;
         EXPECT_GT(now, 0);
-        if (memoryTells) EXPECT_LT(now - before, memoryGrowthKiB) << "the server kept what hostile clients sent";
+        if (memoryTells) {
+            EXPECT_LT(now - before, memoryGrowthKiB) << "the server kept what hostile clients sent";
+        }
     }
 };
 
