@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,7 @@
 #include "leaderboard/SqliteStore.h"
 
 using namespace rollway;
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -79,17 +82,28 @@ struct World {
         std::string out;
         std::size_t sent = 0;
         bool reading = true;
+        // libFuzzer's own timer (SIGALRM, every few seconds) interrupts these calls now and
+        // then: an interrupted one is made again, and only 10 s with nothing to read or send
+        // count as a hang.
+        auto quietSince = std::chrono::steady_clock::now();
         while (reading) {
             pollfd p{pair[0], short(POLLIN | (sent < in.size() ? POLLOUT : 0)), 0};
-            if (::poll(&p, 1, 10000) <= 0) std::abort();   // past every deadline of the front's: it hangs
+            auto waited = std::chrono::steady_clock::now() - quietSince;
+            int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(10s - waited).count());
+            int ready = left > 0 ? ::poll(&p, 1, left) : 0;
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) std::abort();   // past every deadline of the front's: it hangs
+            quietSince = std::chrono::steady_clock::now();
             if (p.revents & POLLOUT) {
                 ssize_t n = ::send(pair[0], in.data() + sent, in.size() - sent, MSG_NOSIGNAL);
+                if (n < 0 && errno == EINTR) continue;
                 sent = n > 0 ? sent + std::size_t(n) : in.size();
                 if (sent == in.size()) ::shutdown(pair[0], SHUT_WR);
             }
             if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
                 char buf[16384];
                 ssize_t n = ::recv(pair[0], buf, sizeof buf, 0);
+                if (n < 0 && errno == EINTR) continue;
                 if (n <= 0) reading = false;
                 else out.append(buf, std::size_t(n));
             }
