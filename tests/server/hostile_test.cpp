@@ -332,9 +332,10 @@ TEST(WorkerPool, AFullPoolAnswers503WithRetryAfterAtOnceAndTheQueuedOnesAfter) {
     constexpr int posts = 100;   // past the one worker and its queue of 64
     std::vector<std::future<std::pair<Reply, std::chrono::milliseconds>>> sent;
     for (int i = 0; i < posts; ++i)
-        sent.push_back(std::async(std::launch::async, [&, i] {
+        sent.push_back(std::async(std::launch::async, [&] {
             auto started = std::chrono::steady_clock::now();
-            Reply r = api.postScore(ticket, i + 1);
+            // One request that writes (a best of 0 needs no run), so its time is its own.
+            Reply r = api.post("/v1/me/statistics", R"({"statistics": [{"name": "Leaderboard", "value": 0}]})", ticket);
             return std::make_pair(r, std::chrono::duration_cast<std::chrono::milliseconds>(
                                          std::chrono::steady_clock::now() - started));
         }));
