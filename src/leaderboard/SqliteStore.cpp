@@ -240,18 +240,10 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
     }
     if (tables == 0) {
         writer_->keepLog();
-        writer_->exec("BEGIN IMMEDIATE");
-        try {
+        changeSchema([&] {
             writer_->exec(schemaSql);
             writer_->exec(("INSERT INTO rollway_meta VALUES('schema', '" + std::to_string(schemaVersion) + "')").c_str());
-            writer_->exec("COMMIT");
-        } catch (...) {
-            try {
-                writer_->exec("ROLLBACK");
-            } catch (const StoreError&) {
-            }
-            throw;
-        }
+        });
     } else {
         std::optional<std::string> version;
         try {
@@ -280,10 +272,16 @@ void SqliteStore::upgradeSchema() {
         Query columns(*writer_, "SELECT COUNT(*) FROM pragma_table_info('scores') WHERE name = 'environment'");
         hasEnvironment = columns.step() && columns.integer(0) > 0;
     }
-    writer_->exec("BEGIN IMMEDIATE");
-    try {
+    changeSchema([&] {
         if (!hasEnvironment) writer_->exec("ALTER TABLE scores ADD COLUMN environment TEXT NOT NULL DEFAULT ''");
         writer_->exec(laterTablesSql);
+    });
+}
+
+void SqliteStore::changeSchema(const std::function<void()>& change) {
+    writer_->exec("BEGIN IMMEDIATE");
+    try {
+        change();
         writer_->exec("COMMIT");
     } catch (...) {
         try {

@@ -68,6 +68,8 @@ private:
     void write(std::function<void(Connection&)> work, std::function<void()> committed = {});
     void writerLoop();
     void upgradeSchema();   // the tables and columns added since the first schema
+    // `change` in one transaction of the writer: all of it, or nothing.
+    void changeSchema(const std::function<void()>& change);
     void commit(std::vector<Write*>& batch);
 
     // A read-only connection for the length of one read.

@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include "server/support/ApiClient.h"
+#include "server/support/RawClient.h"
 #include "server/support/ServerProcess.h"
 
 namespace rollway::test {
@@ -277,27 +278,13 @@ TEST_F(BadInput, AClientThatStopsHalfwayIsDroppedWhileOthersAreServed) {
 
 // A raw request from one loopback address (127.0.0.x), so that addresses can be told apart.
 int statusFrom(const std::string& source, int port, const std::string& ticket) {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(std::uint16_t(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(s, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        ::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        ::close(s);
-        return 0;
-    }
+    RawClient client(port, false, source);
+    if (!client.ok()) return 0;
     std::string request = "GET /v1/leaderboards/Leaderboard HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
     if (!ticket.empty()) request += "Authorization: Bearer " + ticket + "\r\n";
-    request += "\r\n";
-    ::send(s, request.data(), request.size(), 0);
-    char buf[64] = {};
-    ssize_t n = ::recv(s, buf, sizeof buf - 1, MSG_WAITALL);
-    ::close(s);
-    return n > 12 ? std::atoi(buf + 9) : 0;
+    client.send(request + "\r\n");
+    std::string answer = client.answer();
+    return answer.size() > 12 ? std::atoi(answer.c_str() + 9) : 0;
 }
 
 TEST(RateLimits, AnAddressOrATicketOverItsRateGets429WithRetryAfterAndThenIsServedAgain) {
