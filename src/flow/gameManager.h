@@ -29,6 +29,9 @@ public:
     // Why the run stopped: set by endRun, cleared as a run begins and by a revive.
     bool gameOver_reasonCollision = false;
     bool gameOver_reasonBattery = false;
+    // The menu's login since the network last dropped: a menu that saw it drop logs in again
+    // when it next starts online. Not Backend::loggedIn, which stays once a session has a
+    // ticket, so the game's posts go on through a drop the menu saw.
     bool login_ = false;
     std::int32_t score = 0;                 // one point per driven frame
     std::string unlockedEnvName_string;
