@@ -13,6 +13,7 @@
 namespace rollway {
 
 class Tyre3;
+class uiManager;
 
 // Why a run stopped short of the finish; the revive panel and the game over it leads to
 // name it.
@@ -81,6 +82,9 @@ public:
 
 private:
     void forgetStop();            // neither cause set: the run has not stopped
+    // The game over after a stop: the best kept, a vibration, the music paused, and 0.3 s
+    // later `panel` shown.
+    Routine gameOverAfterAStop(void (uiManager::*panel)());
 
     std::int32_t HighScore = 0;   // in-memory copy of "HighScore"
 };
