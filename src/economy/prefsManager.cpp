@@ -40,7 +40,6 @@ void prefsManager::UpdateCoins() {
 
 void prefsManager::resetCoins() {
     coins = 0;
-    if (PrefsStore* s = store()) s->setInt(storeKey::coins, 0);
     UpdateCoins();
 }
 
@@ -50,7 +49,6 @@ void prefsManager::UpdateLevels() {
 
 void prefsManager::resetLevels() {
     level = 1;
-    if (PrefsStore* s = store()) s->setInt(storeKey::levels, 1);
     UpdateLevels();
 }
 

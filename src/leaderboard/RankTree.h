@@ -27,12 +27,11 @@ struct Above {
     }
 };
 
+// Held by one RankIndex (not copied: its order is the index's own).
 class RankTree {
 public:
     RankTree();
     ~RankTree();
-    RankTree(const RankTree&) = delete;
-    RankTree& operator=(const RankTree&) = delete;
 
     void insert(const Ranked& best);
     void erase(const Ranked& best);
