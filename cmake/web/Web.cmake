@@ -7,9 +7,11 @@
 # emscripten builds of Debian's sources (ROLLWAY_WEB_DEPS, made by scripts/web); nothing is
 # downloaded here.
 #
-# Web-only sources live in src/platform/web/ and src/app/web/; the desktop's entry point and
-# the desktop-only systems stay out. Everything else is the desktop's code, with the few
-# differences a browser needs behind __EMSCRIPTEN__.
+# Web-only sources live in src/platform/web/, src/leaderboard/web/ and src/app/web/; the
+# desktop's entry point and the desktop-only systems stay out. Everything else is the
+# desktop's code: where a browser differs, a seam's desktop side is a …Desktop.cpp file (left
+# out here) and its page side is in a web/ folder; the GL dialect is a header of each
+# (src/platform/web/render/ here).
 
 set(ROLLWAY_WEB_DEPS "" CACHE PATH "Prefix of the web build's libraries (scripts/web makes it)")
 set(ROLLWAY_WEB_AUDIO "" CACHE PATH "The generated audio clips (the desktop build's build/assets/audio)")
@@ -45,13 +47,16 @@ target_include_directories(rollway_platform PUBLIC src)
 target_include_directories(rollway_platform SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/cmake/web/compat)
 target_include_directories(rollway_platform SYSTEM PRIVATE
   ${deps}/include ${deps}/include/SDL2 ${deps}/include/bullet ${deps}/include/imgui ${deps}/include/stb)
+# WebGL 2's GlDialect.h, the one render/Gl.h takes.
+target_include_directories(rollway_platform PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/web/render)
 target_compile_definitions(rollway_platform
   PUBLIC ROLLWAY_ASSET_DIR="${web_assets}" ROLLWAY_AUDIO_DIR="${web_audio}" ROLLWAY_PICTURE_DIR="${web_pictures}"
   PRIVATE GLM_ENABLE_EXPERIMENTAL)
 target_compile_options(rollway_platform PUBLIC ${web_flags})
 
 # The leaderboard's rules and SQLite store: the embedded backend.
-file(GLOB web_leaderboard_sources CONFIGURE_DEPENDS src/leaderboard/*.cpp)
+file(GLOB web_leaderboard_sources CONFIGURE_DEPENDS src/leaderboard/*.cpp src/leaderboard/web/*.cpp)
+list(FILTER web_leaderboard_sources EXCLUDE REGEX ".*Desktop\\.cpp$")
 add_library(rollway_leaderboard OBJECT ${web_leaderboard_sources})
 target_include_directories(rollway_leaderboard PUBLIC src)
 target_include_directories(rollway_leaderboard SYSTEM BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/cmake/web/compat)

@@ -127,7 +127,7 @@ void Autoplay::makeMistakes(float perSecond, std::uint32_t seed) {
 }
 
 void Autoplay::steer(Tyre3& tyre) {
-    Object* body = tyre.object()->child(1);
+    Object* body = tyre.body();
     if (!body || !tyre.canMove) return;
     if (mistakesPerSecond_ > 0) {
         const float dt = engine_.time().deltaTime;

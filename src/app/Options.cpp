@@ -35,7 +35,7 @@ std::filesystem::path defaultDataDir() {
 std::string usage() {
     return "usage: rollway [--headless] [--data-dir DIR] [--seed N] [--frame-time S] [--frames N]\n"
            "               [--script FILE] [--scene 0|1|2] [--screenshot FILE] [--window WxH]\n"
-           "               [--env city|desert|snow|jungle|train] [--autoplay [revive|vary]] [--offline]\n"
+           "               [--env " + environmentList("|", "|") + "] [--autoplay [revive|vary]] [--offline]\n"
            "               [--assets DIR] [--autoplay-until SCORE] [--autoplay-mistakes RATE] [--no-ui]\n"
            "               [--server URL] [--dump-frames DIR] [--record FILE] [--replay FILE] [--version]\n";
 }
@@ -148,7 +148,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--env") {
             if (!value(v)) return std::nullopt;
             if (!environmentIndex(v)) {
-                error = "--env needs city, desert, snow, jungle or train, not '" + v + "'";
+                error = "--env needs " + environmentList(", ", " or ") + ", not '" + v + "'";
                 return std::nullopt;
             }
             o.env = v;

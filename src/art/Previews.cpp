@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/ui/SpritePainter.h"
 #include "platform/ui/Sprites.h"
+#include "world/Environments.h"
 
 namespace rollway {
 namespace {
@@ -107,9 +109,14 @@ ProceduralSprite preview(const char* env) {
     return {std::string("env_") + env, [env](Painter& c) { environment(c, env); }, 256, 192};
 }
 
-[[maybe_unused]] const bool previews = SpriteLibrary::addProcedural({
-    preview("city"), preview("desert"), preview("snow"), preview("jungle"), preview("train"),
-});
+// One preview an environment, in the catalogue's order.
+std::vector<ProceduralSprite> previews() {
+    std::vector<ProceduralSprite> all;
+    for (const char* env : environmentNames) all.push_back(preview(env));
+    return all;
+}
+
+[[maybe_unused]] const bool added = SpriteLibrary::addProcedural(previews());
 
 }  // namespace
 }  // namespace rollway

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "economy/StoreKeys.h"
 #include "economy/prefsManager.h"
 #include "menu/mainMenuManager.h"
 #include "platform/core/Log.h"
@@ -45,8 +46,6 @@ const dailyRewardManager::Day dailyRewardManager::days[7] = {
 #undef ROLLWAY_DAY
 
 namespace {
-
-constexpr const char* lastClaimKey = "LastRewardOpen";
 
 void setPicture(const Ref<Button>& button, const std::string& sprite) {
     if (Button* b = button.get())
@@ -111,8 +110,8 @@ void dailyRewardManager::started() {
 
 void dailyRewardManager::loadLastClaim() {
     PrefsStore& store = engine().prefs();
-    if (!store.hasKey(lastClaimKey)) return;
-    std::string stored = store.getString(lastClaimKey);
+    if (!store.hasKey(storeKey::lastRewardOpen)) return;
+    std::string stored = store.getString(storeKey::lastRewardOpen);
     if (auto ticks = parseTicks(stored)) {
         lastRewardOpened = *ticks;
         return;
@@ -202,7 +201,7 @@ void dailyRewardManager::claim(int index) {
     const Day& d = days[index];
     if (!(this->*d.claimed)) {
         lastRewardOpened = now();
-        engine().prefs().setString(lastClaimKey, std::to_string(now()));
+        engine().prefs().setString(storeKey::lastRewardOpen, std::to_string(now()));
         // The day's flag before the coins' flush, so that both reach the disk together: a
         // game killed after the flush cannot pay the day again.
         prefsManager::setBool(d.key, true);

@@ -1,21 +1,16 @@
 #pragma once
-// The garage's side of the wallet: its store keys, read so that a value the garage did not
-// write counts as absent, and the one way a garage purchase is paid.
+// The garage's side of the wallet: its store keys (StoreKeys.h) read so that a value the
+// garage did not write counts as absent, and the one way a garage purchase is paid.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "economy/StoreKeys.h"   // garageKeys
+
 namespace rollway {
 
 class PrefsStore;
-
-namespace garageKeys {
-inline constexpr const char* equippedTyre = "garage_tyre";         // the look's id (a string)
-inline constexpr const char* ownedTyrePrefix = "garage_tyre_owned_";  // + the look's id: 1 when bought
-inline constexpr const char* magnetLevel = "garage_magnet";        // 0 .. the top level
-inline constexpr const char* coin2xLevel = "garage_coin2x";
-}  // namespace garageKeys
 
 // A whole number kept under `key` within 0..highest; anything else (absent, text, out of
 // range) reads as 0.

@@ -25,31 +25,30 @@ void prefsManager::started() {
     level = s.getInt(storeKey::levels, level);
 }
 
+namespace {
+// Writes `value` under `key`, takes back what the store holds and commits it.
+void keep(PrefsStore& s, const char* key, std::int32_t& value) {
+    s.setInt(key, value);
+    value = s.getInt(key, 0);
+    s.flush();
+}
+}  // namespace
+
 void prefsManager::UpdateCoins() {
-    PrefsStore* s = store();
-    if (!s) return;
-    s->setInt(storeKey::coins, coins);
-    coins = s->getInt(storeKey::coins, 0);
-    s->flush();
+    if (PrefsStore* s = store()) keep(*s, storeKey::coins, coins);
 }
 
 void prefsManager::resetCoins() {
     coins = 0;
-    if (PrefsStore* s = store()) s->setInt(storeKey::coins, 0);
     UpdateCoins();
 }
 
 void prefsManager::UpdateLevels() {
-    PrefsStore* s = store();
-    if (!s) return;
-    s->setInt(storeKey::levels, level);
-    level = s->getInt(storeKey::levels, 0);
-    s->flush();
+    if (PrefsStore* s = store()) keep(*s, storeKey::levels, level);
 }
 
 void prefsManager::resetLevels() {
     level = 1;
-    if (PrefsStore* s = store()) s->setInt(storeKey::levels, 1);
     UpdateLevels();
 }
 

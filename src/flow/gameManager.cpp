@@ -175,20 +175,18 @@ void gameManager::active_DeathStateOnBatteryOver() {
 
 void gameManager::active_LevelCompletionState() { startRoutine(startLevelCompletionState()); }
 
-Routine gameManager::startDeathState() {
-    setPrefs_HighScore(score);
-    vibrate();
-    if (AudioSource* music = musicSource()) music->pause();
-    co_await WaitSeconds{0.3f};
-    if (uiManager* ui = uiManager::Instance.get()) ui->active_GameOverPanel();
-}
+Routine gameManager::startDeathState() { return gameOverAfterAStop(&uiManager::active_GameOverPanel); }
 
 Routine gameManager::startDeathState_BatteryOver() {
+    return gameOverAfterAStop(&uiManager::active_BatteryOverGameOverPanel);
+}
+
+Routine gameManager::gameOverAfterAStop(void (uiManager::*panel)()) {
     setPrefs_HighScore(score);
     vibrate();
     if (AudioSource* music = musicSource()) music->pause();
     co_await WaitSeconds{0.3f};
-    if (uiManager* ui = uiManager::Instance.get()) ui->active_BatteryOverGameOverPanel();
+    if (uiManager* ui = uiManager::Instance.get()) (ui->*panel)();
 }
 
 Routine gameManager::startLevelCompletionState() {

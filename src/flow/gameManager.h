@@ -13,6 +13,7 @@
 namespace rollway {
 
 class Tyre3;
+class uiManager;
 
 // Why a run stopped short of the finish; the revive panel and the game over it leads to
 // name it.
@@ -29,6 +30,9 @@ public:
     // Why the run stopped: set by endRun, cleared as a run begins and by a revive.
     bool gameOver_reasonCollision = false;
     bool gameOver_reasonBattery = false;
+    // The menu's login since the network last dropped: a menu that saw it drop logs in again
+    // when it next starts online. Not Backend::loggedIn, which stays once a session has a
+    // ticket, so the game's posts go on through a drop the menu saw.
     bool login_ = false;
     std::int32_t score = 0;                 // one point per driven frame
     std::string unlockedEnvName_string;
@@ -78,6 +82,9 @@ public:
 
 private:
     void forgetStop();            // neither cause set: the run has not stopped
+    // The game over after a stop: the best kept, a vibration, the music paused, and 0.3 s
+    // later `panel` shown.
+    Routine gameOverAfterAStop(void (uiManager::*panel)());
 
     std::int32_t HighScore = 0;   // in-memory copy of "HighScore"
 };

@@ -6,20 +6,12 @@
 // lock, a change takes it alone.
 
 #include <cstdint>
-#include <memory>
 #include <shared_mutex>
 #include <vector>
 
-#include "leaderboard/LeaderboardStore.h"
+#include "leaderboard/RankTree.h"
 
 namespace rollway::leaderboard {
-
-// One account's best on the board; `seq` orders equal values (lower reached first).
-struct Ranked {
-    std::int32_t value = 0;
-    std::int64_t seq = 0;
-    AccountId account = 0;
-};
 
 class RankIndex {
 public:
@@ -40,9 +32,8 @@ public:
     std::int64_t size() const;
 
 private:
-    struct Tree;
     mutable std::shared_mutex mutex_;
-    std::unique_ptr<Tree> tree_;
+    RankTree tree_;
 };
 
 }  // namespace rollway::leaderboard

@@ -230,7 +230,7 @@ struct SqliteStore::Write {
     std::promise<void> answer;
 };
 
-SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
+SqliteStore::SqliteStore(const std::filesystem::path& file, Writes writes) : file_(file) {
     writer_ = std::make_unique<Connection>(file_, true);
     std::int64_t tables = 0;
     {
@@ -261,9 +261,7 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
         Query all(*writer_, allBestsSql);
         while (all.step()) index.place(Ranked{std::int32_t(all.integer(0)), all.integer(1), all.integer(2)}, nullptr);
     });
-#ifndef __EMSCRIPTEN__
-    writerThread_ = std::thread([this] { writerLoop(); });
-#endif
+    if (writes == Writes::onAThread) writerThread_ = std::thread([this] { writerLoop(); });
 }
 
 void SqliteStore::upgradeSchema() {
@@ -304,13 +302,12 @@ SqliteStore::~SqliteStore() {
 void SqliteStore::write(std::function<void(Connection&)> work, std::function<void()> committed) {
     Write job{std::move(work), std::move(committed), {}};
     auto answered = job.answer.get_future();
-#ifdef __EMSCRIPTEN__
-    // A page has one thread and one player: each write is its own transaction, on the spot.
-    std::vector<Write*> alone{&job};
-    commit(alone);
-    answered.get();
-    return;
-#endif
+    if (!writerThread_.joinable()) {   // Writes::onTheSpot: its own transaction, here
+        std::vector<Write*> alone{&job};
+        commit(alone);
+        answered.get();
+        return;
+    }
     {
         std::lock_guard lock(queueMutex_);
         if (stopping_) throw StoreError("leaderboard store " + file_.string() + ": closing");

@@ -7,7 +7,8 @@
 // queued to one writer thread, which commits every write waiting at that moment in one
 // transaction (each in its own savepoint, so one failing write fails alone) and then
 // answers them all: many players posting at once share one disk sync. Every call blocks
-// until its answer; any thread. In a page (no threads) each write commits on the spot.
+// until its answer; any thread. Where there are no threads (a page) each write commits on
+// the spot instead (Writes::onTheSpot).
 //
 // Positions and pages of the board come from an order-statistic index in memory (loaded
 // when the store opens, changed by each post right after its commit and before its
@@ -30,10 +31,15 @@ namespace rollway::leaderboard {
 
 class SqliteStore final : public LeaderboardStore {
 public:
+    // How a write reaches the file: queued to the writer thread, where writes waiting at
+    // once share one transaction; or each its own transaction, committed by the caller on
+    // the spot (a program with one thread and one player: a page).
+    enum class Writes { onAThread, onTheSpot };
+
     // Opens the store at `file`, creating it (and its schema) when absent. Throws
     // StoreError naming the file and the fault when the file is not a database, holds
     // something other than a leaderboard, or cannot be opened for writing.
-    explicit SqliteStore(const std::filesystem::path& file);
+    explicit SqliteStore(const std::filesystem::path& file, Writes writes = Writes::onAThread);
     ~SqliteStore() override;   // answers the writes already queued, then closes
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "economy/StoreKeys.h"
 #include "economy/prefsManager.h"
 #include "flow/gameManager.h"
 #include "menu/mainMenuManager.h"
@@ -131,7 +132,7 @@ void backendManager::registration(std::string userName) {
 void backendManager::onSuccessfullRegistration() {
     mainMenuManager* m = menu();
     if (m) startRoutine(errorPanels(m->AlertPanel_Object));
-    engine().prefs().setInt("TOS_Agreed", 1);
+    engine().prefs().setInt(storeKey::termsAgreed, 1);
     if (m) {
         m->loadingWebSearches_Object.setActive(false);
         hideAnimated(m->inputNamePanel_Object);
@@ -155,7 +156,7 @@ Routine backendManager::errorPanels(ObjectRef panel) {
 // --- scores ----------------------------------------------------------------------------------------
 
 void backendManager::startRun() {
-    Backend::of(engine()).startRun(engine().prefs().getString("selected_env"), [] {}, [](const BackendError& error) {
+    Backend::of(engine()).startRun(engine().prefs().getString(storeKey::selectedEnv), [] {}, [](const BackendError& error) {
         Log::info("backendManager: the run's start could not be told: " + error.report);
     });
 }
@@ -172,7 +173,7 @@ void backendManager::onPostError(const BackendError& error) { failed("Error whil
 // the bests of runs it saw start); the board keeps the best of what it is sent, so a post
 // too many is harmless.
 void backendManager::postStoredBest() {
-    std::int32_t best = engine().prefs().getInt("HighScore", 0);
+    std::int32_t best = engine().prefs().getInt(storeKey::highScore, 0);
     if (gameManager* game = gameManager::Instance.get()) best = std::max(best, game->highScore());
     if (best <= 0) return;
     Backend::of(engine()).readAroundMe(

@@ -45,6 +45,8 @@ public:
 
     // The rolling body: the template's second child, the one that moves and collides.
     Object* body() const { return object() ? object()->child(1) : nullptr; }
+    // The camera that follows it: the template's third child.
+    Object* camera() const { return object() ? object()->child(2) : nullptr; }
 
     // --- drive, score and lanes ---
     void movement();

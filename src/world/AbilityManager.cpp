@@ -179,7 +179,7 @@ void AbilityManager::startFreshTyre(Tyre3& fresh) {
     // A fair revive: the new tyre rolls through the barrier that stopped the old one.
     Object* root = fresh.object();
     if (reviveGrace* grace = root->find<reviveGrace>()) grace->begin();
-    if (Object* cam = root->child(2))
+    if (Object* cam = fresh.camera())
         if (playerFollowTyre* p = cam->find<playerFollowTyre>()) p->assignedAfterwards = true;
     // The crash stopped the music; it comes back only with music on.
     if (bgMusicManager* music = bgMusicManager::Instance.get(); music && music->isbgMusicOn)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace rollway {
@@ -20,5 +21,16 @@ constexpr std::optional<std::size_t> environmentIndex(std::string_view name) {
 }
 
 constexpr std::size_t environmentCount() { return environmentNames.size(); }
+
+// The names in order for a reader, `between` each two and `last` before the last one:
+// ", " and " or " make "city, desert, snow, jungle or train".
+inline std::string environmentList(std::string_view between, std::string_view last) {
+    std::string out;
+    for (std::size_t i = 0; i < environmentNames.size(); ++i) {
+        if (i > 0) out += i + 1 == environmentNames.size() ? last : between;
+        out += environmentNames[i];
+    }
+    return out;
+}
 
 }  // namespace rollway

@@ -9,18 +9,13 @@
 #include <cstdint>
 #include <string>
 
+#include "economy/StoreKeys.h"   // missionKeys
+
 namespace rollway {
 
 class PrefsStore;
 class mission;
 class missionTable;
-
-namespace missionKeys {
-inline constexpr const char* slotPrefix = "mission_slot";          // + 0..2: the row's index
-inline constexpr const char* progressPrefix = "mission_progress";  // + 0..2
-inline constexpr const char* next = "mission_next";                // the next row to hand out
-inline constexpr const char* done = "mission_done";                // missions completed
-}  // namespace missionKeys
 
 struct missionSlot {
     const mission* row = nullptr;

@@ -4,6 +4,7 @@
 
 #include "ads/adsManager.h"
 #include "audio/AudioManager.h"
+#include "economy/StoreKeys.h"
 #include "economy/prefsManager.h"
 #include "platform/core/Log.h"
 #include "platform/math/Saturate.h"
@@ -25,7 +26,7 @@ void missionTracker::started() {
     if (!table) return;
     book_.emplace(engine().prefs(), *table);
     multiplier = book_->multiplier();
-    const std::string env = engine().prefs().getString("selected_env");
+    const std::string env = engine().prefs().getString(storeKey::selectedEnv);
     for (int i = 0; i < missionBook::active; ++i) {
         const missionSlot& s = book_->slot(i);
         if (s.row && s.row->kind == "envRuns" && s.row->env == env) settle(i, s.progress + 1);

@@ -114,5 +114,35 @@ TEST_F(Board, TopReadsAreHeldToAHundredRows) {
     EXPECT_TRUE(board.top(3, 10).empty());
 }
 
+// A page has no writer thread: each write commits on the spot, in the caller's thread. The
+// board plays the same, and what it wrote is in the file when the store is opened again.
+TEST(PageBoard, WritesCommittedOnTheSpotAreOnTheBoardAndInTheFile) {
+    test::TempDir dir;
+    AccountId ann = 0, bob = 0;
+    {
+        SqliteStore store{dir.file("board.db"), SqliteStore::Writes::onTheSpot};
+        Leaderboard board{store};
+        ann = board.login("ann", true)->id;
+        bob = board.login("bob", true)->id;
+        EXPECT_EQ(board.rename(ann, "Rolly").outcome, Rename::renamed);
+        EXPECT_EQ(board.rename(bob, "ROLLY").outcome, Rename::taken);
+        EXPECT_EQ(board.rename(bob, "Tyre").outcome, Rename::renamed);
+        EXPECT_TRUE(board.post(ann, 300).improved);
+        EXPECT_TRUE(board.post(bob, 500).improved);
+        EXPECT_FALSE(board.post(bob, 200).improved);
+        EXPECT_EQ(board.around(ann, 5).position, 1);
+    }
+    SqliteStore store{dir.file("board.db")};
+    Leaderboard board{store};
+    EXPECT_EQ(board.login("ann", false)->id, ann);
+    EXPECT_EQ(board.find("rolly"), "Rolly");
+    auto top = board.top(0, 10);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0].displayName, "Tyre");
+    EXPECT_EQ(top[0].value, 500);
+    EXPECT_EQ(top[1].displayName, "Rolly");
+    EXPECT_EQ(top[1].value, 300);
+}
+
 }  // namespace
 }  // namespace rollway::leaderboard

@@ -320,9 +320,10 @@ def on_the_board(base, name, output):
         print("browser_test: the page served by rollway-server did not choose its API:\n" + output)
         return False
     page = urllib.request.urlopen(origin + "/", timeout=10).read().decode()
-    # the name's cell also names the road the best was set on
-    row = r'<td class="name">%s(<span class="road">[a-z]+</span>)?</td><td class="score">%s</td>' % (
-        re.escape(name), best.group(1))
+    # The row names the road of the best when the run told it (<span class="road">), and
+    # shows the best with its thousands separated.
+    row = r'<td class="name">%s(<span class="road">[^<]*</span>)?</td><td class="score">%s</td>' % (
+        re.escape(name), "{:,}".format(int(best.group(1))))
     if not re.search(row, page):
         print("browser_test: the server's leaderboard page has no row for %s with %s:\n%s" % (name, best.group(1), page))
         return False

@@ -7,6 +7,7 @@
 
 #include "platform/audio/ClipReader.h"
 #include "platform/core/Log.h"
+#include "platform/core/Workers.h"
 
 #ifndef ROLLWAY_AUDIO_DIR
 #define ROLLWAY_AUDIO_DIR ROLLWAY_ASSET_DIR "/audio"
@@ -87,9 +88,7 @@ AudioClip AudioClip::load(const std::string& name) {
 }
 
 void AudioClip::loadAllAhead() {
-#ifdef __EMSCRIPTEN__
-    return;   // a page has no worker threads: each clip is read when first played
-#endif
+    if (!hasWorkerThreads()) return;   // a page: each clip is read when first played
     auto& c = cache();
     std::lock_guard lock(c.mutex);
     if (c.ahead.valid()) return;

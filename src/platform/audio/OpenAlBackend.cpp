@@ -3,9 +3,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
-#ifndef __EMSCRIPTEN__
-#include <AL/efx.h>   // a browser's OpenAL has no effects
-#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/OpenAlAttributes.h"
 #include "platform/core/Log.h"
 
 namespace rollway {
@@ -76,11 +74,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::start(std::string& report, bool fo
         }
         if (b->device_) {
             std::vector<ALCint> attrs;
-#ifdef ALC_MAX_AUXILIARY_SENDS
-            // No effect sends (the game uses none): each of the context's voices would carry
-            // buffers for them, about 0.8 MB in all.
-            attrs.insert(attrs.end(), {ALC_MAX_AUXILIARY_SENDS, 0});
-#endif
+            addPlatformAttributes(attrs);
             if (b->loopback_)
                 attrs.insert(attrs.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                                            ALC_FREQUENCY, b->loopbackRate_});

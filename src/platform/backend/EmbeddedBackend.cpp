@@ -6,6 +6,7 @@
 #include "leaderboard/Leaderboard.h"
 #include "leaderboard/SqliteStore.h"
 #include "platform/core/Log.h"
+#include "platform/core/Workers.h"
 #include "platform/store/KeptCopy.h"
 
 namespace rollway {
@@ -60,7 +61,9 @@ bool EmbeddedBackend::open() {
     openError_.clear();
     try {
         if (!temporary_) std::filesystem::create_directories(file_.parent_path());
-        store_ = std::make_unique<lb::SqliteStore>(file_);
+        // Without worker threads (a page) each write commits on the spot.
+        store_ = std::make_unique<lb::SqliteStore>(
+            file_, hasWorkerThreads() ? lb::SqliteStore::Writes::onAThread : lb::SqliteStore::Writes::onTheSpot);
         board_ = std::make_unique<lb::Leaderboard>(*store_);
         board_->rekeyNames();   // one player: a clash with itself needs no word
         return true;

@@ -5,9 +5,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/Browser.h"
-#endif
+#include "platform/device/PhoneMotor.h"
 
 namespace rollway {
 
@@ -23,12 +21,10 @@ void Vibration::vibrate() {
         Log::info("Device: vibrate (gamepad rumble)");
         return;
     }
-#ifdef __EMSCRIPTEN__
-    if (!headless_ && browser::vibrate(int(seconds * 1000))) {
+    if (!headless_ && shakePhone(int(seconds * 1000))) {
         Log::info("Device: vibrate (the phone's own)");
         return;
     }
-#endif
     shakeLeft_ = seconds;
     Log::info("Device: vibrate (screen shake)");
 }

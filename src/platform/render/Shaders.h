@@ -3,14 +3,12 @@
 // "#version 300 es" (phones): explicit attribute locations, `in`/`out`, `texture`, float
 // literals everywhere, no features beyond GLSL ES 3.00.
 
+#include "platform/render/Gl.h"
+
 namespace rollway::shaders {
 
-// Prepended to every shader: desktop GL, or WebGL 2 in a browser.
-#ifdef __EMSCRIPTEN__
-inline constexpr const char* versionHeader = "#version 300 es\nprecision highp float;\n";
-#else
-inline constexpr const char* versionHeader = "#version 330 core\n";
-#endif
+// Prepended to every shader: desktop GL, or WebGL 2 in a browser (the platform's GlDialect.h).
+inline constexpr const char* versionHeader = gl::shaderPreamble;
 
 inline constexpr const char* sceneVertex = R"(
 layout(location = 0) in vec3 aPosition;

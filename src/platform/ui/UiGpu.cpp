@@ -93,16 +93,7 @@ unsigned UiGpu::alphaTexture(const unsigned char* pixels, int width, int height)
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-#ifdef __EMSCRIPTEN__
-    // WebGL 2 has no swizzle: white and the alpha as a luminance-alpha pair per pixel.
-    std::vector<unsigned char> pairs(std::size_t(width) * std::size_t(height) * 2, 255);
-    for (std::size_t i = 0; i < pairs.size() / 2; ++i) pairs[2 * i + 1] = pixels[i];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, pairs.data());
-#else
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-#endif
+    gl::alphaImage(pixels, width, height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     clampToEdge();
@@ -166,9 +157,7 @@ int UiGpu::draw(const ImDrawData& data, int width, int height) {
     int calls = 0;
     long firstVertex = 0, firstIndex = 0;
     GLuint bound = 0;
-#ifdef __EMSCRIPTEN__
-    long pointedAt = -1;
-#endif
+    gl::BaseVertexDraws draws;
     for (int i = 0; i < data.CmdListsCount; ++i) {
         const ImDrawList& list = *data.CmdLists[i];
         for (const ImDrawCmd& c : list.CmdBuffer) {
@@ -183,17 +172,7 @@ int UiGpu::draw(const ImDrawData& data, int width, int height) {
                 bound = texture;
             }
             const std::size_t at = std::size_t(firstIndex + long(c.IdxOffset)) * sizeof(ImDrawIdx);
-#ifdef __EMSCRIPTEN__
-            // WebGL 2 draws from no base vertex: the attributes start there instead.
-            if (const long base = firstVertex + long(c.VtxOffset); base != pointedAt) {
-                pointAttributes(base);
-                pointedAt = base;
-            }
-            glDrawElements(GL_TRIANGLES, GLsizei(c.ElemCount), indexType, reinterpret_cast<void*>(at));
-#else
-            glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(c.ElemCount), indexType, reinterpret_cast<void*>(at),
-                                     GLint(firstVertex + long(c.VtxOffset)));
-#endif
+            draws.draw(GLsizei(c.ElemCount), indexType, at, firstVertex + long(c.VtxOffset), pointAttributes);
             ++calls;
         }
         firstVertex += list.VtxBuffer.Size;

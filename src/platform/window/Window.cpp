@@ -11,9 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Gamepads.h"
 #include "platform/input/Input.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/Browser.h"
-#endif
+#include "platform/window/WindowHost.h"
 #include "platform/core/SystemLibraries.h"
 
 namespace rollway {
@@ -65,16 +63,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems |= SDL_INIT_GAMECONTROLLER;
         else std::fprintf(stderr, "rollway: gamepads cannot be read: %s\n", SDL_GetError());
     }
-#ifdef __EMSCRIPTEN__
-    // In a browser: WebGL 2 on the page's canvas, sized by the page.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-#else
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-#endif
+    askForGlContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -176,9 +165,7 @@ void Window::setTextInput(bool on) {
     impl_->textInput = on;
     if (on) SDL_StartTextInput();
     else SDL_StopTextInput();
-#ifdef __EMSCRIPTEN__
-    browser::showKeyboard(on);   // the page's text box: a phone's keyboard types there
-#endif
+    showScreenKeyboard(on);
 }
 
 namespace {

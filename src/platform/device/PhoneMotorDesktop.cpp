@@ -1,0 +1,7 @@
+#include "platform/device/PhoneMotor.h"
+
+namespace rollway {
+
+bool shakePhone(int) { return false; }
+
+}  // namespace rollway
