@@ -58,7 +58,8 @@ void main() {
     float diffuse = max(dot(n, uToLight), 0.0);
     // Sky light from above, less from the ground; a soft rim keeps shapes readable.
     vec3 ambient = uAmbient * mix(0.62, 1.0, n.y * 0.5 + 0.5);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge * 0.12;
     vec3 colour = vColour.rgb * (ambient + uLightColour * diffuse) + vColour.rgb * rim + vEmissive.rgb;
     // Bright light compresses towards white without turning orange into yellow.
     float peak = max(colour.r, max(colour.g, colour.b));
