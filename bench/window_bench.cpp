@@ -9,6 +9,8 @@
 #include <chrono>
 #include <vector>
 
+#include <time.h>
+
 #include "FrameWatch.h"
 #include "WindowRig.h"
 #include "flow/gameManager.h"
@@ -17,6 +19,14 @@ namespace rollway::bench {
 namespace {
 
 const char* const environments[] = {"city", "desert", "snow", "jungle", "train"};
+
+// CPU time of the whole process, every thread: with a software GL driver its rasteriser
+// threads' work too, which frame times under a shared machine's load hide.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // 1,200 frames of a run (the bot steering, reviving with coins and starting again after a
 // game over) after 300 frames of start: the tutorial, the tap and the speed-up.
@@ -29,6 +39,7 @@ void WindowedAutoplay(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) rig.frame();
     FrameWatch watch(*rig.engine);
     double drawn = 0, merged = 0, calls = 0;
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         watch.record([&] { rig.frame(); });
         const FrameStats& s = rig.renderer->stats();
@@ -45,6 +56,8 @@ void WindowedAutoplay(benchmark::State& state) {
     state.counters["drawn"] = drawn / frames;
     state.counters["merged"] = merged / frames;
     state.counters["calls"] = calls / frames;
+    // Per frame, all threads (the GL driver's rasterisers too), in ms.
+    state.counters["cpuMs"] = (processCpuMs() - cpuStart) / frames;
     watch.report(state);
 }
 BENCHMARK(WindowedAutoplay)->DenseRange(0, 4)->Iterations(1200)->UseRealTime()->Unit(benchmark::kMillisecond);

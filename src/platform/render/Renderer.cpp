@@ -315,15 +315,47 @@ ScreenArea Renderer::viewport() const {
     return fitArea(window_->drawableSize(), engine_.input().screenSize());
 }
 
+// Where the frame looks from: the camera's eye (shaken by a vibration without a gamepad)
+// and its view and projection.
+struct Renderer::View {
+    glm::mat4 viewProjection;
+    glm::vec3 eye;
+    float pixelsPerUnit;   // at one unit from the eye: sets the detail of round meshes
+};
+
 void Renderer::drawScene() {
-    Gpu& g = *gpu_;
-    Vec2 whole = window_->drawableSize();
-    ScreenArea area = viewport();
-    Vec2 size = area.size;
+    const ScreenArea area = viewport();
+    const SceneLighting& light = lighting();
+    clearScreen(area, light);
+    Camera* camera = drawingCamera(engine_);
+    if (!camera || area.size.x <= 0 || area.size.y <= 0) return;
+    gpu_->compilePrograms();
+    const View view = viewThrough(*camera, area.size);
+    gatherBatches(view);
+    if (gpu_->batches.used() == 0 && gpu_->batches.mergedDraws().empty()) {
+        drawSky(view, light);
+        glDisable(GL_DEPTH_TEST);
+        return;
+    }
+    uploadInstances();
+    useSceneProgram(view, light);
+    drawObjects(view, light);
+    Gpu::plainState();
+}
+
+const SceneLighting& Renderer::lighting() const {
+    static const SceneLighting defaults;
+    const SceneLighting* light = activeLighting(engine_);
+    return light ? *light : defaults;
+}
+
+void Renderer::clearScreen(const ScreenArea& area, const SceneLighting& light) {
+    const Vec2 whole = window_->drawableSize();
+    const Vec2 size = area.size;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (area.size != whole) {
+    if (size != whole) {
         // The bars beside (or above and below) the game.
         glViewport(0, 0, GLsizei(whole.x), GLsizei(whole.y));
         glClearColor(0, 0, 0, 1);
@@ -332,106 +364,110 @@ void Renderer::drawScene() {
         glScissor(GLint(area.origin.x), GLint(area.origin.y), GLsizei(size.x), GLsizei(size.y));
     }
     glViewport(GLint(area.origin.x), GLint(area.origin.y), GLsizei(size.x), GLsizei(size.y));
-
-    static const SceneLighting defaults;
-    const SceneLighting* light = activeLighting(engine_);
-    if (!light) light = &defaults;
-    glClearColor(light->skyColour.r, light->skyColour.g, light->skyColour.b, 1);
+    glClearColor(light.skyColour.r, light.skyColour.g, light.skyColour.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    Camera* camera = drawingCamera(engine_);
-    if (!camera || size.x <= 0 || size.y <= 0) return;
+}
 
-    g.compilePrograms();
-    const float aspect = size.x / size.y;
-    Object* co = camera->object();
+Renderer::View Renderer::viewThrough(const Camera& camera, Vec2 size) const {
+    const Object* co = camera.object();
     // A vibration without a gamepad shakes the view, never the camera's object.
-    Vec3 eyeV = co->position() + co->rotation().rotate(Device::of(engine_).vibration().shakeOffset());
-    const glm::mat4 projection = projectionMatrix(camera->fieldOfView, aspect, camera->near, camera->far);
-    glm::mat4 vp = projection * viewMatrix(eyeV, co->rotation());
-    glm::vec3 eye(eyeV.x, eyeV.y, eyeV.z);
+    const Vec3 eye = co->position() + co->rotation().rotate(Device::of(engine_).vibration().shakeOffset());
+    const glm::mat4 projection = projectionMatrix(camera.fieldOfView, size.x / size.y, camera.near, camera.far);
+    return {projection * viewMatrix(eye, co->rotation()), glm::vec3(eye.x, eye.y, eye.z), size.y / 2 * projection[1][1]};
+}
 
-    // Objects; round ones small on the screen with fewer segments.
-    const float pixelsPerUnit = size.y / 2 * projection[1][1];
-    g.batches.gather(engine_, vp, eye, pixelsPerUnit);
-    std::size_t used = g.batches.used();
-    stats_.batches = int(used);
-    stats_.instances = int(g.batches.instanceCount() + g.batches.mergedCopies());
-    stats_.merged = int(g.batches.mergedParts());
-    stats_.culled = int(g.batches.culled());
-    const std::vector<MergedDraw>& merged = g.batches.mergedDraws();
-    const bool anyMerged = !merged.empty();
-    // The sky fills what the opaque objects leave (drawn after them, so only those pixels
-    // are shaded), before the translucent ones blend over it.
-    auto drawSky = [&] {
-        Gpu::skyState();
-        glUseProgram(g.sky);
-        glm::mat4 inverse = glm::inverse(vp);
-        glUniformMatrix4fv(g.ku.inverse, 1, GL_FALSE, glm::value_ptr(inverse));
-        glUniform3fv(g.ku.eye, 1, glm::value_ptr(eye));
-        glUniform3fv(g.ku.sky, 1, glm::value_ptr(rgb(light->skyColour)));
-        glUniform3fv(g.ku.horizon, 1, glm::value_ptr(rgb(light->fogColour)));
-        glBindVertexArray(g.skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.sceneCalls;
-        glDepthMask(GL_TRUE);
-    };
-    if (used == 0 && !anyMerged) {
-        drawSky();
-        glDisable(GL_DEPTH_TEST);
-        return;
-    }
-    for (std::size_t i = 0; i < used; ++i) {
+void Renderer::gatherBatches(const View& view) {
+    SceneBatches& b = gpu_->batches;
+    b.gather(engine_, view.viewProjection, view.eye, view.pixelsPerUnit);
+    stats_.batches = int(b.used());
+    stats_.instances = int(b.instanceCount() + b.mergedCopies());
+    stats_.merged = int(b.mergedParts());
+    stats_.culled = int(b.culled());
+}
+
+void Renderer::uploadInstances() {
+    Gpu& g = *gpu_;
+    for (std::size_t i = 0; i < g.batches.used(); ++i) {
         const Batch& b = g.batches.batches()[i];
         Gpu::upload(b.instances, g.arraysFor(b));
     }
-    for (const MergedDraw& m : merged) g.arraysFor(m.mesh);
+    for (const MergedDraw& m : g.batches.mergedDraws()) g.arraysFor(m.mesh);
+}
 
+void Renderer::useSceneProgram(const View& view, const SceneLighting& light) {
+    const Gpu& g = *gpu_;
     glUseProgram(g.scene);
-    glUniformMatrix4fv(g.su.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
-    glm::vec3 toLight = -glm::vec3(light->lightDirection.x, light->lightDirection.y, light->lightDirection.z);
+    glUniformMatrix4fv(g.su.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glm::vec3 toLight = -glm::vec3(light.lightDirection.x, light.lightDirection.y, light.lightDirection.z);
     toLight = glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0, 1, 0);
     glUniform3fv(g.su.toLight, 1, glm::value_ptr(toLight));
-    glUniform3fv(g.su.lightColour, 1, glm::value_ptr(rgb(light->lightColour) * light->lightIntensity));
-    glUniform3fv(g.su.ambient, 1, glm::value_ptr(rgb(light->ambient)));
-    glUniform3fv(g.su.eye, 1, glm::value_ptr(eye));
-    glUniform3fv(g.su.fogColour, 1, glm::value_ptr(rgb(light->fogColour)));
-    glUniform2f(g.su.fog, light->fogStart, light->fogEnd);
+    glUniform3fv(g.su.lightColour, 1, glm::value_ptr(rgb(light.lightColour) * light.lightIntensity));
+    glUniform3fv(g.su.ambient, 1, glm::value_ptr(rgb(light.ambient)));
+    glUniform3fv(g.su.eye, 1, glm::value_ptr(view.eye));
+    glUniform3fv(g.su.fogColour, 1, glm::value_ptr(rgb(light.fogColour)));
+    glUniform2f(g.su.fog, light.fogStart, light.fogEnd);
+}
 
+// The opaque batches, the platforms' merged parts, the sky, then the translucent batches.
+void Renderer::drawObjects(const View& view, const SceneLighting& light) {
+    const Gpu& g = *gpu_;
     Gpu::opaqueState();
-    // The platforms' fixed parts after the other opaque objects: the road and the walls lie
-    // behind most of them, so the pixels those cover fail the depth test before they are shaded.
-    auto drawMerged = [&] {
-        for (const MergedDraw& m : merged) {
-            glBindVertexArray(g.mergedArrays[m.mesh].vao);
-            for (GLuint i = 0; i < 4; ++i) glVertexAttrib4fv(2 + i, &m.root.model[i * 4]);
-            for (GLuint i = 0; i < 3; ++i) glVertexAttrib4fv(6 + i, &m.root.normal[i * 4]);
-            glDrawElements(GL_TRIANGLES, GLsizei(m.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(GLintptr(m.firstIndex * sizeof(std::uint32_t))));
-            ++stats_.sceneCalls;
-        }
-    };
     bool skyDrawn = false;
-    for (std::size_t i = 0; i < used; ++i) {
+    for (std::size_t i = 0; i < g.batches.used(); ++i) {
         const Batch& b = g.batches.batches()[i];
         if (b.translucent && !skyDrawn) {
             drawMerged();
-            drawSky();
+            drawSky(view, light);
             skyDrawn = true;
             glUseProgram(g.scene);
             glEnable(GL_CULL_FACE);
         }
         if (b.translucent) Gpu::translucentState();
-        const Gpu::BatchArrays& a = g.arrays[b.id];
-        glBindVertexArray(a.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, a.indices, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
-        ++stats_.sceneCalls;
+        drawBatch(b);
     }
     if (!skyDrawn) {
         drawMerged();
-        drawSky();
+        drawSky(view, light);
     }
-    Gpu::plainState();
+}
+
+void Renderer::drawBatch(const Batch& b) {
+    const Gpu::BatchArrays& a = gpu_->arrays[b.id];
+    glBindVertexArray(a.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, a.indices, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+    ++stats_.sceneCalls;
+}
+
+// The platforms' fixed parts after the other opaque objects: the road and the walls lie
+// behind most of them, so the pixels those cover fail the depth test before they are shaded.
+void Renderer::drawMerged() {
+    const Gpu& g = *gpu_;
+    for (const MergedDraw& m : g.batches.mergedDraws()) {
+        glBindVertexArray(g.mergedArrays[m.mesh].vao);
+        for (GLuint i = 0; i < 4; ++i) glVertexAttrib4fv(2 + i, &m.root.model[i * 4]);
+        for (GLuint i = 0; i < 3; ++i) glVertexAttrib4fv(6 + i, &m.root.normal[i * 4]);
+        glDrawElements(GL_TRIANGLES, GLsizei(m.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(GLintptr(m.firstIndex * sizeof(std::uint32_t))));
+        ++stats_.sceneCalls;
+    }
+}
+
+// The sky fills what the opaque objects leave (drawn after them, so only those pixels are
+// shaded), before the translucent ones blend over it.
+void Renderer::drawSky(const View& view, const SceneLighting& light) {
+    const Gpu& g = *gpu_;
+    Gpu::skyState();
+    glUseProgram(g.sky);
+    const glm::mat4 inverse = glm::inverse(view.viewProjection);
+    glUniformMatrix4fv(g.ku.inverse, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(g.ku.eye, 1, glm::value_ptr(view.eye));
+    glUniform3fv(g.ku.sky, 1, glm::value_ptr(rgb(light.skyColour)));
+    glUniform3fv(g.ku.horizon, 1, glm::value_ptr(rgb(light.fogColour)));
+    glBindVertexArray(g.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.sceneCalls;
+    glDepthMask(GL_TRUE);
 }
 
 void Renderer::drawClearOnly() {

@@ -20,8 +20,11 @@
 
 namespace rollway {
 
+class Camera;
 class Engine;
 class Window;
+struct Batch;
+class SceneLighting;
 
 // A read-back frame: rows from the top, RGB.
 struct FramePixels {
@@ -71,7 +74,19 @@ public:
     ScreenArea viewport() const;
 
 private:
+    struct View;
+    // The 3D scene, in the order its steps run each frame.
     void drawScene();
+    const SceneLighting& lighting() const;   // the scene's, else the defaults
+    void clearScreen(const ScreenArea& area, const SceneLighting& light);
+    View viewThrough(const Camera& camera, Vec2 size) const;
+    void gatherBatches(const View& view);
+    void uploadInstances();
+    void useSceneProgram(const View& view, const SceneLighting& light);
+    void drawObjects(const View& view, const SceneLighting& light);
+    void drawBatch(const Batch& b);
+    void drawMerged();
+    void drawSky(const View& view, const SceneLighting& light);
     void readBack();
 
     Engine& engine_;

@@ -85,21 +85,21 @@ void SceneBatches::place(const MeshRenderer& r, const MeshForm& key) {
 }
 
 void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 eye, float pixelsPerUnit) {
+    startFrame(eye, pixelsPerUnit);
+    takeFrustum(vp);
+    collect(engine);
+    drawCopies();
+    groupByKind();
+    sortInstances();
+    sortTranslucentBatches();
+}
+
+void SceneBatches::startFrame(glm::vec3 eye, float pixelsPerUnit) {
     for (std::size_t i = 0; i < batches_.size(); ++i) {
         batches_[i].instances.clear();
         where_[batches_[i].id] = i;
     }
     culled_ = 0;
-    // Frustum planes (Gribb and Hartmann), normalised so distances are in world units.
-    glm::mat4 t = glm::transpose(vp);
-    planes_[0] = t[3] + t[0];
-    planes_[1] = t[3] - t[0];
-    planes_[2] = t[3] + t[1];
-    planes_[3] = t[3] - t[1];
-    planes_[4] = t[3] + t[2];
-    planes_[5] = t[3] - t[2];
-    for (auto& p : planes_) p /= glm::length(glm::vec3(p));
-
     eye_ = eye;
     pixelsPerUnit_ = pixelsPerUnit;
     for (Copy& c : copies_) {
@@ -108,51 +108,74 @@ void SceneBatches::gather(const Engine& engine, const glm::mat4& vp, glm::vec3 e
     }
     merged_.clear();
     mergedCopies_ = mergedParts_ = 0;
+}
 
+// Frustum planes (Gribb and Hartmann), normalised so distances are in world units.
+void SceneBatches::takeFrustum(const glm::mat4& vp) {
+    const glm::mat4 t = glm::transpose(vp);
+    planes_[0] = t[3] + t[0];
+    planes_[1] = t[3] - t[0];
+    planes_[2] = t[3] + t[1];
+    planes_[3] = t[3] - t[1];
+    planes_[4] = t[3] + t[2];
+    planes_[5] = t[3] - t[2];
+    for (auto& p : planes_) p /= glm::length(glm::vec3(p));
+}
+
+void SceneBatches::collect(const Engine& engine) {
     for (const MeshRenderer* r : engine.each<MeshRenderer>()) {
         const Object* o = r->object();
         if (!r->enabled || !o || !o->shown()) continue;
         if (merging_ && holdForMerge(*r)) continue;
         add(*r);
     }
-    drawCopies();
+}
 
-    // Opaque batches with instances first, then translucent ones, then the empty, each in
-    // their order (moved through a kept list: std::stable_partition would allocate).
+// Opaque batches with instances first, then translucent ones, then the empty, each in
+// their order (moved through a kept list: std::stable_partition would allocate).
+void SceneBatches::groupByKind() {
     kinds_.clear();
-    for (const Batch& b : batches_) kinds_.push_back(b.instances.empty() ? 2 : b.translucent ? 1 : 0);
+    for (const Batch& b : batches_) kinds_.push_back(kindOf(b));
     reordered_.clear();
-    for (int pass = 0; pass < 3; ++pass)
+    for (BatchKind kind : {BatchKind::Opaque, BatchKind::Translucent, BatchKind::Empty})
         for (std::size_t i = 0; i < batches_.size(); ++i)
-            if (kinds_[i] == pass) reordered_.push_back(std::move(batches_[i]));
+            if (kinds_[i] == kind) reordered_.push_back(std::move(batches_[i]));
     batches_.swap(reordered_);
     used_ = 0;
     while (used_ < batches_.size() && !batches_[used_].instances.empty()) ++used_;
-    // Translucent far to near, for blending; opaque near to far, so hidden pixels are
-    // rejected by the depth test before they are shaded.
+}
+
+SceneBatches::BatchKind SceneBatches::kindOf(const Batch& b) {
+    if (b.instances.empty()) return BatchKind::Empty;
+    return b.translucent ? BatchKind::Translucent : BatchKind::Opaque;
+}
+
+// Translucent far to near, for blending; opaque near to far, so hidden pixels are
+// rejected by the depth test before they are shaded.
+void SceneBatches::sortInstances() {
     for (std::size_t i = 0; i < used_; ++i) {
         Batch& b = batches_[i];
         if (b.instances.size() < 2) continue;
         order_.clear();
-        float sign = b.translucent ? -1.0f : 1.0f;
-        for (std::size_t k = 0; k < b.instances.size(); ++k) {
-            order_.push_back({sign * distanceOf(b.instances[k], eye), k});
-        }
+        const float sign = b.translucent ? -1.0f : 1.0f;
+        for (std::size_t k = 0; k < b.instances.size(); ++k) order_.push_back({sign * distanceOf(b.instances[k], eye_), k});
         std::sort(order_.begin(), order_.end(), [](const Order& a, const Order& c) { return a.distance < c.distance; });
         sorted_.clear();
         for (const Order& o : order_) sorted_.push_back(b.instances[o.index]);
         b.instances.swap(sorted_);
     }
-    // Translucent batches far to near by their farthest instance (their first now): the far
-    // copies of a round mesh, drawn coarser, blend before the near ones over them.
-    const auto farthest = [&](const Batch& b) { return distanceOf(b.instances.front(), eye); };
-    auto translucentBegin = std::find_if(batches_.begin(), batches_.begin() + std::ptrdiff_t(used_),
-                                         [](const Batch& b) { return b.translucent; });
-    std::sort(translucentBegin, batches_.begin() + std::ptrdiff_t(used_),
-              [&](const Batch& a, const Batch& c) {
-                  const float fa = farthest(a), fc = farthest(c);
-                  return fa != fc ? fa > fc : a.id < c.id;
-              });
+}
+
+// Translucent batches far to near by their farthest instance (their first now): the far
+// copies of a round mesh, drawn coarser, blend before the near ones over them.
+void SceneBatches::sortTranslucentBatches() {
+    const auto farthest = [&](const Batch& b) { return distanceOf(b.instances.front(), eye_); };
+    const auto end = batches_.begin() + std::ptrdiff_t(used_);
+    auto translucentBegin = std::find_if(batches_.begin(), end, [](const Batch& b) { return b.translucent; });
+    std::sort(translucentBegin, end, [&](const Batch& a, const Batch& c) {
+        const float fa = farthest(a), fc = farthest(c);
+        return fa != fc ? fa > fc : a.id < c.id;
+    });
 }
 
 void SceneBatches::add(const MeshRenderer& r) {
@@ -195,35 +218,40 @@ bool SceneBatches::holdForMerge(const MeshRenderer& r) {
         if (p.merge) p.copyRoot = root->serial();
     }
     if (!p.merge) return false;
-    // The copy, where it was last frame if it is still there.
-    Copy* copy = p.copyHint < copies_.size() && copies_[p.copyHint].serial == p.copyRoot ? &copies_[p.copyHint] : nullptr;
-    for (std::size_t i = 0; !copy && i < copies_.size(); ++i)
-        if (copies_[i].serial == p.copyRoot) {
-            copy = &copies_[i];
-            p.copyHint = i;
-        }
+    Copy* copy = copyOf(r, root);
     if (!copy) {
-        if (!root) {
-            // Its copy went out of the list (no part of it was drawn for a frame): found again.
-            for (root = o.parent(); root && root->copyNumber() != 0; root = root->parent()) {}
-            if (!root || root->serial() != p.copyRoot) {
-                p.merge = 0;
-                return false;
-            }
-        }
-        Copy& c = copies_.emplace_back();
-        c.root = root;
-        c.serial = root->serial();
-        c.mesh = meshFor(*o.madeFrom());
-        c.laid = Object::transformClock();
-        p.copyHint = copies_.size() - 1;
-        copy = &c;
+        p.merge = 0;
+        return false;
     }
     copy->seen = true;
     for (const Object* q = &o; q && q != copy->root; q = q->parent())
         if (q->transformStamp() > copy->laid) copy->moved = true;
     copy->members.push_back(&r);
     return true;
+}
+
+SceneBatches::Copy* SceneBatches::copyOf(const MeshRenderer& r, const Object* root) {
+    MeshRenderer::Placement& p = r.placement_;
+    // Where it was last frame, if it is still there.
+    if (p.copyHint < copies_.size() && copies_[p.copyHint].serial == p.copyRoot) return &copies_[p.copyHint];
+    for (std::size_t i = 0; i < copies_.size(); ++i)
+        if (copies_[i].serial == p.copyRoot) {
+            p.copyHint = i;
+            return &copies_[i];
+        }
+    const Object& o = *r.object();
+    if (!root) {
+        // Its copy went out of the list (no part of it was drawn for a frame): found again.
+        for (root = o.parent(); root && root->copyNumber() != 0; root = root->parent()) {}
+        if (!root || root->serial() != p.copyRoot) return nullptr;
+    }
+    Copy& c = copies_.emplace_back();
+    c.root = root;
+    c.serial = root->serial();
+    c.mesh = meshFor(*o.madeFrom());
+    c.laid = Object::transformClock();
+    p.copyHint = copies_.size() - 1;
+    return &c;
 }
 
 bool SceneBatches::decideMerge(const MeshRenderer& r, const Object*& root) {
@@ -269,42 +297,51 @@ void SceneBatches::drawCopies() {
             for (const MeshRenderer* r : c.members) add(*r);
             continue;
         }
-        const glm::mat4 world = worldOf(*c.root);
-        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
-                                                glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
-                                                glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
-        // The chunks in view, from the first to the last.
-        int first = -1, last = -1;
-        for (std::size_t k = 0; k < mesh.chunks.size(); ++k) {
-            const MergedChunk& chunk = mesh.chunks[k];
-            const glm::vec4 centre = world * glm::vec4(chunk.centre[0], chunk.centre[1], chunk.centre[2], 1);
-            bool outside = false;
-            for (const auto& plane : planes_)
-                if (glm::dot(plane, glm::vec4(glm::vec3(centre), 1)) < -chunk.radius * scale) outside = true;
-            if (outside) continue;
-            if (first < 0) first = int(k);
-            last = int(k);
-        }
-        if (first < 0) {
-            culled_ += mesh.parts;
-            continue;
-        }
-        MergedDraw& draw = merged_.emplace_back();
-        draw.mesh = c.mesh;
-        draw.firstIndex = mesh.chunks[std::size_t(first)].firstIndex;
-        const MergedChunk& end = mesh.chunks[std::size_t(last)];
-        draw.indexCount = end.firstIndex + end.indexCount - draw.firstIndex;
-        InstanceData& d = draw.root;
-        std::memcpy(d.model, glm::value_ptr(world), sizeof d.model);
-        const glm::mat3 n = normalMatrix(glm::mat3(world));
-        for (int col = 0; col < 3; ++col)
-            for (int k = 0; k < 4; ++k) d.normal[col * 4 + k] = k < 3 ? n[col][k] : 0.0f;
-        for (float& v : d.colour) v = 1;
-        d.emissive[0] = d.emissive[1] = d.emissive[2] = 0;
-        d.fog = 1;
-        ++mergedCopies_;
-        mergedParts_ += mesh.parts;
+        drawMerged(c, mesh);
     }
+}
+
+void SceneBatches::drawMerged(const Copy& c, const MergedMesh& mesh) {
+    const glm::mat4 world = worldOf(*c.root);
+    const ChunkRange view = chunksInView(mesh, world);
+    if (view.first < 0) {
+        culled_ += mesh.parts;
+        return;
+    }
+    MergedDraw& draw = merged_.emplace_back();
+    draw.mesh = c.mesh;
+    draw.firstIndex = mesh.chunks[std::size_t(view.first)].firstIndex;
+    const MergedChunk& end = mesh.chunks[std::size_t(view.last)];
+    draw.indexCount = end.firstIndex + end.indexCount - draw.firstIndex;
+    InstanceData& d = draw.root;
+    std::memcpy(d.model, glm::value_ptr(world), sizeof d.model);
+    const glm::mat3 n = normalMatrix(glm::mat3(world));
+    for (int col = 0; col < 3; ++col)
+        for (int k = 0; k < 4; ++k) d.normal[col * 4 + k] = k < 3 ? n[col][k] : 0.0f;
+    for (float& v : d.colour) v = 1;
+    d.emissive[0] = d.emissive[1] = d.emissive[2] = 0;
+    d.fog = 1;
+    ++mergedCopies_;
+    mergedParts_ += mesh.parts;
+}
+
+// The chunks in view, from the first to the last; first < 0 when none is.
+SceneBatches::ChunkRange SceneBatches::chunksInView(const MergedMesh& mesh, const glm::mat4& world) const {
+    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
+                                            glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
+                                            glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
+    ChunkRange range;
+    for (std::size_t k = 0; k < mesh.chunks.size(); ++k) {
+        const MergedChunk& chunk = mesh.chunks[k];
+        const glm::vec4 centre = world * glm::vec4(chunk.centre[0], chunk.centre[1], chunk.centre[2], 1);
+        bool outside = false;
+        for (const auto& plane : planes_)
+            if (glm::dot(plane, glm::vec4(glm::vec3(centre), 1)) < -chunk.radius * scale) outside = true;
+        if (outside) continue;
+        if (range.first < 0) range.first = int(k);
+        range.last = int(k);
+    }
+    return range;
 }
 
 void SceneBatches::releaseVertices(std::size_t i) {

@@ -102,14 +102,32 @@ private:
         bool seen = false, moved = false;
         std::vector<const MeshRenderer*> members;   // this frame's, on and enabled
     };
+    // Where a batch goes in this frame's order.
+    enum class BatchKind { Opaque, Translucent, Empty };
+    static BatchKind kindOf(const Batch& b);
+
+    // The steps of gather(), in their order.
+    void startFrame(glm::vec3 eye, float pixelsPerUnit);   // last frame's instances and copies cleared
+    void takeFrustum(const glm::mat4& viewProjection);
+    void collect(const Engine& engine);   // every renderer shown, instanced or held for its copy
+    void groupByKind();                   // opaque, translucent, empty
+    void sortInstances();                 // in each batch, by distance from the eye
+    void sortTranslucentBatches();        // far to near
+
     // Draws the renderer's look instanced (if in view).
     void add(const MeshRenderer& r);
     // Takes the renderer's look into its copy's merged mesh for this frame; false when it is
     // not a merged part.
     bool holdForMerge(const MeshRenderer& r);
+    // The renderer's copy this frame, found or begun; null when its copy is gone.
+    Copy* copyOf(const MeshRenderer& r, const Object* root);
     bool decideMerge(const MeshRenderer& r, const Object*& root);
     std::size_t meshFor(const Prototype& prototype);
+    // Each copy seen: drawn merged as a whole (the chunks in view) or its parts instanced.
     void drawCopies();
+    void drawMerged(const Copy& c, const MergedMesh& mesh);
+    struct ChunkRange { int first = -1, last = -1; };
+    ChunkRange chunksInView(const MergedMesh& mesh, const glm::mat4& world) const;
 
     // Brings the renderer's placement up to date with its object's world transform.
     void place(const MeshRenderer& r, const MeshForm& key);
@@ -119,7 +137,7 @@ private:
     std::uint64_t serial_;   // tells its placements from another gatherer's
     std::vector<Batch> batches_;
     std::vector<Batch> reordered_;
-    std::vector<int> kinds_;
+    std::vector<BatchKind> kinds_;
     std::vector<std::size_t> where_;   // by batch id: its index in batches_
     std::size_t used_ = 0;
     std::size_t culled_ = 0;

@@ -52,17 +52,19 @@ uniform vec2 uFog;           // start, end; no fog when end <= start
 out vec4 fragColour;
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uEye - vWorld);
+    vec3 eyeward = uEye - vWorld;   // shared by the rim and the fog
+    vec3 toEye = normalize(eyeward);
     float diffuse = max(dot(n, uToLight), 0.0);
     // Sky light from above, less from the ground; a soft rim keeps shapes readable.
     vec3 ambient = uAmbient * mix(0.62, 1.0, n.y * 0.5 + 0.5);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge * 0.12;
     vec3 colour = vColour.rgb * (ambient + uLightColour * diffuse) + vColour.rgb * rim + vEmissive.rgb;
     // Bright light compresses towards white without turning orange into yellow.
     float peak = max(colour.r, max(colour.g, colour.b));
     if (peak > 0.85) colour *= (0.85 + (1.0 - exp(-(peak - 0.85) * 2.2)) * 0.15) / peak;
     float fog = 0.0;
-    if (uFog.y > uFog.x) fog = clamp((length(vWorld - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    if (uFog.y > uFog.x) fog = clamp((length(eyeward) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     colour = mix(colour, uFogColour, fog * vEmissive.a);
     fragColour = vec4(colour, vColour.a);
 }
