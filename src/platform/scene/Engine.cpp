@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 
+#include "platform/core/HeapTuning.h"
 #include "platform/core/Log.h"
 #include "platform/core/Workers.h"
 #include "platform/input/Input.h"
@@ -464,6 +465,7 @@ bool Engine::buildScene(int index, ParsedScene* parsed) {
     }
     commitBuilt(roots);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneChanged();
+    returnFreedHeap();   // the files' trees and the old scene, freed in the middle of the heap
     return true;
 }
 
