@@ -38,7 +38,7 @@ set(web_flags -fwasm-exceptions)
 
 file(GLOB_RECURSE web_platform_sources CONFIGURE_DEPENDS src/platform/*.cpp)
 # rollway-server's API goes through the browser's fetch here (src/platform/web/), not cpp-httplib.
-list(FILTER web_platform_sources EXCLUDE REGEX ".*/src/platform/backend/HttpBackend\\.cpp$")
+list(FILTER web_platform_sources EXCLUDE REGEX ".*/src/platform/backend/Https?(Backend|Module)\\.cpp$")
 # A seam's desktop side (…Desktop.cpp); its page side is in src/platform/web/.
 list(FILTER web_platform_sources EXCLUDE REGEX ".*Desktop\\.cpp$")
 add_library(rollway_platform OBJECT ${web_platform_sources})

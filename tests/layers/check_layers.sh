@@ -25,7 +25,7 @@ ninja -C "$build" -t deps | awk -v src="$src/src/" -v root="$src/" '
     object = $1; sub(/:$/, "", object)
     layer = ""
     if (object ~ /rollway_platform\.dir\/src\/platform\/(scene|core)\//) layer = "core"
-    else if (object ~ /rollway_platform\.dir\//) layer = "platform"
+    else if (object ~ /(rollway_platform|rollway_https)\.dir\//) layer = "platform"
     else if (object ~ /rollway_game\.dir\//) layer = "game"
     else if (object ~ /(rollway_app|rollway)\.dir\/src\/app\//) layer = "app"
     else if (object ~ /rollway_leaderboard\.dir\//) layer = "leaderboard"

@@ -1,46 +1,96 @@
 #include "platform/backend/HttpBackend.h"
 
-#include <httplib.h>
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/backend/HttpsModule.h"
 
 namespace rollway {
 namespace {
 
-class HttplibTransport final : public ApiTransport {
+// The client module, loaded once, the first time a request or a health probe needs it, and
+// kept. Any thread.
+struct HttpsClient {
+    decltype(&rollway_https_exchange) exchange = nullptr;
+    decltype(&rollway_https_release) release = nullptr;
+    std::string error;   // why it could not be loaded
+};
+
+const HttpsClient& httpsClient() {
+    static const HttpsClient client = [] {
+        HttpsClient c;
+        std::vector<std::filesystem::path> places;
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) places.push_back(self.parent_path() / httpsModuleFile);
+        places.push_back(ROLLWAY_HTTPS_MODULE);
+        for (const std::filesystem::path& place : places) {
+            void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!module) {
+                const char* why = dlerror();
+                c.error = why ? why : place.string() + " cannot be loaded";
+                continue;
+            }
+            c.exchange = reinterpret_cast<decltype(c.exchange)>(dlsym(module, "rollway_https_exchange"));
+            c.release = reinterpret_cast<decltype(c.release)>(dlsym(module, "rollway_https_release"));
+            if (c.exchange && c.release) {
+                c.error.clear();
+                break;
+            }
+            c.error = place.string() + " is not the game's HTTP client";
+        }
+        return c;
+    }();
+    return client;
+}
+
+// One request through the module; the reply, or false with `error` set.
+bool exchangeThroughModule(const RollwayHttpsCall& call, ApiReply& reply, std::string& error) {
+    const HttpsClient& client = httpsClient();
+    if (!client.exchange) {
+        error = "the HTTP client cannot be loaded: " + client.error;
+        return false;
+    }
+    RollwayHttpsReply raw{};
+    client.exchange(&call, &raw);
+    std::unique_ptr<RollwayHttpsReply, decltype(client.release)> held(&raw, client.release);
+    if (raw.status == 0) {
+        error = raw.error;
+        return false;
+    }
+    reply = {raw.status, std::string(raw.body, raw.bodySize)};
+    return true;
+}
+
+class ModuleTransport final : public ApiTransport {
 public:
-    explicit HttplibTransport(HttpBackend::Settings settings) : settings_(std::move(settings)) {
+    explicit ModuleTransport(HttpBackend::Settings settings) : settings_(std::move(settings)) {
         while (!settings_.baseUrl.empty() && settings_.baseUrl.back() == '/') settings_.baseUrl.pop_back();
     }
 
     ApiReply exchange(const ApiRequest& request, const std::string& ticket) override {
-        httplib::Client client(settings_.baseUrl);
-        client.set_connection_timeout(settings_.connectTimeout);
-        client.set_read_timeout(settings_.readTimeout);
-        client.set_write_timeout(settings_.readTimeout);
-        client.enable_server_certificate_verification(true);
-        if (!settings_.caFile.empty()) client.set_ca_cert_path(settings_.caFile);
-        httplib::Headers headers;
-        if (!ticket.empty()) headers.emplace("Authorization", "Bearer " + ticket);
-
-        httplib::Result result = request.method == "GET"   ? client.Get(request.path, headers)
-                                 : request.method == "PUT" ? client.Put(request.path, headers, request.body, "application/json")
-                                                           : client.Post(request.path, headers, request.body, "application/json");
-        if (!result)
-            throw BackendError{BackendError::Kind::unreachable, "The leaderboard server " + settings_.baseUrl +
-                                                                    " cannot be reached (" +
-                                                                    httplib::to_string(result.error()) + ")."};
-        return {result->status, result->body};
+        const RollwayHttpsCall call{settings_.baseUrl.c_str(), settings_.caFile.c_str(), int(settings_.connectTimeout.count()),
+                                    int(settings_.readTimeout.count()), request.method.c_str(), request.path.c_str(),
+                                    ticket.c_str(), request.body.data(), request.body.size()};
+        ApiReply reply;
+        std::string error;
+        if (!exchangeThroughModule(call, reply, error))
+            throw BackendError{BackendError::Kind::unreachable,
+                               "The leaderboard server " + settings_.baseUrl + " cannot be reached (" + error + ")."};
+        return reply;
     }
 
     std::function<bool()> healthProbe() override {
         HttpBackend::Settings settings = settings_;
         return [settings] {
-            httplib::Client client(settings.baseUrl);
-            client.set_connection_timeout(std::chrono::milliseconds(1500));
-            client.set_read_timeout(std::chrono::milliseconds(1500));
-            client.enable_server_certificate_verification(true);
-            if (!settings.caFile.empty()) client.set_ca_cert_path(settings.caFile);
-            httplib::Result result = client.Get("/healthz");
-            return result && result->status == 200;
+            const RollwayHttpsCall call{settings.baseUrl.c_str(), settings.caFile.c_str(), 1500, 1500, "GET", "/healthz",
+                                        "", nullptr, 0};
+            ApiReply reply;
+            std::string error;
+            return exchangeThroughModule(call, reply, error) && reply.status == 200;
         };
     }
 
@@ -52,6 +102,6 @@ private:
 
 }  // namespace
 
-HttpBackend::HttpBackend(Settings settings) : ServerApiService(std::make_unique<HttplibTransport>(std::move(settings))) {}
+HttpBackend::HttpBackend(Settings settings) : ServerApiService(std::make_unique<ModuleTransport>(std::move(settings))) {}
 
 }  // namespace rollway

@@ -1,8 +1,9 @@
 #pragma once
-// rollway-server's API (ServerApi.h, docs/server.md) over HTTP or HTTPS, on cpp-httplib: one
-// connection per request, with connect and read timeouts; https checks the server's
-// certificate against the system's authorities (or a given file). A server that cannot be
-// reached gets a report that says so. Its health probe asks GET /healthz.
+// rollway-server's API (ServerApi.h, docs/server.md) over HTTP or HTTPS, on cpp-httplib in
+// the client module (HttpsModule.h, loaded at the first request): one connection per
+// request, with connect and read timeouts; https checks the server's certificate against the
+// system's authorities (or a given file). A server that cannot be reached, or a module that
+// cannot be loaded, gets a report that says so. Its health probe asks GET /healthz.
 
 #include <chrono>
 #include <string>

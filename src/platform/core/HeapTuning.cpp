@@ -14,4 +14,10 @@ void tuneHeapForALongRun() {
 #endif
 }
 
+void returnFreedHeap() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace rollway

@@ -15,4 +15,10 @@ inline constexpr std::size_t largeBlockBytes = 256 * 1024;
 // Call first in main, before any thread starts. Nothing where the C library is not glibc.
 void tuneHeapForALongRun();
 
+// Gives the freed pages inside every thread's heap back to the system. A scene load leaves
+// its garbage (the files' text and trees, the old scene's objects) spread through the heap,
+// and a worker thread's heap is never reused by the main thread: without this it stays
+// resident. Under a millisecond; any thread.
+void returnFreedHeap();
+
 }  // namespace rollway

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 
+#include "platform/core/HeapTuning.h"
 #include "platform/core/Log.h"
 #include "platform/core/Workers.h"
 #include "platform/input/Input.h"
@@ -83,6 +84,10 @@ void Engine::runFrame(float unscaledDelta) {
     }
     flushDestroyed();
     switchScene();
+    if (heapReturnDue_ && time_.frameCount >= heapReturnDue_) {
+        heapReturnDue_ = 0;
+        returnFreedHeap();   // a load's trees and the last scene, freed in the middle of the heap
+    }
     prefs_->retry();   // a flush the disk refused, again after a pause
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();                     // 8
@@ -464,6 +469,7 @@ bool Engine::buildScene(int index, ParsedScene* parsed) {
     }
     commitBuilt(roots);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneChanged();
+    heapReturnDue_ = time_.frameCount + 3;
     return true;
 }
 

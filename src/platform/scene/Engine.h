@@ -238,6 +238,10 @@ private:
     std::vector<RoutineEntry> routines_;
     std::vector<DelayedCall> delayed_;
     std::optional<PendingLoad> pendingLoad_;
+    // The frame whose end gives a load's freed heap back (returnFreedHeap): a few frames
+    // after the load, once the last scene's pictures have gone too, and not in the frame of
+    // the switch, which a heap of many freed pages would slow by milliseconds. 0: none due.
+    std::int64_t heapReturnDue_ = 0;
     int currentScene_ = -1;
     std::string lastLoadError_;
     std::uint64_t serial_ = 0;

@@ -128,10 +128,11 @@ struct UiPainter::Impl {
     }
 
     // Textures go when they have not been drawn for a while (a closed panel's, a paged-away
-    // preview's), and some frames after a scene change those not drawn since (the last
-    // scene's): made again from their files if they are drawn again.
+    // preview's), and once a new scene's first frame is drawn, those it did not draw (the
+    // last scene's: megabytes of the menu's pictures, which were held beside the game's for
+    // 30 frames): made again from their files if they are drawn again.
     void releaseUnused() {
-        constexpr std::uint64_t settle = 30, idle = 120;
+        constexpr std::uint64_t settle = 2, idle = 120;
         std::uint64_t before = 0;   // release what was last drawn at or before this frame
         if (changedAt && frame >= changedAt + settle) {
             before = changedAt;

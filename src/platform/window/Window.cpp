@@ -33,7 +33,21 @@ struct Window::Impl {
     bool movePending = false;  // mouse motion not yet queued
     Vec2 movePosition;
 
+    bool gamepadsAsked = false;   // opened after the first frame is shown
+
     Impl() { fingers.fill(-1); }
+    // SDL's controller start-up (udev, the pads' mappings) costs milliseconds that the first
+    // frame does not wait for. Without gamepad support the game still plays, by keys, mouse
+    // and touch.
+    void openGamepads() {
+        gamepadsAsked = false;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            std::fprintf(stderr, "rollway: gamepads cannot be read: %s\n", SDL_GetError());
+            return;
+        }
+        subsystems |= SDL_INIT_GAMECONTROLLER;
+        gamepads = std::make_unique<Gamepads>();
+    }
     int touchId(SDL_FingerID f, bool claim) {
         for (int i = 0; i < int(fingers.size()); ++i)
             if (fingers[i] == f) return i;
@@ -57,11 +71,6 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     if (SDL_InitSubSystem(subsystems) != 0) {
         error = std::string("window: cannot start video: ") + SDL_GetError();
         return nullptr;
-    }
-    // Without gamepad support the game still plays, by keys, mouse and touch.
-    if (config.gamepads) {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems |= SDL_INIT_GAMECONTROLLER;
-        else std::fprintf(stderr, "rollway: gamepads cannot be read: %s\n", SDL_GetError());
     }
     askForGlContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -93,7 +102,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     out->impl_->context = gl;
     out->impl_->subsystems = subsystems;
     out->impl_->letterbox = config.letterbox;
-    if (subsystems & SDL_INIT_GAMECONTROLLER) out->impl_->gamepads = std::make_unique<Gamepads>();
+    out->impl_->gamepadsAsked = config.gamepads;
     out->impl_->windowed = out->place();
     if (config.place && config.place->fullscreen) out->setFullscreen(true);
     out->vsync_ = config.vsync && SDL_GL_SetSwapInterval(1) == 0;
@@ -158,7 +167,10 @@ std::vector<std::string> Window::gamepads() const {
     return impl_->gamepads ? impl_->gamepads->connected() : std::vector<std::string>{};
 }
 
-void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+void Window::swap() {
+    SDL_GL_SwapWindow(impl_->window);
+    if (impl_->gamepadsAsked) impl_->openGamepads();
+}
 
 void Window::setTextInput(bool on) {
     if (on == impl_->textInput) return;

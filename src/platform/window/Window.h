@@ -44,7 +44,7 @@ struct WindowConfig {
     bool vsync = true;        // asked for; vsync() says whether the driver gave it
     bool resizable = true;
     bool letterbox = true;    // the game keeps its portrait shape (false: it fills the window)
-    bool gamepads = true;     // open gamepads and read them
+    bool gamepads = true;     // open gamepads (once the first frame is shown) and read them
     // Where the last window was: its corner (when on a connected display) and fullscreen.
     // The size is width and height above.
     std::optional<WindowPlace> place = std::nullopt;   // "= ...": configs listed without it stay warning-free
@@ -68,7 +68,7 @@ public:
     ScreenArea gameArea() const;
     // From the window's points to the game's area: what pumpEvents gives the input.
     ScreenMapping mapping() const;
-    // Presents the drawn frame.
+    // Presents the drawn frame; after the first, opens the gamepads (WindowConfig::gamepads).
     void swap();
     bool vsync() const { return vsync_; }
     // Typed text on or off (an on-screen keyboard on touch devices; in a browser the page's

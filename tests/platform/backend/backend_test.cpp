@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <link.h>
 #include <unistd.h>
 #include <thread>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/EmbeddedBackend.h"
 #include "platform/backend/HttpBackend.h"
+#include "platform/backend/HttpsModule.h"
 #include "platform/core/Log.h"
 #include "support/TestWorld.h"
 
@@ -185,6 +188,35 @@ TEST(HttpBackend, AServerThatIsNotThereIsReportedByAddressAndItsProbeSaysDown) {
         EXPECT_NE(e.report.find("http://127.0.0.1:1"), std::string::npos) << e.report;
     }
     EXPECT_FALSE(client.healthProbe()());
+}
+
+// The TLS client is a module of its own: the game starts without OpenSSL and cpp-httplib
+// (milliseconds of loading and megabytes held), and loads them for its first request to a server.
+TEST(HttpBackend, TheGameStartsWithoutTheTlsLibrariesAndLoadsThemForItsFirstRequest) {
+    std::string needed;
+    if (FILE* elf = popen(("readelf -d '" + std::string(ROLLWAY_BINARY) + "' 2>/dev/null").c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, elf))
+            if (std::strstr(line, "(NEEDED)")) needed += line;
+        pclose(elf);
+    }
+    if (needed.empty()) GTEST_SKIP() << "readelf cannot read " << ROLLWAY_BINARY;
+    EXPECT_NE(needed.find("libSDL2"), std::string::npos) << needed;
+    for (const char* library : {"libssl", "libcrypto", "libcpp-httplib"})
+        EXPECT_EQ(needed.find(library), std::string::npos) << library << " in\n" << needed;
+
+    HttpBackend::Settings settings;
+    settings.baseUrl = "http://127.0.0.1:1";
+    HttpBackend client(settings);
+    EXPECT_FALSE(client.healthProbe()());
+    bool loaded = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, httpsModuleFile)) *static_cast<bool*>(found) = true;
+            return 0;
+        },
+        &loaded);
+    EXPECT_TRUE(loaded) << httpsModuleFile << " was not loaded for the request";
 }
 
 }  // namespace

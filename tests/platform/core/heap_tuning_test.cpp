@@ -1,12 +1,16 @@
 // After a large block has come and gone, the next large blocks still get mappings of their
-// own and go back to the system when freed, instead of staying held by the heap.
+// own and go back to the system when freed, instead of staying held by the heap; small
+// blocks freed in the middle of the heap (a scene load's garbage) go back when asked.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include "platform/core/HeapTuning.h"
 
@@ -41,6 +45,30 @@ TEST(HeapTuning, LargeBlocksAreMappedOnTheirOwnEvenAfterABiggerOneWasFreed) {
     void* small = take(largeBlockBytes / 4);
     EXPECT_EQ(mappedBytes(), before);
     std::free(small);
+}
+
+std::size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * std::size_t(sysconf(_SC_PAGESIZE));
+}
+
+TEST(HeapTuning, SmallBlocksFreedBelowALiveOneGoBackWhenAsked) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator stands in for the C library's heap";
+#endif
+    tuneHeapForALongRun();
+    constexpr std::size_t block = 4096, count = 4096;   // 16 MB of a load's small blocks
+    std::vector<void*> garbage;
+    for (std::size_t i = 0; i < count; ++i) garbage.push_back(take(block));
+    void* kept = take(64);   // what the load made to keep, above its garbage: the heap cannot shrink from its top
+    for (void* p : garbage) std::free(p);
+    const std::size_t held = residentBytes();
+    returnFreedHeap();
+    const std::size_t after = residentBytes();
+    EXPECT_LT(after + block * count / 2, held) << "of " << held << " bytes resident, " << after << " stay";
+    std::free(kept);
 }
 
 }  // namespace

@@ -121,8 +121,8 @@ TEST(HeadfulRender, ScreenshotModeWritesThePng) {
 }
 
 // Sprite textures follow the scene: after a switch from the menu to the game scene, those
-// the game scene does not draw go, and the renderer holds what one that drew only the
-// game scene holds.
+// the game scene does not draw in its first frame go, and the renderer holds what one that
+// drew only the game scene holds.
 TEST(HeadfulRender, TexturesTheNewSceneDoesNotDrawAreReleased) {
     ROLLWAY_RUN_ON_A_DISPLAY();
     const int gameAlone = draw(2, 40).stats.textures;
@@ -143,8 +143,10 @@ TEST(HeadfulRender, TexturesTheNewSceneDoesNotDrawAreReleased) {
     frames(3);
     const int menu = r.stats().textures;
     s.engine->loadScene(2);
-    frames(40);
+    frames(3);   // the switch at the end of the next frame, the game's first drawn, then the one after
     ASSERT_EQ(s.engine->currentScene(), 2);
+    EXPECT_LE(r.stats().textures, gameAlone) << "the menu's pictures are still held beside the game's";
+    frames(37);
     EXPECT_GT(gameAlone, 0);
     EXPECT_GT(menu, gameAlone);
     EXPECT_EQ(r.stats().textures, gameAlone);
