@@ -8,6 +8,7 @@
 #include "platform/core/Workers.h"
 #include "platform/input/Input.h"
 #include "platform/scene/LoadError.h"
+#include "platform/scene/Prototype.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/store/PrefsStore.h"
 
@@ -36,6 +37,7 @@ Engine::~Engine() {
         if (!o->parent()) all.push_back(o.get());
     for (Object* o : all) destroyNow(o);
     buryDestroyed();
+    dropKeptCopies();   // what their behaviours kept goes while the systems are still here
     systems_.clear();
     if (prefs_) prefs_->flush();
 }
@@ -166,7 +168,9 @@ void Engine::registerBehaviour(Behaviour& b) {
 }
 
 void Engine::commitBuilt(const std::vector<Object*>& roots) {
+    // The scratch list is borrowed: a "created" step may build more (a nested call makes its own).
     std::vector<Object*> order;
+    order.swap(commitOrder_);
     auto collect = [&](auto& self, Object* o) -> void {
         order.push_back(o);
         for (Object* c : o->children_) self(self, c);
@@ -178,15 +182,19 @@ void Engine::commitBuilt(const std::vector<Object*>& roots) {
     }
     for (Object* o : order)
         if (o->shown()) objectActivated(*o);
+    order.clear();
+    if (order.capacity() > commitOrder_.capacity()) commitOrder_.swap(order);
 }
 
 void Engine::objectActivated(Object& object) {
-    auto list = object.behaviours_;  // "created" may add behaviours
-    for (auto& b : list) {
+    // By index: "created" may add behaviours, and those are created as they are attached.
+    const std::size_t n = object.behaviours_.size();
+    for (std::size_t i = 0; i < n && i < object.behaviours_.size(); ++i) {
+        Behaviour* b = object.behaviours_[i].get();
         if (!b->registered_ || b->created_ || !object.shown()) continue;
         b->created_ = true;
         b->createdInFrame_ = std::uint32_t(time_.frameCount);
-        pendingStart_.push_back(b.get());
+        pendingStart_.push_back(b);
         b->created();
     }
 }
@@ -231,8 +239,15 @@ void Engine::buryDestroyed() {
 void Engine::destroyNow(Object* object) {
     object->dying_ = true;
     while (!object->children_.empty()) destroyNow(object->children_.back());
+    KeptCopy* kept = object->keptIn_;
     for (auto& b : object->behaviours_) {
-        if (b->created_) b->destroyed();
+        if (kept) {
+            // Its next life must not hear this one's delayed calls.
+            if (!delayed_.empty()) cancelInvokes(*b);
+            if (b->created_) b->putAway();
+        } else if (b->created_) {
+            b->destroyed();
+        }
         if (b->registered_) {
             byClassDirty_[&b->classInfo()] = true;
             graveyard_.push_back(b);
@@ -250,7 +265,102 @@ void Engine::destroyNow(Object* object) {
         owned_[i]->ownedIndex_ = i;
     }
     rootsDirty_ = true;
+    if (kept) {
+        putAway(object, std::move(owned_.back()));
+        owned_.pop_back();
+        return;
+    }
     owned_.pop_back();  // frees the object; its behaviours live on only where a static instance holds them
+}
+
+// --- kept copies ---------------------------------------------------------------------------------
+
+const Prototype* Engine::prototypeOf(const TemplateRef& tmpl) {
+    if (!tmpl) return nullptr;
+    try {
+        return &library_->compile(*tmpl.data());
+    } catch (const LoadError&) {
+        return nullptr;
+    }
+}
+
+bool Engine::keepCopies(const TemplateRef& tmpl) {
+    const Prototype* p = prototypeOf(tmpl);
+    if (!p || !p->keepable()) return false;
+    pools_.try_emplace(p);
+    return true;
+}
+
+std::size_t Engine::keptCopies(const TemplateRef& tmpl) const {
+    if (!tmpl || !tmpl.compiled()) return 0;
+    auto it = pools_.find(&library_->compile(*tmpl.data()));
+    return it == pools_.end() ? 0 : it->second.copies.size();
+}
+
+void Engine::keepNewCopy(const Prototype& prototype, const std::vector<std::unique_ptr<Object>>& objects) {
+    auto it = pools_.find(&prototype);
+    if (it == pools_.end()) return;
+    auto copy = std::make_unique<KeptCopy>();
+    copy->prototype = &prototype;
+    copy->objects.reserve(objects.size());
+    for (const auto& o : objects) {
+        o->keptIn_ = copy.get();
+        copy->objects.push_back(o.get());
+    }
+    copy->away.resize(objects.size());
+    it->second.copies.push_back(std::move(copy));
+}
+
+Object* Engine::layKeptCopy(const Prototype& prototype) {
+    auto it = pools_.find(&prototype);
+    if (it == pools_.end() || it->second.ready.empty()) return nullptr;
+    KeptCopy& copy = *it->second.ready.back();
+    it->second.ready.pop_back();
+    prototype.layAgain(copy.objects);
+    for (auto& owned : copy.away) {
+        owned->scene_ = currentScene_;
+        adopt(std::move(owned));
+    }
+    copy.awayCount = 0;
+    return copy.objects.front();
+}
+
+void Engine::putAway(Object* object, std::unique_ptr<Object> owned) {
+    KeptCopy& copy = *object->keptIn_;
+    // A behaviour added at run time would not be laid again: such a copy is not kept.
+    if (object->behaviours_.size() != copy.prototype->behaviourCount(object->copyNumber_)) copy.spoilt = true;
+    object->releaseSlot();
+    copy.away[object->copyNumber_] = std::move(owned);
+    if (++copy.awayCount < copy.objects.size()) return;
+    CopyPool& pool = pools_[copy.prototype];
+    if (!copy.spoilt) {
+        pool.ready.push_back(&copy);
+        return;
+    }
+    throwAway(copy);
+    std::erase_if(pool.copies, [&](const std::unique_ptr<KeptCopy>& c) { return c.get() == &copy; });
+}
+
+void Engine::throwAway(KeptCopy& copy) {
+    for (auto& owned : copy.away) {
+        if (!owned) continue;
+        for (auto& b : owned->behaviours_)
+            if (b->created_) b->thrownAway();
+        owned.reset();
+    }
+    // Objects still in play (moved out of the copy) are freed as plain objects.
+    for (Object* o : copy.objects) o->keptIn_ = nullptr;
+}
+
+void Engine::dropKeptCopies() {
+    for (auto& [prototype, pool] : pools_)
+        for (auto& copy : pool.copies) {
+            // Parts still in play go on as plain objects.
+            for (std::size_t n = 0; n < copy->objects.size(); ++n)
+                if (!copy->away[n]) copy->objects[n]->keptIn_ = nullptr;
+            throwAway(*copy);
+        }
+    pools_.clear();
 }
 
 void Engine::compactDispatch() {
@@ -281,16 +391,21 @@ ObjectRef Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const
         return {};
     }
     Object* root = nullptr;
-    std::vector<std::unique_ptr<Object>> objects;
-    try {
-        objects = library_->build(*tmpl.data(), root);
-    } catch (const LoadError& e) {
-        Log::warning(std::string("instantiate: ") + e.what());
-        return {};
-    }
-    for (auto& o : objects) {
-        o->scene_ = currentScene_;
-        adopt(std::move(o));
+    const Prototype* kept = pools_.empty() ? nullptr : prototypeOf(tmpl);
+    if (kept) root = layKeptCopy(*kept);
+    if (!root) {
+        std::vector<std::unique_ptr<Object>> objects;
+        try {
+            objects = library_->build(*tmpl.data(), root);
+        } catch (const LoadError& e) {
+            Log::warning(std::string("instantiate: ") + e.what());
+            return {};
+        }
+        if (kept) keepNewCopy(*kept, objects);
+        for (auto& o : objects) {
+            o->scene_ = currentScene_;
+            adopt(std::move(o));
+        }
     }
     if (parent) root->setParent(parent, false);
     place(*root);
@@ -453,6 +568,7 @@ bool Engine::buildScene(int index, ParsedScene* parsed) {
     for (auto& r : refs)
         if (Object* o = r.get()) destroyNow(o);
     buryDestroyed();
+    dropKeptCopies();   // the scene's kept copies go with it
     delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
                                           [](const DelayedDestroy& d) { return !d.object; }),
                            delayedDestroys_.end());

@@ -35,10 +35,21 @@
 namespace rollway {
 
 class PrefsStore;
+class Prototype;
 class Input;
 class SceneLibrary;
 struct ParsedScene;
 struct AsyncParse;
+
+// A copy of a kept template (Engine::keepCopies): its objects stay allocated when they
+// leave play, to be laid again as the template's next copy.
+struct KeptCopy {
+    const Prototype* prototype = nullptr;
+    std::vector<Object*> objects;                 // by copy number
+    std::vector<std::unique_ptr<Object>> away;    // those out of play, by copy number
+    std::size_t awayCount = 0;
+    bool spoilt = false;                          // grew past what laying again restores: freed when away
+};
 
 // The completion flag of an asynchronous scene load.
 class SceneLoad {
@@ -89,6 +100,15 @@ public:
     // spare); false, with nothing logged, when it cannot be: the copy or the read that needs
     // it then reports why, with the file and the place.
     bool compileAhead(const TemplateRef& tmpl);
+    // From now until the scene changes, copies of `tmpl` are kept when destroyed, whole or
+    // in parts, and laid again by instantiate(): the same objects and behaviours, back to
+    // what a fresh copy holds, in the same order, with fresh handles (those to the old copy
+    // test dead) and their "created" and "started" steps again, allocating nothing once
+    // as many copies as are in play at once have been made. False, nothing kept, for a
+    // template that cannot be compiled or holds a class that cannot be laid again.
+    bool keepCopies(const TemplateRef& tmpl);
+    // Copies kept for `tmpl`, in play or away (tests, benchmarks).
+    std::size_t keptCopies(const TemplateRef& tmpl) const;
     // The object survives scene loads (with its subtree). Roots only; a child's root is marked.
     void keepAcrossLoads(Object* object);
 
@@ -207,6 +227,12 @@ private:
     void supersedePendingLoad();
     bool buildScene(int index, ParsedScene* parsed);
     void compactDispatch();
+    const Prototype* prototypeOf(const TemplateRef& tmpl);
+    Object* layKeptCopy(const Prototype& prototype);   // null when none is ready
+    void keepNewCopy(const Prototype& prototype, const std::vector<std::unique_ptr<Object>>& objects);
+    void putAway(Object* object, std::unique_ptr<Object> owned);
+    void throwAway(KeptCopy& copy);   // frees its objects that are away
+    void dropKeptCopies();
     ObjectRef instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place);
 
     EngineConfig config_;
@@ -234,6 +260,12 @@ private:
     void buryDestroyed();
     std::size_t deadInDispatch_ = 0;
     std::vector<ObjectRef> toDestroy_;   // handles: a scene load may free them first
+    struct CopyPool {
+        std::vector<std::unique_ptr<KeptCopy>> copies;
+        std::vector<KeptCopy*> ready;   // wholly away: to be laid again
+    };
+    std::unordered_map<const Prototype*, CopyPool> pools_;
+    std::vector<Object*> commitOrder_;   // commitBuilt's scratch
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<RoutineEntry> routines_;
     std::vector<DelayedCall> delayed_;
