@@ -21,6 +21,10 @@ public:
     std::vector<TemplateRef> startingPlatforms;
     std::vector<TemplateRef> cityPlatforms, desertPlatforms, snowPlatforms, junglePlatforms, trainPlatforms;
 
+    // The platforms kept from the last run of the environment stay kept through the menu,
+    // so the next run lays them again rather than making them (only those compiled already:
+    // compiling waits for the frames).
+    void created() override;
     void frame() override;   // at most one compile
 
     // The environment whose templates go first: the catalogue's entry while there is a
@@ -30,6 +34,8 @@ public:
     static void describe(Describe<platformWarmup>& d);
 
 private:
+    const std::vector<TemplateRef>* listOf(std::size_t env) const;   // city, desert, snow, jungle, train
+
     std::set<const void*> tried_;   // templates already compiled here or refused
 };
 

@@ -100,8 +100,12 @@ void store(std::vector<std::unique_ptr<Slot>>& list, std::unique_ptr<Slot> s) {
     list.push_back(std::move(s));
 }
 
+// Whether a shape built from `a` serves for `b`; one built from a size that was not
+// positive (and said so) is made again, so that it says so again.
 bool sameShape(const ColliderShape& a, const ColliderShape& b) {
-    return a.kind == b.kind && a.size == b.size && a.axis == b.axis;
+    const bool positive = a.size.x > 0 && a.size.y > 0 && a.size.z > 0 && std::isfinite(a.size.x) &&
+                          std::isfinite(a.size.y) && std::isfinite(a.size.z);
+    return positive && a.kind == b.kind && a.size == b.size && a.axis == b.axis;
 }
 
 // A slot kept from an earlier copy, as a new one, with its shape and Bullet object kept:
@@ -253,9 +257,11 @@ World::~World() {
 void World::add(Collider& c) {
     if (c.slot_) return;
     std::unique_ptr<ColliderSlot> slot;
-    if (ColliderSlot* kept = c.stored_) {
+    ColliderSlot* kept = c.stored_;
+    if (!kept && !storedColliders.empty()) kept = storedColliders.back().get();
+    if (kept) {
+        kept->keeper->stored_ = nullptr;
         slot = takeFrom(storedColliders, kept);
-        c.stored_ = nullptr;
         renew(*slot);
     } else {
         slot = std::make_unique<ColliderSlot>();
@@ -279,6 +285,7 @@ void World::putAway(Collider& c) {
     std::unique_ptr<ColliderSlot> s = detach(c);
     if (!s) return;
     c.stored_ = s.get();
+    s->keeper = &c;
     store(storedColliders, std::move(s));
 }
 

@@ -37,7 +37,7 @@ Engine::~Engine() {
         if (!o->parent()) all.push_back(o.get());
     for (Object* o : all) destroyNow(o);
     buryDestroyed();
-    dropKeptCopies();   // what their behaviours kept goes while the systems are still here
+    dropKeptCopies(false);   // what their behaviours kept goes while the systems are still here
     systems_.clear();
     if (prefs_) prefs_->flush();
 }
@@ -94,7 +94,7 @@ void Engine::runFrame(float unscaledDelta) {
 void Engine::runStarts() {
     if (pendingStart_.empty()) return;
     // Behaviours created during a start wait for the next pass.
-    std::vector<Behaviour*> batch;
+    std::vector<Behaviour*>& batch = startBatch_;
     batch.swap(pendingStart_);
     for (std::size_t i = 0; i < batch.size(); ++i) {
         Behaviour* b = batch[i];
@@ -111,6 +111,7 @@ void Engine::runStarts() {
         else b->framing_ = true;
         b->started();
     }
+    batch.clear();
 }
 
 void Engine::runPhysicsSteps() {
@@ -145,7 +146,8 @@ ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
     o->scene_ = currentScene_;
     adopt(std::move(owned));
     if (Object* p = parent.get()) o->setParent(p, false);
-    commitBuilt({o});
+    Object* const built[] = {o};
+    commitBuilt(built);
     return o->ref();
 }
 
@@ -167,7 +169,7 @@ void Engine::registerBehaviour(Behaviour& b) {
     if (cls.hasAfterFrame) afterers_.push_back(&b);
 }
 
-void Engine::commitBuilt(const std::vector<Object*>& roots) {
+void Engine::commitBuilt(std::span<Object* const> roots) {
     // The scratch list is borrowed: a "created" step may build more (a nested call makes its own).
     std::vector<Object*> order;
     order.swap(commitOrder_);
@@ -217,10 +219,11 @@ void Engine::destroy(ObjectRef ref, float delaySeconds) {
 
 void Engine::flushDestroyed() {
     while (!toDestroy_.empty()) {
-        std::vector<ObjectRef> batch;
+        std::vector<ObjectRef>& batch = destroyBatch_;
         batch.swap(toDestroy_);
         for (auto& r : batch)
             if (Object* o = r.get()) destroyNow(o);
+        batch.clear();
     }
     buryDestroyed();
     if (deadInDispatch_ > 64 && deadInDispatch_ * 2 > dispatch_.size()) compactDispatch();
@@ -287,7 +290,7 @@ const Prototype* Engine::prototypeOf(const TemplateRef& tmpl) {
 bool Engine::keepCopies(const TemplateRef& tmpl) {
     const Prototype* p = prototypeOf(tmpl);
     if (!p || !p->keepable()) return false;
-    pools_.try_emplace(p);
+    pools_[p].claimed = true;
     return true;
 }
 
@@ -309,6 +312,7 @@ void Engine::keepNewCopy(const Prototype& prototype, const std::vector<std::uniq
     }
     copy->away.resize(objects.size());
     it->second.copies.push_back(std::move(copy));
+    it->second.ready.reserve(it->second.copies.size());
 }
 
 Object* Engine::layKeptCopy(const Prototype& prototype) {
@@ -352,15 +356,21 @@ void Engine::throwAway(KeptCopy& copy) {
     for (Object* o : copy.objects) o->keptIn_ = nullptr;
 }
 
-void Engine::dropKeptCopies() {
-    for (auto& [prototype, pool] : pools_)
+void Engine::dropKeptCopies(bool unclaimedOnly) {
+    for (auto it = pools_.begin(); it != pools_.end();) {
+        CopyPool& pool = it->second;
+        if (unclaimedOnly && pool.claimed) {
+            ++it;
+            continue;
+        }
         for (auto& copy : pool.copies) {
             // Parts still in play go on as plain objects.
             for (std::size_t n = 0; n < copy->objects.size(); ++n)
                 if (!copy->away[n]) copy->objects[n]->keptIn_ = nullptr;
             throwAway(*copy);
         }
-    pools_.clear();
+        it = pools_.erase(it);
+    }
 }
 
 void Engine::compactDispatch() {
@@ -409,7 +419,8 @@ ObjectRef Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const
     }
     if (parent) root->setParent(parent, false);
     place(*root);
-    commitBuilt({root});
+    Object* const built[] = {root};
+    commitBuilt(built);
     return root->ref();
 }
 
@@ -568,7 +579,6 @@ bool Engine::buildScene(int index, ParsedScene* parsed) {
     for (auto& r : refs)
         if (Object* o = r.get()) destroyNow(o);
     buryDestroyed();
-    dropKeptCopies();   // the scene's kept copies go with it
     delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
                                           [](const DelayedDestroy& d) { return !d.object; }),
                            delayedDestroys_.end());
@@ -578,7 +588,9 @@ bool Engine::buildScene(int index, ParsedScene* parsed) {
         o->scene_ = index;
         adopt(std::move(o));
     }
+    for (auto& [prototype, pool] : pools_) pool.claimed = false;
     commitBuilt(roots);
+    dropKeptCopies(true);   // those the new scene does not keep
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneChanged();
     return true;
 }
