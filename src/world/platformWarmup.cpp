@@ -23,12 +23,6 @@ const std::vector<TemplateRef>* platformWarmup::listOf(std::size_t env) const {
     return lists[env];
 }
 
-void platformWarmup::created() {
-    const std::size_t env = environmentIndex(engine().prefs().getString(storeKey::selectedEnv)).value_or(0);
-    for (const TemplateRef& t : *listOf(env))
-        if (t.compiled()) engine().keepCopies(t);
-}
-
 void platformWarmup::frame() {
     const std::size_t env = environment();
     const std::vector<TemplateRef>& list = *listOf(env);

@@ -21,10 +21,6 @@ public:
     std::vector<TemplateRef> startingPlatforms;
     std::vector<TemplateRef> cityPlatforms, desertPlatforms, snowPlatforms, junglePlatforms, trainPlatforms;
 
-    // The platforms kept from the last run of the environment stay kept through the menu,
-    // so the next run lays them again rather than making them (only those compiled already:
-    // compiling waits for the frames).
-    void created() override;
     void frame() override;   // at most one compile
 
     // The environment whose templates go first: the catalogue's entry while there is a

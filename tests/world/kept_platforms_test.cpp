@@ -2,7 +2,7 @@
 // platform comes back as the same objects, holding exactly what a fresh copy of its template
 // holds; its collected pick-ups, its trigger sizes and its moving cars' bodies come back;
 // handles to its old life test dead; the kept copies stop growing once every template has
-// been laid.
+// been laid, and a recycle then allocates nothing of ours.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PrefsStore.h"
+#include "support/AllocationCount.h"
 #include "support/TestWorld.h"
 #include "world/platform.h"
 
@@ -199,6 +200,24 @@ TEST_P(KeptPlatforms, PickUpsAndBodiesTakenComeBackWhenThePlatformIsLaidAgainAnd
     game.world.frames(3);
     EXPECT_TRUE(takeable(*again).empty());
     EXPECT_EQ(game.keptCopies(), templates) << "no copy made for the pick-ups";
+}
+
+TEST_P(KeptPlatforms, ARecycleOnceTheCopiesAreMadeAllocatesNothingOfOurs) {
+    Game game(GetParam());
+    ASSERT_TRUE(game.track);
+    const std::size_t templates = game.track->currrentPlatforms.size();
+    // The copies made, and the variants' colliders given their slots, over a few rounds.
+    for (std::size_t k = 0; k < 4 * templates; ++k) {
+        game.recycle();
+        game.world.frames(3);
+    }
+    for (std::size_t k = 0; k < templates; ++k) {
+        SCOPED_TRACE("recycle " + std::to_string(k + 1));
+        AllocationCount count;
+        game.recycle();
+        game.world.frames(3);   // the old one put away, the new one started, its colliders in the world
+        EXPECT_EQ(count.made(), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, KeptPlatforms, ::testing::ValuesIn(environments),

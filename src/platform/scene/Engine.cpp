@@ -37,7 +37,7 @@ Engine::~Engine() {
         if (!o->parent()) all.push_back(o.get());
     for (Object* o : all) destroyNow(o);
     buryDestroyed();
-    dropKeptCopies(false);   // what their behaviours kept goes while the systems are still here
+    dropKeptCopies();   // what their behaviours kept goes while the systems are still here
     systems_.clear();
     if (prefs_) prefs_->flush();
 }
@@ -290,7 +290,7 @@ const Prototype* Engine::prototypeOf(const TemplateRef& tmpl) {
 bool Engine::keepCopies(const TemplateRef& tmpl) {
     const Prototype* p = prototypeOf(tmpl);
     if (!p || !p->keepable()) return false;
-    pools_[p].claimed = true;
+    pools_.try_emplace(p);
     return true;
 }
 
@@ -356,21 +356,15 @@ void Engine::throwAway(KeptCopy& copy) {
     for (Object* o : copy.objects) o->keptIn_ = nullptr;
 }
 
-void Engine::dropKeptCopies(bool unclaimedOnly) {
-    for (auto it = pools_.begin(); it != pools_.end();) {
-        CopyPool& pool = it->second;
-        if (unclaimedOnly && pool.claimed) {
-            ++it;
-            continue;
-        }
+void Engine::dropKeptCopies() {
+    for (auto& [prototype, pool] : pools_)
         for (auto& copy : pool.copies) {
             // Parts still in play go on as plain objects.
             for (std::size_t n = 0; n < copy->objects.size(); ++n)
                 if (!copy->away[n]) copy->objects[n]->keptIn_ = nullptr;
             throwAway(*copy);
         }
-        it = pools_.erase(it);
-    }
+    pools_.clear();
 }
 
 void Engine::compactDispatch() {
@@ -579,6 +573,7 @@ bool Engine::buildScene(int index, ParsedScene* parsed) {
     for (auto& r : refs)
         if (Object* o = r.get()) destroyNow(o);
     buryDestroyed();
+    dropKeptCopies();   // the scene's kept copies go with it
     delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
                                           [](const DelayedDestroy& d) { return !d.object; }),
                            delayedDestroys_.end());
@@ -588,9 +583,7 @@ bool Engine::buildScene(int index, ParsedScene* parsed) {
         o->scene_ = index;
         adopt(std::move(o));
     }
-    for (auto& [prototype, pool] : pools_) pool.claimed = false;
     commitBuilt(roots);
-    dropKeptCopies(true);   // those the new scene does not keep
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneChanged();
     return true;
 }

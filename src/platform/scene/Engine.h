@@ -101,13 +101,11 @@ public:
     // spare); false, with nothing logged, when it cannot be: the copy or the read that needs
     // it then reports why, with the file and the place.
     bool compileAhead(const TemplateRef& tmpl);
-    // From now on, copies of `tmpl` are kept when destroyed, whole or
+    // From now until the scene changes, copies of `tmpl` are kept when destroyed, whole or
     // in parts, and laid again by instantiate(): the same objects and behaviours, back to
     // what a fresh copy holds, in the same order, with fresh handles (those to the old copy
     // test dead) and their "created" and "started" steps again, allocating nothing once
-    // as many copies as are in play at once have been made. A scene load keeps the copies of
-    // the templates its scene keeps again as it is built (a retry); the others go. False,
-    // nothing kept, for a
+    // as many copies as are in play at once have been made. False, nothing kept, for a
     // template that cannot be compiled or holds a class that cannot be laid again.
     bool keepCopies(const TemplateRef& tmpl);
     // Copies kept for `tmpl`, in play or away (tests, benchmarks).
@@ -235,7 +233,7 @@ private:
     void keepNewCopy(const Prototype& prototype, const std::vector<std::unique_ptr<Object>>& objects);
     void putAway(Object* object, std::unique_ptr<Object> owned);
     void throwAway(KeptCopy& copy);   // frees its objects that are away
-    void dropKeptCopies(bool unclaimedOnly);
+    void dropKeptCopies();
     ObjectRef instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place);
 
     EngineConfig config_;
@@ -266,7 +264,6 @@ private:
     struct CopyPool {
         std::vector<std::unique_ptr<KeptCopy>> copies;
         std::vector<KeptCopy*> ready;   // wholly away: to be laid again
-        bool claimed = true;            // kept again by the scene being built
     };
     std::unordered_map<const Prototype*, CopyPool> pools_;
     std::vector<Object*> commitOrder_;   // commitBuilt's scratch
