@@ -257,10 +257,8 @@ World::~World() {
 void World::add(Collider& c) {
     if (c.slot_) return;
     std::unique_ptr<ColliderSlot> slot;
-    ColliderSlot* kept = c.stored_;
-    if (!kept && !storedColliders.empty()) kept = storedColliders.back().get();
-    if (kept) {
-        kept->keeper->stored_ = nullptr;
+    if (ColliderSlot* kept = c.stored_) {
+        c.stored_ = nullptr;
         slot = takeFrom(storedColliders, kept);
         renew(*slot);
     } else {
@@ -285,7 +283,13 @@ void World::putAway(Collider& c) {
     std::unique_ptr<ColliderSlot> s = detach(c);
     if (!s) return;
     c.stored_ = s.get();
-    s->keeper = &c;
+    store(storedColliders, std::move(s));
+}
+
+void World::reserve(Collider& c) {
+    if (c.slot_ || c.stored_) return;
+    auto s = std::make_unique<ColliderSlot>();
+    c.stored_ = s.get();
     store(storedColliders, std::move(s));
 }
 

@@ -82,7 +82,6 @@ struct ColliderSlot {
     bool moving = false;           // a static collider seen moving: checked every step
     bool watched = false;          // hidden where a body's bounds reached it: in World::hiddenNearBodies
     bool checkShape = false;       // kept from an earlier copy: the shape is reused if it still fits
-    Collider* keeper = nullptr;    // put away: the collider whose slot it was
     int group = 0, mask = 0;       // its own object's broadphase filter
     std::uint32_t layerBit = 1;
     float friction = 0.6f;
@@ -176,6 +175,7 @@ struct World {
     void putAway(Collider& c);
     void putAway(RigidBody& r);
     void throwAway(Collider& c);   // frees what putAway() kept
+    void reserve(Collider& c);     // a kept copy's collider: its slot made now, for when it is first shown
     void throwAway(RigidBody& r);
     std::unique_ptr<ColliderSlot> detach(Collider& c);
     std::unique_ptr<BodySlot> detach(RigidBody& r);
@@ -235,8 +235,7 @@ struct World {
     // Dense lists; a slot knows its index.
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<std::unique_ptr<BodySlot>> bodies;
-    // Slots of colliders and bodies put away (index: their place here). A collider with
-    // none of its own takes another's, rather than a new one.
+    // Slots of colliders and bodies put away (index: their place here).
     std::vector<std::unique_ptr<ColliderSlot>> storedColliders;
     std::vector<std::unique_ptr<BodySlot>> storedBodies;
     std::vector<ColliderSlot*> fresh;      // registered since the last flush

@@ -62,6 +62,7 @@ public:
 
     void created() override;
     void destroyed() override;
+    void willBeKept() override;   // its slot made now, though it may not be shown yet
     void putAway() override;      // out of the world; its slot, shape and Bullet object kept
     void thrownAway() override;
 

@@ -30,6 +30,8 @@ void Collider::destroyed() {
     slot_ = nullptr;
 }
 
+void Collider::willBeKept() { PhysicsWorld::of(engine()).internals().reserve(*this); }
+
 void Collider::putAway() {
     if (slot_)
         if (auto* world = engine().system<PhysicsWorld>()) world->internals().putAway(*this);

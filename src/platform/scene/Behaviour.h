@@ -42,7 +42,11 @@ public:
     // behaviours stay for the next copy, which runs "created" again. What a fresh copy would
     // make again is given back here; memory worth keeping may stay. By default as destroyed().
     virtual void putAway() { destroyed(); }
-    // A copy put away is freed for good (its scene goes): what putAway() kept goes now.
+    // Its copy is kept (called once, as the copy is made, before "created"): what a later
+    // life will make may be made now, while making the copy allocates anyway.
+    virtual void willBeKept() {}
+    // A copy put away is freed for good (its scene goes): what putAway() kept, in this life
+    // or an earlier one, goes now. Called on every behaviour of the copy, created or not.
     virtual void thrownAway() {}
 
     // --- physics events, after each physics step -----------------------------------------

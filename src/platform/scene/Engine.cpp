@@ -309,6 +309,7 @@ void Engine::keepNewCopy(const Prototype& prototype, const std::vector<std::uniq
     for (const auto& o : objects) {
         o->keptIn_ = copy.get();
         copy->objects.push_back(o.get());
+        for (const auto& b : o->behaviours_) b->willBeKept();
     }
     copy->away.resize(objects.size());
     it->second.copies.push_back(std::move(copy));
@@ -348,8 +349,8 @@ void Engine::putAway(Object* object, std::unique_ptr<Object> owned) {
 void Engine::throwAway(KeptCopy& copy) {
     for (auto& owned : copy.away) {
         if (!owned) continue;
-        for (auto& b : owned->behaviours_)
-            if (b->created_) b->thrownAway();
+        // Every one, created in its last life or not: what an earlier life kept goes too.
+        for (auto& b : owned->behaviours_) b->thrownAway();
         owned.reset();
     }
     // Objects still in play (moved out of the copy) are freed as plain objects.
