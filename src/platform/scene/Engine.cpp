@@ -347,24 +347,17 @@ void Engine::putAway(Object* object, std::unique_ptr<Object> owned) {
 }
 
 void Engine::throwAway(KeptCopy& copy) {
-    for (auto& owned : copy.away) {
-        if (!owned) continue;
-        // Every one, created in its last life or not: what an earlier life kept goes too.
-        for (auto& b : owned->behaviours_) b->thrownAway();
-        owned.reset();
+    for (std::size_t n = 0; n < copy.objects.size(); ++n) {
+        // Every behaviour, created in its last life or not: what an earlier life kept goes too.
+        for (auto& b : copy.objects[n]->behaviours_) b->thrownAway();
+        if (copy.away[n]) copy.away[n].reset();
+        else copy.objects[n]->keptIn_ = nullptr;   // still in play: it goes on as a plain object
     }
-    // Objects still in play (moved out of the copy) are freed as plain objects.
-    for (Object* o : copy.objects) o->keptIn_ = nullptr;
 }
 
 void Engine::dropKeptCopies() {
     for (auto& [prototype, pool] : pools_)
-        for (auto& copy : pool.copies) {
-            // Parts still in play go on as plain objects.
-            for (std::size_t n = 0; n < copy->objects.size(); ++n)
-                if (!copy->away[n]) copy->objects[n]->keptIn_ = nullptr;
-            throwAway(*copy);
-        }
+        for (auto& copy : pool.copies) throwAway(*copy);
     pools_.clear();
 }
 
