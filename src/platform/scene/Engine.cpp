@@ -278,32 +278,23 @@ void Engine::destroyNow(Object* object) {
 
 // --- kept copies ---------------------------------------------------------------------------------
 
-const Prototype* Engine::prototypeOf(const TemplateRef& tmpl) {
-    if (!tmpl) return nullptr;
-    try {
-        return &library_->compile(*tmpl.data());
-    } catch (const LoadError&) {
-        return nullptr;
-    }
-}
-
 bool Engine::keepCopies(const TemplateRef& tmpl) {
-    const Prototype* p = prototypeOf(tmpl);
-    if (!p || !p->keepable()) return false;
-    pools_.try_emplace(p);
+    if (!tmpl) return false;
+    // Compiled when its first copy is made, as any template (not now, in a scene's build).
+    if (tmpl.compiled() && !library_->compile(*tmpl.data()).keepable()) return false;
+    pools_.try_emplace(tmpl.data());
     return true;
 }
 
 std::size_t Engine::keptCopies(const TemplateRef& tmpl) const {
-    if (!tmpl || !tmpl.compiled()) return 0;
-    auto it = pools_.find(&library_->compile(*tmpl.data()));
+    auto it = pools_.find(tmpl.data());
     return it == pools_.end() ? 0 : it->second.copies.size();
 }
 
-void Engine::keepNewCopy(const Prototype& prototype, const std::vector<std::unique_ptr<Object>>& objects) {
-    auto it = pools_.find(&prototype);
-    if (it == pools_.end()) return;
+void Engine::keepNewCopy(CopyPool& pool, const Prototype& prototype, const std::vector<std::unique_ptr<Object>>& objects) {
+    if (!prototype.keepable()) return;
     auto copy = std::make_unique<KeptCopy>();
+    copy->pool = &pool;
     copy->prototype = &prototype;
     copy->objects.reserve(objects.size());
     for (const auto& o : objects) {
@@ -312,16 +303,15 @@ void Engine::keepNewCopy(const Prototype& prototype, const std::vector<std::uniq
         for (const auto& b : o->behaviours_) b->willBeKept();
     }
     copy->away.resize(objects.size());
-    it->second.copies.push_back(std::move(copy));
-    it->second.ready.reserve(it->second.copies.size());
+    pool.copies.push_back(std::move(copy));
+    pool.ready.reserve(pool.copies.size());
 }
 
-Object* Engine::layKeptCopy(const Prototype& prototype) {
-    auto it = pools_.find(&prototype);
-    if (it == pools_.end() || it->second.ready.empty()) return nullptr;
-    KeptCopy& copy = *it->second.ready.back();
-    it->second.ready.pop_back();
-    prototype.layAgain(copy.objects);
+Object* Engine::layKeptCopy(CopyPool& pool) {
+    if (pool.ready.empty()) return nullptr;
+    KeptCopy& copy = *pool.ready.back();
+    pool.ready.pop_back();
+    copy.prototype->layAgain(copy.objects);
     for (auto& owned : copy.away) {
         owned->scene_ = currentScene_;
         adopt(std::move(owned));
@@ -337,7 +327,7 @@ void Engine::putAway(Object* object, std::unique_ptr<Object> owned) {
     object->releaseSlot();
     copy.away[object->copyNumber_] = std::move(owned);
     if (++copy.awayCount < copy.objects.size()) return;
-    CopyPool& pool = pools_[copy.prototype];
+    CopyPool& pool = *copy.pool;
     if (!copy.spoilt) {
         pool.ready.push_back(&copy);
         return;
@@ -389,8 +379,9 @@ ObjectRef Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const
         return {};
     }
     Object* root = nullptr;
-    const Prototype* kept = pools_.empty() ? nullptr : prototypeOf(tmpl);
-    if (kept) root = layKeptCopy(*kept);
+    auto kept = pools_.find(tmpl.data());
+    CopyPool* pool = kept == pools_.end() ? nullptr : &kept->second;
+    if (pool) root = layKeptCopy(*pool);
     if (!root) {
         std::vector<std::unique_ptr<Object>> objects;
         try {
@@ -399,7 +390,7 @@ ObjectRef Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const
             Log::warning(std::string("instantiate: ") + e.what());
             return {};
         }
-        if (kept) keepNewCopy(*kept, objects);
+        if (pool) keepNewCopy(*pool, *objects.front()->madeFrom_, objects);
         for (auto& o : objects) {
             o->scene_ = currentScene_;
             adopt(std::move(o));

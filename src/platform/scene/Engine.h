@@ -45,11 +45,18 @@ struct AsyncParse;
 // A copy of a kept template (Engine::keepCopies): its objects stay allocated when they
 // leave play, to be laid again as the template's next copy.
 struct KeptCopy {
+    struct CopyPool* pool = nullptr;              // its template's
     const Prototype* prototype = nullptr;
     std::vector<Object*> objects;                 // by copy number
     std::vector<std::unique_ptr<Object>> away;    // those out of play, by copy number
     std::size_t awayCount = 0;
     bool spoilt = false;                          // grew past what laying again restores: freed when away
+};
+
+// A kept template's copies.
+struct CopyPool {
+    std::vector<std::unique_ptr<KeptCopy>> copies;
+    std::vector<KeptCopy*> ready;   // wholly away: to be laid again
 };
 
 // The completion flag of an asynchronous scene load.
@@ -105,8 +112,9 @@ public:
     // in parts, and laid again by instantiate(): the same objects and behaviours, back to
     // what a fresh copy holds, in the same order, with fresh handles (those to the old copy
     // test dead) and their "created" and "started" steps again, allocating nothing once
-    // as many copies as are in play at once have been made. False, nothing kept, for a
-    // template that cannot be compiled or holds a class that cannot be laid again.
+    // as many copies as are in play at once have been made. False, nothing kept, for no
+    // template or one that holds a class that cannot be laid again (known once compiled;
+    // one found so when its first copy is made is not kept either).
     bool keepCopies(const TemplateRef& tmpl);
     // Copies kept for `tmpl`, in play or away (tests, benchmarks).
     std::size_t keptCopies(const TemplateRef& tmpl) const;
@@ -228,11 +236,10 @@ private:
     void supersedePendingLoad();
     bool buildScene(int index, ParsedScene* parsed);
     void compactDispatch();
-    const Prototype* prototypeOf(const TemplateRef& tmpl);
-    Object* layKeptCopy(const Prototype& prototype);   // null when none is ready
-    void keepNewCopy(const Prototype& prototype, const std::vector<std::unique_ptr<Object>>& objects);
+    Object* layKeptCopy(CopyPool& pool);   // null when none is ready
+    void keepNewCopy(CopyPool& pool, const Prototype& prototype, const std::vector<std::unique_ptr<Object>>& objects);
     void putAway(Object* object, std::unique_ptr<Object> owned);
-    void throwAway(KeptCopy& copy);   // frees its objects that are away
+    void throwAway(KeptCopy& copy);   // frees its objects that are away; those in play go on as plain ones
     void dropKeptCopies();
     ObjectRef instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place);
 
@@ -261,11 +268,7 @@ private:
     void buryDestroyed();
     std::size_t deadInDispatch_ = 0;
     std::vector<ObjectRef> toDestroy_;   // handles: a scene load may free them first
-    struct CopyPool {
-        std::vector<std::unique_ptr<KeptCopy>> copies;
-        std::vector<KeptCopy*> ready;   // wholly away: to be laid again
-    };
-    std::unordered_map<const Prototype*, CopyPool> pools_;
+    std::unordered_map<const TemplateData*, CopyPool> pools_;   // by template
     std::vector<Object*> commitOrder_;   // commitBuilt's scratch
     // The lists a pass works through while its own list fills for the next (kept for their room).
     std::vector<Behaviour*> startBatch_;
