@@ -220,6 +220,35 @@ TEST_P(KeptPlatforms, ARecycleOnceTheCopiesAreMadeAllocatesNothingOfOurs) {
     }
 }
 
+TEST_P(KeptPlatforms, ARetryLaysTheLastRunsPlatformsAgainAndTheMenuLetsThemGo) {
+    Game game(GetParam());
+    ASSERT_TRUE(game.track);
+    const std::size_t templates = game.track->currrentPlatforms.size();
+    std::set<const Object*> made;
+    for (std::size_t k = 0; k < templates; ++k) {
+        made.insert(&game.recycle());
+        game.world.frames(3);
+    }
+    for (Object* p : game.parent().children())
+        if (p->name() == "PLATFORM") made.insert(p);
+    ASSERT_EQ(game.keptCopies(), templates);
+
+    ASSERT_TRUE(game.world.engine().loadSceneNow(2));   // a retry
+    game.track = platform::instance.get();
+    game.world.frames(2);
+    std::size_t laid = 0;
+    for (Object* p : game.parent().children())
+        if (p->name() == "PLATFORM") {
+            ++laid;
+            EXPECT_TRUE(made.count(p)) << "a platform of the last run laid again";
+        }
+    EXPECT_EQ(laid, 3u);
+    EXPECT_EQ(game.keptCopies(), templates) << "none made for the retry";
+
+    ASSERT_TRUE(game.world.engine().loadSceneNow(1));   // the menu keeps none
+    for (const TemplateRef& t : game.track->currrentPlatforms) EXPECT_EQ(game.world.engine().keptCopies(t), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Environments, KeptPlatforms, ::testing::ValuesIn(environments),
                          [](const auto& info) { return std::string(info.param); });
 

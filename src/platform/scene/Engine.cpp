@@ -37,7 +37,7 @@ Engine::~Engine() {
         if (!o->parent()) all.push_back(o.get());
     for (Object* o : all) destroyNow(o);
     buryDestroyed();
-    dropKeptCopies();   // what their behaviours kept goes while the systems are still here
+    dropKeptCopies(false);   // what their behaviours kept goes while the systems are still here
     systems_.clear();
     if (prefs_) prefs_->flush();
 }
@@ -282,7 +282,7 @@ bool Engine::keepCopies(const TemplateRef& tmpl) {
     if (!tmpl) return false;
     // Compiled when its first copy is made, as any template (not now, in a scene's build).
     if (tmpl.compiled() && !library_->compile(*tmpl.data()).keepable()) return false;
-    pools_.try_emplace(tmpl.data());
+    pools_[tmpl.data()].claimed = true;
     return true;
 }
 
@@ -345,10 +345,15 @@ void Engine::throwAway(KeptCopy& copy) {
     }
 }
 
-void Engine::dropKeptCopies() {
-    for (auto& [prototype, pool] : pools_)
-        for (auto& copy : pool.copies) throwAway(*copy);
-    pools_.clear();
+void Engine::dropKeptCopies(bool unclaimedOnly) {
+    for (auto it = pools_.begin(); it != pools_.end();) {
+        if (unclaimedOnly && it->second.claimed) {
+            ++it;
+            continue;
+        }
+        for (auto& copy : it->second.copies) throwAway(*copy);
+        it = pools_.erase(it);
+    }
 }
 
 void Engine::compactDispatch() {
@@ -558,7 +563,6 @@ bool Engine::buildScene(int index, ParsedScene* parsed) {
     for (auto& r : refs)
         if (Object* o = r.get()) destroyNow(o);
     buryDestroyed();
-    dropKeptCopies();   // the scene's kept copies go with it
     delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
                                           [](const DelayedDestroy& d) { return !d.object; }),
                            delayedDestroys_.end());
@@ -568,7 +572,9 @@ bool Engine::buildScene(int index, ParsedScene* parsed) {
         o->scene_ = index;
         adopt(std::move(o));
     }
+    for (auto& [tmpl, pool] : pools_) pool.claimed = false;
     commitBuilt(roots);
+    dropKeptCopies(true);   // those the new scene does not keep
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneChanged();
     return true;
 }

@@ -57,6 +57,7 @@ struct KeptCopy {
 struct CopyPool {
     std::vector<std::unique_ptr<KeptCopy>> copies;
     std::vector<KeptCopy*> ready;   // wholly away: to be laid again
+    bool claimed = true;            // kept again by the scene being built
 };
 
 // The completion flag of an asynchronous scene load.
@@ -108,11 +109,13 @@ public:
     // spare); false, with nothing logged, when it cannot be: the copy or the read that needs
     // it then reports why, with the file and the place.
     bool compileAhead(const TemplateRef& tmpl);
-    // From now until the scene changes, copies of `tmpl` are kept when destroyed, whole or
+    // From now on, copies of `tmpl` are kept when destroyed, whole or
     // in parts, and laid again by instantiate(): the same objects and behaviours, back to
     // what a fresh copy holds, in the same order, with fresh handles (those to the old copy
     // test dead) and their "created" and "started" steps again, allocating nothing once
-    // as many copies as are in play at once have been made. False, nothing kept, for no
+    // as many copies as are in play at once have been made. A scene load keeps those of the
+    // templates its scene keeps again as it is built (a retry); the others go. False,
+    // nothing kept, for no
     // template or one that holds a class that cannot be laid again (known once compiled;
     // one found so when its first copy is made is not kept either).
     bool keepCopies(const TemplateRef& tmpl);
@@ -240,7 +243,7 @@ private:
     void keepNewCopy(CopyPool& pool, const Prototype& prototype, const std::vector<std::unique_ptr<Object>>& objects);
     void putAway(Object* object, std::unique_ptr<Object> owned);
     void throwAway(KeptCopy& copy);   // frees its objects that are away; those in play go on as plain ones
-    void dropKeptCopies();
+    void dropKeptCopies(bool unclaimedOnly);
     ObjectRef instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place);
 
     EngineConfig config_;
