@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "FrameWatch.h"
 #include "WindowRig.h"
 #include "flow/gameManager.h"
+#include "world/platform.h"
 
 namespace rollway::bench {
 namespace {
@@ -61,6 +63,52 @@ void WindowedAutoplay(benchmark::State& state) {
     watch.report(state);
 }
 BENCHMARK(WindowedAutoplay)->DenseRange(0, 4)->Iterations(1200)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A minute of the bot's run in each environment (3,600 frames after the start): the frames
+// that recycle a platform (the track's next z moves on) against the median frame, and apart
+// those that lay a kept copy again. The goal: a recycle frame at most 1.5 times the median.
+void WindowedRecycleFrames(benchmark::State& state) {
+    WindowRig rig(2, environments[state.range(0)], true);
+    if (!rig.renderer) {
+        state.SkipWithError(("no window: " + rig.error).c_str());
+        return;
+    }
+    for (int i = 0; i < 300; ++i) rig.frame();
+    // Apart, those that lay a kept copy again rather than make a template's first.
+    std::vector<double> all, recycles, again;
+    auto copiesMade = [&] {
+        std::size_t n = 0;
+        if (platform* track = platform::instance.get())
+            for (const TemplateRef& t : track->currrentPlatforms) n += rig.engine->keptCopies(t);
+        return n;
+    };
+    for (auto _ : state) {
+        platform* track = platform::instance.get();
+        const float z = track ? track->zValue : 0;
+        const std::size_t made = copiesMade();
+        const auto t0 = std::chrono::steady_clock::now();
+        rig.frame();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        all.push_back(ms);
+        track = platform::instance.get();
+        if (!track || track->zValue == z) continue;
+        recycles.push_back(ms);
+        if (made > 0 && copiesMade() == made) again.push_back(ms);
+    }
+    state.SetLabel(environments[state.range(0)]);
+    const double median = FrameWatch::median(all);
+    const double worstRecycle = recycles.empty() ? 0 : *std::max_element(recycles.begin(), recycles.end());
+    state.counters["frameMs"] = median;
+    state.counters["worstMs"] = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
+    state.counters["recycles"] = double(recycles.size());
+    state.counters["recycleMs"] = FrameWatch::median(recycles);
+    state.counters["worstRecycleMs"] = worstRecycle;
+    state.counters["worstRecycleRatio"] = median > 0 ? worstRecycle / median : 0;
+    const double worstAgain = again.empty() ? 0 : *std::max_element(again.begin(), again.end());
+    state.counters["laidAgain"] = double(again.size());
+    state.counters["worstLaidAgainRatio"] = median > 0 ? worstAgain / median : 0;
+}
+BENCHMARK(WindowedRecycleFrames)->DenseRange(0, 4)->Iterations(3600)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The menu at rest (its opening animations over), drawn.
 void WindowedMenuFrame(benchmark::State& state) {

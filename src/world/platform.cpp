@@ -55,6 +55,10 @@ void platform::created() {
     // The lighting belongs to the environment, not to a platform: it outlives the recycling.
     if (serving)
         for (std::size_t k = 0; k < environmentLighting.size(); ++k) environmentLighting[k].setActive(k == i);
+    // A platform left behind is kept and laid again as its template's next copy: a recycle
+    // makes and frees nothing.
+    if (serving)
+        for (const TemplateRef& t : currrentPlatforms) engine().keepCopies(t);
     xValue = env.x;
     yValue = 0;
     offsetZ = lengthOf(currrentPlatforms);

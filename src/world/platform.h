@@ -1,7 +1,9 @@
 #pragma once
 // The endless track: a chain of platforms of the chosen environment laid end to end along
 // z. Each platform the tyre leaves behind is destroyed and one more is laid at the far end,
-// so the chain keeps its length for the whole run. One per visit to the game scene.
+// so the chain keeps its length for the whole run. One per visit to the game scene. The
+// platforms' templates keep their copies (Engine::keepCopies): a platform destroyed is laid
+// again, whole, as its template's next copy, with its pick-ups back and drawn anew.
 
 #include <cstddef>
 #include <cstdint>

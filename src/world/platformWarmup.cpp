@@ -17,16 +17,21 @@ std::size_t platformWarmup::environment() const {
     return environmentIndex(engine().prefs().getString(storeKey::selectedEnv)).value_or(0);
 }
 
-void platformWarmup::frame() {
+const std::vector<TemplateRef>* platformWarmup::listOf(std::size_t env) const {
     const std::vector<TemplateRef>* lists[] = {&cityPlatforms, &desertPlatforms, &snowPlatforms, &junglePlatforms,
                                                &trainPlatforms};
+    return lists[env];
+}
+
+void platformWarmup::frame() {
     const std::size_t env = environment();
+    const std::vector<TemplateRef>& list = *listOf(env);
     // The starting platform first, then the platforms in their order: what the game's
     // first two frames copy.
     const TemplateRef* next = nullptr;
     if (env < startingPlatforms.size() && !tried_.count(startingPlatforms[env].data())) next = &startingPlatforms[env];
-    for (std::size_t k = 0; !next && k < lists[env]->size(); ++k)
-        if (!tried_.count((*lists[env])[k].data())) next = &(*lists[env])[k];
+    for (std::size_t k = 0; !next && k < list.size(); ++k)
+        if (!tried_.count(list[k].data())) next = &list[k];
     if (!next) return;
     tried_.insert(next->data());
     engine().compileAhead(*next);

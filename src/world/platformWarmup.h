@@ -30,6 +30,8 @@ public:
     static void describe(Describe<platformWarmup>& d);
 
 private:
+    const std::vector<TemplateRef>* listOf(std::size_t env) const;   // city, desert, snow, jungle, train
+
     std::set<const void*> tried_;   // templates already compiled here or refused
 };
 

@@ -28,33 +28,45 @@ State& state() {
 
 // Reaches into the history, which only the log writes.
 struct LogWriter {
-    static void write(std::string line) {
+    static constexpr std::size_t usualLine = 96;   // the room each slot is made with
+
+    static void write(std::string_view prefix, std::string_view text) {
         State& s = state();
+        LogHistory& h = s.history;
+        if (h.slots_.empty()) {
+            h.slots_.resize(Log::historyLines);
+            for (std::string& slot : h.slots_) slot.reserve(usualLine);
+        }
+        std::string* slot;
+        if (h.count_ < h.slots_.size()) {
+            slot = &h.slots_[(h.start_ + h.count_) % h.slots_.size()];
+            ++h.count_;
+        } else {
+            slot = &h.slots_[h.start_];
+            h.start_ = (h.start_ + 1) % h.slots_.size();
+            ++h.first_;
+        }
+        slot->assign(prefix);
+        slot->append(text);
+        const std::string& line = *slot;
         if (s.echo) {
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
             std::fflush(stdout);
         }
-        LogHistory& h = s.history;
-        std::size_t number = h.size();
+        const std::size_t number = h.size() - 1;
         for (Watched& w : s.watched)
             if (line.find(w.text) != std::string::npos) w.after = number + 1;
-        if (h.lines_.size() == Log::historyLines) {
-            h.lines_.pop_front();
-            ++h.first_;
-        }
-        h.lines_.push_back(std::move(line));
     }
     static void clear() {
         State& s = state();
-        s.history.lines_.clear();
-        s.history.first_ = 0;
+        s.history.start_ = s.history.count_ = s.history.first_ = 0;
         for (Watched& w : s.watched) w.after = 0;
     }
 };
 
-void Log::info(std::string_view line) { LogWriter::write(std::string(line)); }
-void Log::warning(std::string_view line) { LogWriter::write("warning: " + std::string(line)); }
+void Log::info(std::string_view line) { LogWriter::write({}, line); }
+void Log::warning(std::string_view line) { LogWriter::write("warning: ", line); }
 const LogHistory& Log::history() { return state().history; }
 void Log::clearHistory() { LogWriter::clear(); }
 void Log::setEcho(bool on) { state().echo = on; }

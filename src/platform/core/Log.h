@@ -6,9 +6,10 @@
 // Main thread only.
 
 #include <cstddef>
-#include <deque>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rollway {
 
@@ -17,18 +18,44 @@ namespace rollway {
 // lines before first() have been let go.
 class LogHistory {
 public:
-    std::size_t size() const { return first_ + lines_.size(); }
+    std::size_t size() const { return first_ + count_; }
     std::size_t first() const { return first_; }
-    bool empty() const { return lines_.empty(); }
+    bool empty() const { return count_ == 0; }
     // Line number `n`, for first() <= n < size().
-    const std::string& operator[](std::size_t n) const { return lines_[n - first_]; }
-    const std::string& back() const { return lines_.back(); }
-    auto begin() const { return lines_.begin(); }
-    auto end() const { return lines_.end(); }
+    const std::string& operator[](std::size_t n) const { return slots_[(start_ + (n - first_)) % slots_.size()]; }
+    const std::string& back() const { return (*this)[size() - 1]; }
+
+    // The kept lines, oldest first.
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::string;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const std::string*;
+        using reference = const std::string&;
+        iterator() = default;
+        iterator(const LogHistory* h, std::size_t n) : h_(h), n_(n) {}
+        reference operator*() const { return (*h_)[n_]; }
+        pointer operator->() const { return &(*h_)[n_]; }
+        iterator& operator++() { ++n_; return *this; }
+        iterator operator++(int) { iterator was = *this; ++n_; return was; }
+        iterator operator+(difference_type k) const { return {h_, std::size_t(difference_type(n_) + k)}; }
+        difference_type operator-(const iterator& o) const { return difference_type(n_) - difference_type(o.n_); }
+        bool operator==(const iterator& o) const { return n_ == o.n_; }
+    private:
+        const LogHistory* h_ = nullptr;
+        std::size_t n_ = 0;
+    };
+    iterator begin() const { return {this, first_}; }
+    iterator end() const { return {this, size()}; }
 
 private:
     friend struct LogWriter;   // the log's own writer (Log.cpp)
-    std::deque<std::string> lines_;
+    // A ring of lines made with room for a usual line, so that writing one allocates nothing
+    // (a platform recycled mid-run logs four): the oldest line's slot takes the next.
+    std::vector<std::string> slots_;
+    std::size_t start_ = 0;    // the slot of line first_
+    std::size_t count_ = 0;
     std::size_t first_ = 0;
 };
 

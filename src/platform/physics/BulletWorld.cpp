@@ -81,6 +81,61 @@ void insertBySerial(std::vector<ColliderSlot*>& list, ColliderSlot* s) {
 
 void erase(std::vector<ColliderSlot*>& list, ColliderSlot* s) { std::erase(list, s); }
 
+// Takes a slot out of a list whose slots know their index there.
+template <class Slot>
+std::unique_ptr<Slot> takeFrom(std::vector<std::unique_ptr<Slot>>& list, Slot* s) {
+    const std::size_t i = s->index;
+    if (i + 1 != list.size()) {
+        std::swap(list[i], list.back());
+        list[i]->index = i;
+    }
+    std::unique_ptr<Slot> out = std::move(list.back());
+    list.pop_back();
+    return out;
+}
+
+template <class Slot>
+void store(std::vector<std::unique_ptr<Slot>>& list, std::unique_ptr<Slot> s) {
+    s->index = list.size();
+    list.push_back(std::move(s));
+}
+
+// Whether a shape built from `a` serves for `b`; one built from a size that was not
+// positive (and said so) is made again, so that it says so again.
+bool sameShape(const ColliderShape& a, const ColliderShape& b) {
+    const bool positive = a.size.x > 0 && a.size.y > 0 && a.size.z > 0 && std::isfinite(a.size.x) &&
+                          std::isfinite(a.size.y) && std::isfinite(a.size.z);
+    return positive && a.kind == b.kind && a.size == b.size && a.axis == b.axis;
+}
+
+// A slot kept from an earlier copy, as a new one, with its shape and Bullet object kept:
+// the object as Bullet makes a new one, the shape for as long as it still fits.
+void renew(ColliderSlot& s) {
+    ColliderSlot fresh;
+    fresh.shape = std::move(s.shape);
+    fresh.own = std::move(s.own);
+    fresh.geometry = s.geometry;
+    std::copy(std::begin(s.planes), std::end(s.planes), std::begin(fresh.planes));
+    fresh.planeCount = s.planeCount;
+    fresh.builtShape = s.builtShape;
+    fresh.builtScale = s.builtScale;
+    fresh.checkShape = fresh.shape != nullptr;
+    if (fresh.own) *fresh.own = btCollisionObject();
+    s = std::move(fresh);
+}
+
+void renew(BodySlot& b) {
+    BodySlot fresh;
+    fresh.rigid = std::move(b.rigid);
+    fresh.renew = fresh.rigid != nullptr;
+    // The lists keep their room.
+    for (auto list : {&BodySlot::solids, &BodySlot::parts, &BodySlot::triggers}) {
+        (b.*list).clear();
+        (fresh.*list).swap(b.*list);
+    }
+    b = std::move(fresh);
+}
+
 }  // namespace
 
 // --- the pair filter ----------------------------------------------------------------------------
@@ -193,13 +248,22 @@ World::~World() {
     }
     bodies.clear();
     colliders.clear();
+    storedBodies.clear();
+    storedColliders.clear();
 }
 
 // --- registration ------------------------------------------------------------------------------------
 
 void World::add(Collider& c) {
     if (c.slot_) return;
-    auto slot = std::make_unique<ColliderSlot>();
+    std::unique_ptr<ColliderSlot> slot;
+    if (ColliderSlot* kept = c.stored_) {
+        c.stored_ = nullptr;
+        slot = takeFrom(storedColliders, kept);
+        renew(*slot);
+    } else {
+        slot = std::make_unique<ColliderSlot>();
+    }
     ColliderSlot* s = slot.get();
     s->owner = &c;
     s->object = c.object();
@@ -213,9 +277,30 @@ void World::add(Collider& c) {
     fresh.push_back(s);
 }
 
-void World::remove(Collider& c) {
-    ColliderSlot* s = c.slot_;
+void World::remove(Collider& c) { detach(c); }
+
+void World::putAway(Collider& c) {
+    std::unique_ptr<ColliderSlot> s = detach(c);
     if (!s) return;
+    c.stored_ = s.get();
+    store(storedColliders, std::move(s));
+}
+
+void World::reserve(Collider& c) {
+    if (c.slot_ || c.stored_) return;
+    auto s = std::make_unique<ColliderSlot>();
+    c.stored_ = s.get();
+    store(storedColliders, std::move(s));
+}
+
+void World::throwAway(Collider& c) {
+    if (ColliderSlot* s = c.stored_) takeFrom(storedColliders, s);
+    c.stored_ = nullptr;
+}
+
+std::unique_ptr<ColliderSlot> World::detach(Collider& c) {
+    ColliderSlot* s = c.slot_;
+    if (!s) return nullptr;
     if (s->inWorld) leave(*s);
     removeOwn(*s);
     erase(fresh, s);
@@ -224,13 +309,9 @@ void World::remove(Collider& c) {
     erase(nearBodies, s);
     erase(hiddenNearBodies, s);
     c.slot_ = nullptr;
-    const std::size_t i = s->index;
-    if (i + 1 != colliders.size()) {
-        std::swap(colliders[i], colliders.back());
-        colliders[i]->index = i;
-    }
-    colliders.pop_back();   // frees the slot, its shape and its Bullet object
+    std::unique_ptr<ColliderSlot> out = takeFrom(colliders, s);   // dropped: frees its shape and Bullet object
     if (auditCursor >= colliders.size()) auditCursor = 0;
+    return out;
 }
 
 void World::shapeChanged(Collider& c) {
@@ -253,7 +334,14 @@ void World::materialChanged(Collider& c) {
 
 void World::add(RigidBody& r) {
     if (r.slot_) return;
-    auto slot = std::make_unique<BodySlot>();
+    std::unique_ptr<BodySlot> slot;
+    if (BodySlot* kept = r.stored_) {
+        slot = takeFrom(storedBodies, kept);
+        r.stored_ = nullptr;
+        renew(*slot);
+    } else {
+        slot = std::make_unique<BodySlot>();
+    }
     BodySlot* b = slot.get();
     b->owner = &r;
     b->object = r.object();
@@ -267,9 +355,23 @@ void World::add(RigidBody& r) {
     rehomeSubtree(*b->object);
 }
 
-void World::remove(RigidBody& r) {
-    BodySlot* b = r.slot_;
+void World::remove(RigidBody& r) { detach(r); }
+
+void World::putAway(RigidBody& r) {
+    std::unique_ptr<BodySlot> b = detach(r);
     if (!b) return;
+    r.stored_ = b.get();
+    store(storedBodies, std::move(b));
+}
+
+void World::throwAway(RigidBody& r) {
+    if (BodySlot* b = r.stored_) takeFrom(storedBodies, b);
+    r.stored_ = nullptr;
+}
+
+std::unique_ptr<BodySlot> World::detach(RigidBody& r) {
+    BodySlot* b = r.slot_;
+    if (!b) return nullptr;
     takeOut(*b);
     std::vector<ColliderSlot*> members = b->solids;
     members.insert(members.end(), b->triggers.begin(), b->triggers.end());
@@ -281,12 +383,7 @@ void World::remove(RigidBody& r) {
         fresh.push_back(s);
     }
     r.slot_ = nullptr;
-    const std::size_t i = b->index;
-    if (i + 1 != bodies.size()) {
-        std::swap(bodies[i], bodies.back());
-        bodies[i]->index = i;
-    }
-    bodies.pop_back();
+    return takeFrom(bodies, b);
 }
 
 void World::rehomeSubtree(Object& root) {
@@ -348,6 +445,10 @@ void World::enter(ColliderSlot& s) {
     Collider& c = *s.owner;
     s.trigger = c.isTrigger();
     materialChanged(c);
+    if (s.checkShape) {
+        s.checkShape = false;
+        if (s.shape && !(sameShape(s.builtShape, c.shape()) && s.builtScale == s.object->lossyScale())) s.shape.reset();
+    }
     if (!s.shape) buildShape(s);
     s.moving = false;
 
@@ -482,7 +583,9 @@ void World::placeAttached(BodySlot& b, bool updateAabbs) {
 }
 
 void World::buildShape(ColliderSlot& s) {
-    s.shape = makeShape(*s.owner, s.object->lossyScale(), s.geometry);
+    s.builtShape = s.owner->shape();
+    s.builtScale = s.object->lossyScale();
+    s.shape = makeShape(*s.owner, s.builtScale, s.geometry);
     s.planeCount = planesOf(s.geometry, s.planes);
 }
 
@@ -523,10 +626,17 @@ void World::rebuildBody(BodySlot& b) {
     b.unitInertia = unitInertia(b.parts);
 
     const btTransform pose(toBt(b.object->rotation()), toBt(b.object->position()));
-    if (!b.rigid) {
+    if (!b.rigid || b.renew) {
         btRigidBody::btRigidBodyConstructionInfo info(r.mass(), nullptr, shape, b.unitInertia * r.mass());
         info.m_startWorldTransform = pose;
-        b.rigid = std::make_unique<btRigidBody>(info);
+        if (!b.rigid) {
+            b.rigid = std::make_unique<btRigidBody>(info);
+        } else {
+            // A body kept from an earlier copy: made afresh where it is.
+            b.rigid->~btRigidBody();
+            new (b.rigid.get()) btRigidBody(info);
+        }
+        b.renew = false;
         b.rigid->setUserPointer(&b.tag);
     } else {
         b.rigid->setCollisionShape(shape);

@@ -81,12 +81,15 @@ struct ColliderSlot {
     bool trigger = false;
     bool moving = false;           // a static collider seen moving: checked every step
     bool watched = false;          // hidden where a body's bounds reached it: in World::hiddenNearBodies
+    bool checkShape = false;       // kept from an earlier copy: the shape is reused if it still fits
     int group = 0, mask = 0;       // its own object's broadphase filter
     std::uint32_t layerBit = 1;
     float friction = 0.6f;
     float restitution = 0;
 
     Geometry geometry;
+    ColliderShape builtShape;      // what the shape was built from: the collider's and the object's scale
+    Vec3 builtScale;
     Plane planes[6];               // box, wedge: its faces' planes, made with its shape (ray casts)
     int planeCount = 0;
     std::unique_ptr<btCollisionShape> shape;
@@ -131,6 +134,7 @@ struct BodySlot {
     bool stepped = false;          // stepPose is set
     bool showing = false;          // the object holds shownPose
     bool blendFromSet = false;     // previousPose was set at a teleport: keep it at the next step
+    bool renew = false;            // kept from an earlier copy: the Bullet body is made afresh in place
 };
 
 // A pair of colliders touching after a step; a < b by serial.
@@ -166,6 +170,15 @@ struct World {
     void materialChanged(Collider& c);   // friction, bounciness, layer: at once
     void add(RigidBody& r);
     void remove(RigidBody& r);
+    // A kept copy's collider or body leaves as by remove(); its slot (shape, Bullet object)
+    // waits for the behaviour's next add(), which then sets it up as a new one.
+    void putAway(Collider& c);
+    void putAway(RigidBody& r);
+    void throwAway(Collider& c);   // frees what putAway() kept
+    void reserve(Collider& c);     // a kept copy's collider: its slot made now, for when it is first shown
+    void throwAway(RigidBody& r);
+    std::unique_ptr<ColliderSlot> detach(Collider& c);
+    std::unique_ptr<BodySlot> detach(RigidBody& r);
 
     // --- the step ----------------------------------------------------------------------------------
     void step(float dt);
@@ -222,6 +235,9 @@ struct World {
     // Dense lists; a slot knows its index.
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<std::unique_ptr<BodySlot>> bodies;
+    // Slots of colliders and bodies put away (index: their place here).
+    std::vector<std::unique_ptr<ColliderSlot>> storedColliders;
+    std::vector<std::unique_ptr<BodySlot>> storedBodies;
     std::vector<ColliderSlot*> fresh;      // registered since the last flush
     std::vector<ColliderSlot*> dirty;      // to rebuild at the next flush
     std::vector<ColliderSlot*> moving;     // static colliders that moved once

@@ -19,6 +19,7 @@
 #include "platform/math/Vec.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ClassInfo.h"
+#include "platform/scene/Kept.h"
 
 namespace rollway {
 
@@ -61,6 +62,9 @@ public:
 
     void created() override;
     void destroyed() override;
+    void willBeKept() override;   // its slot made now, though it may not be shown yet
+    void putAway() override;      // out of the world; its slot, shape and Bullet object kept
+    void thrownAway() override;
 
 protected:
     // The fields every collider shares, for a subclass's describe().
@@ -83,7 +87,8 @@ protected:
 
 private:
     friend struct physics::World;
-    physics::ColliderSlot* slot_ = nullptr;   // while registered with the physics world
+    Kept<physics::ColliderSlot*> slot_;     // while registered with the physics world
+    Kept<physics::ColliderSlot*> stored_;   // while put away, for its next copy
 };
 
 }  // namespace rollway

@@ -30,6 +30,20 @@ void Collider::destroyed() {
     slot_ = nullptr;
 }
 
+void Collider::willBeKept() { PhysicsWorld::of(engine()).internals().reserve(*this); }
+
+void Collider::putAway() {
+    if (slot_)
+        if (auto* world = engine().system<PhysicsWorld>()) world->internals().putAway(*this);
+    slot_ = nullptr;
+}
+
+void Collider::thrownAway() {
+    if (stored_)
+        if (auto* world = engine().system<PhysicsWorld>()) world->internals().throwAway(*this);
+    stored_ = nullptr;
+}
+
 void Collider::shapeChanged() {
     if (slot_)
         if (auto* world = engine().system<PhysicsWorld>()) world->internals().shapeChanged(*this);

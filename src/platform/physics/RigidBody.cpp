@@ -112,6 +112,18 @@ void RigidBody::destroyed() {
     slot_ = nullptr;
 }
 
+void RigidBody::putAway() {
+    if (slot_)
+        if (auto* world = engine().system<PhysicsWorld>()) world->internals().putAway(*this);
+    slot_ = nullptr;
+}
+
+void RigidBody::thrownAway() {
+    if (stored_)
+        if (auto* world = engine().system<PhysicsWorld>()) world->internals().throwAway(*this);
+    stored_ = nullptr;
+}
+
 void RigidBody::describe(Describe<RigidBody>& d) {
     d.field("mass", &RigidBody::mass_)
         .field("drag", &RigidBody::drag_)

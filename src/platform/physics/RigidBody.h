@@ -13,6 +13,7 @@
 #include "platform/math/Vec.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ClassInfo.h"
+#include "platform/scene/Kept.h"
 
 namespace rollway {
 
@@ -72,6 +73,8 @@ public:
 
     void created() override;
     void destroyed() override;
+    void putAway() override;      // out of the world; its slot and Bullet body kept
+    void thrownAway() override;
     static void describe(Describe<RigidBody>& d);
 
 private:
@@ -108,7 +111,8 @@ private:
     Vec3 force_;
     std::uint32_t changed_ = 0;        // which of the above the world has not seen yet
     bool sleeping_ = false;
-    physics::BodySlot* slot_ = nullptr;   // while registered with the physics world
+    Kept<physics::BodySlot*> slot_;     // while registered with the physics world
+    Kept<physics::BodySlot*> stored_;   // while put away, for its next copy
 };
 
 }  // namespace rollway

@@ -20,6 +20,15 @@ struct ClassInfo;
 
 class Behaviour : public std::enable_shared_from_this<Behaviour> {
 public:
+    Behaviour() = default;
+    // A copy is a new behaviour of no object, with the same settings.
+    Behaviour(const Behaviour& other) : std::enable_shared_from_this<Behaviour>(), enabled(other.enabled) {}
+    // Assigning one behaviour from another (a kept copy laid again from its template's
+    // record) takes the settings only: what ties this one to its object and to the engine stays.
+    Behaviour& operator=(const Behaviour& other) {
+        enabled = other.enabled;
+        return *this;
+    }
     virtual ~Behaviour() = default;
 
     // --- lifecycle, in frame order -------------------------------------------------------
@@ -29,6 +38,16 @@ public:
     virtual void frame() {}            // every frame, from the one after the frame it was created in
     virtual void afterFrame() {}       // every frame, after all frame steps and routines
     virtual void destroyed() {}        // the object is being removed (release platform resources)
+    // A kept template copy (Engine::keepCopies) leaves play instead: its objects and
+    // behaviours stay for the next copy, which runs "created" again. What a fresh copy would
+    // make again is given back here; memory worth keeping may stay. By default as destroyed().
+    virtual void putAway() { destroyed(); }
+    // Its copy is kept (called once, as the copy is made, before "created"): what a later
+    // life will make may be made now, while making the copy allocates anyway.
+    virtual void willBeKept() {}
+    // A copy put away is freed for good (its scene goes): what putAway() kept, in this life
+    // or an earlier one, goes now. Called on every behaviour of the copy, created or not.
+    virtual void thrownAway() {}
 
     // --- physics events, after each physics step -----------------------------------------
     virtual void triggerBegin(const Collision&) {}
@@ -61,6 +80,7 @@ public:
 private:
     friend class Engine;
     friend class Object;
+    friend class Prototype;
     // What the engine reads for every hook it calls comes first, beside `enabled`.
     bool created_ = false;
     bool started_ = false;

@@ -136,6 +136,10 @@ struct ClassInfo {
     std::vector<MethodInfo> methods;
     std::function<Behaviour*()> instance;       // the static instance field, if any
     std::function<void()> resetInstance;
+    // Sets a behaviour of this class to what another of it holds, settings and run state,
+    // allocating nothing once the first has grown (a kept copy laid again). Empty for a
+    // class that cannot be assigned: copies of templates that hold it are never kept.
+    std::function<void(Behaviour& to, const Behaviour& from)> layAgain;
     // Which per-frame hooks the class overrides: the engine calls only those that do.
     bool hasPhysicsStep = true, hasFrame = true, hasAfterFrame = true;
 
@@ -213,6 +217,10 @@ struct ClassRegistrar {
         info.hasPhysicsStep = !std::is_same_v<decltype(&T::physicsStep), Hook>;
         info.hasFrame = !std::is_same_v<decltype(&T::frame), Hook>;
         info.hasAfterFrame = !std::is_same_v<decltype(&T::afterFrame), Hook>;
+        if constexpr (std::is_copy_assignable_v<T>)
+            info.layAgain = [](Behaviour& to, const Behaviour& from) {
+                static_cast<T&>(to) = static_cast<const T&>(from);
+            };
         Describe<T> d(info);
         T::describe(d);
         ClassRegistry::add(&info);

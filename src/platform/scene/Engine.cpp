@@ -9,6 +9,7 @@
 #include "platform/core/Workers.h"
 #include "platform/input/Input.h"
 #include "platform/scene/LoadError.h"
+#include "platform/scene/Prototype.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/store/PrefsStore.h"
 
@@ -37,6 +38,7 @@ Engine::~Engine() {
         if (!o->parent()) all.push_back(o.get());
     for (Object* o : all) destroyNow(o);
     buryDestroyed();
+    dropKeptCopies(false);   // what their behaviours kept goes while the systems are still here
     systems_.clear();
     if (prefs_) prefs_->flush();
 }
@@ -97,7 +99,7 @@ void Engine::runFrame(float unscaledDelta) {
 void Engine::runStarts() {
     if (pendingStart_.empty()) return;
     // Behaviours created during a start wait for the next pass.
-    std::vector<Behaviour*> batch;
+    std::vector<Behaviour*>& batch = startBatch_;
     batch.swap(pendingStart_);
     for (std::size_t i = 0; i < batch.size(); ++i) {
         Behaviour* b = batch[i];
@@ -114,6 +116,7 @@ void Engine::runStarts() {
         else b->framing_ = true;
         b->started();
     }
+    batch.clear();
 }
 
 void Engine::runPhysicsSteps() {
@@ -148,7 +151,8 @@ ObjectRef Engine::createObject(std::string name, ObjectRef parent) {
     o->scene_ = currentScene_;
     adopt(std::move(owned));
     if (Object* p = parent.get()) o->setParent(p, false);
-    commitBuilt({o});
+    Object* const built[] = {o};
+    commitBuilt(built);
     return o->ref();
 }
 
@@ -170,8 +174,10 @@ void Engine::registerBehaviour(Behaviour& b) {
     if (cls.hasAfterFrame) afterers_.push_back(&b);
 }
 
-void Engine::commitBuilt(const std::vector<Object*>& roots) {
+void Engine::commitBuilt(std::span<Object* const> roots) {
+    // The scratch list is borrowed: a "created" step may build more (a nested call makes its own).
     std::vector<Object*> order;
+    order.swap(commitOrder_);
     auto collect = [&](auto& self, Object* o) -> void {
         order.push_back(o);
         for (Object* c : o->children_) self(self, c);
@@ -183,15 +189,19 @@ void Engine::commitBuilt(const std::vector<Object*>& roots) {
     }
     for (Object* o : order)
         if (o->shown()) objectActivated(*o);
+    order.clear();
+    if (order.capacity() > commitOrder_.capacity()) commitOrder_.swap(order);
 }
 
 void Engine::objectActivated(Object& object) {
-    auto list = object.behaviours_;  // "created" may add behaviours
-    for (auto& b : list) {
+    // By index: "created" may add behaviours, and those are created as they are attached.
+    const std::size_t n = object.behaviours_.size();
+    for (std::size_t i = 0; i < n && i < object.behaviours_.size(); ++i) {
+        Behaviour* b = object.behaviours_[i].get();
         if (!b->registered_ || b->created_ || !object.shown()) continue;
         b->created_ = true;
         b->createdInFrame_ = std::uint32_t(time_.frameCount);
-        pendingStart_.push_back(b.get());
+        pendingStart_.push_back(b);
         b->created();
     }
 }
@@ -214,10 +224,11 @@ void Engine::destroy(ObjectRef ref, float delaySeconds) {
 
 void Engine::flushDestroyed() {
     while (!toDestroy_.empty()) {
-        std::vector<ObjectRef> batch;
+        std::vector<ObjectRef>& batch = destroyBatch_;
         batch.swap(toDestroy_);
         for (auto& r : batch)
             if (Object* o = r.get()) destroyNow(o);
+        batch.clear();
     }
     buryDestroyed();
     if (deadInDispatch_ > 64 && deadInDispatch_ * 2 > dispatch_.size()) compactDispatch();
@@ -236,8 +247,15 @@ void Engine::buryDestroyed() {
 void Engine::destroyNow(Object* object) {
     object->dying_ = true;
     while (!object->children_.empty()) destroyNow(object->children_.back());
+    KeptCopy* kept = object->keptIn_;
     for (auto& b : object->behaviours_) {
-        if (b->created_) b->destroyed();
+        if (kept) {
+            // Its next life must not hear this one's delayed calls.
+            if (!delayed_.empty()) cancelInvokes(*b);
+            if (b->created_) b->putAway();
+        } else if (b->created_) {
+            b->destroyed();
+        }
         if (b->registered_) {
             byClassDirty_[&b->classInfo()] = true;
             graveyard_.push_back(b);
@@ -255,7 +273,92 @@ void Engine::destroyNow(Object* object) {
         owned_[i]->ownedIndex_ = i;
     }
     rootsDirty_ = true;
+    if (kept) {
+        putAway(object, std::move(owned_.back()));
+        owned_.pop_back();
+        return;
+    }
     owned_.pop_back();  // frees the object; its behaviours live on only where a static instance holds them
+}
+
+// --- kept copies ---------------------------------------------------------------------------------
+
+bool Engine::keepCopies(const TemplateRef& tmpl) {
+    if (!tmpl) return false;
+    // Compiled when its first copy is made, as any template (not now, in a scene's build).
+    if (tmpl.compiled() && !library_->compile(*tmpl.data()).keepable()) return false;
+    pools_[tmpl.data()].claimed = true;
+    return true;
+}
+
+std::size_t Engine::keptCopies(const TemplateRef& tmpl) const {
+    auto it = pools_.find(tmpl.data());
+    return it == pools_.end() ? 0 : it->second.copies.size();
+}
+
+void Engine::keepNewCopy(CopyPool& pool, const Prototype& prototype, const std::vector<std::unique_ptr<Object>>& objects) {
+    if (!prototype.keepable()) return;
+    auto copy = std::make_unique<KeptCopy>();
+    copy->pool = &pool;
+    copy->prototype = &prototype;
+    copy->objects.reserve(objects.size());
+    for (const auto& o : objects) {
+        o->keptIn_ = copy.get();
+        copy->objects.push_back(o.get());
+        for (const auto& b : o->behaviours_) b->willBeKept();
+    }
+    copy->away.resize(objects.size());
+    pool.copies.push_back(std::move(copy));
+    pool.ready.reserve(pool.copies.size());
+}
+
+Object* Engine::layKeptCopy(CopyPool& pool) {
+    if (pool.ready.empty()) return nullptr;
+    KeptCopy& copy = *pool.ready.back();
+    pool.ready.pop_back();
+    copy.prototype->layAgain(copy.objects);
+    for (auto& owned : copy.away) {
+        owned->scene_ = currentScene_;
+        adopt(std::move(owned));
+    }
+    copy.awayCount = 0;
+    return copy.objects.front();
+}
+
+void Engine::putAway(Object* object, std::unique_ptr<Object> owned) {
+    KeptCopy& copy = *object->keptIn_;
+    // A behaviour added at run time would not be laid again: such a copy is not kept.
+    if (object->behaviours_.size() != copy.prototype->behaviourCount(object->copyNumber_)) copy.spoilt = true;
+    object->releaseSlot();
+    copy.away[object->copyNumber_] = std::move(owned);
+    if (++copy.awayCount < copy.objects.size()) return;
+    CopyPool& pool = *copy.pool;
+    if (!copy.spoilt) {
+        pool.ready.push_back(&copy);
+        return;
+    }
+    throwAway(copy);
+    std::erase_if(pool.copies, [&](const std::unique_ptr<KeptCopy>& c) { return c.get() == &copy; });
+}
+
+void Engine::throwAway(KeptCopy& copy) {
+    for (std::size_t n = 0; n < copy.objects.size(); ++n) {
+        // Every behaviour, created in its last life or not: what an earlier life kept goes too.
+        for (auto& b : copy.objects[n]->behaviours_) b->thrownAway();
+        if (copy.away[n]) copy.away[n].reset();
+        else copy.objects[n]->keptIn_ = nullptr;   // still in play: it goes on as a plain object
+    }
+}
+
+void Engine::dropKeptCopies(bool unclaimedOnly) {
+    for (auto it = pools_.begin(); it != pools_.end();) {
+        if (unclaimedOnly && it->second.claimed) {
+            ++it;
+            continue;
+        }
+        for (auto& copy : it->second.copies) throwAway(*copy);
+        it = pools_.erase(it);
+    }
 }
 
 void Engine::compactDispatch() {
@@ -286,20 +389,27 @@ ObjectRef Engine::instantiateWith(const TemplateRef& tmpl, Object* parent, const
         return {};
     }
     Object* root = nullptr;
-    std::vector<std::unique_ptr<Object>> objects;
-    try {
-        objects = library_->build(*tmpl.data(), root);
-    } catch (const LoadError& e) {
-        Log::warning(std::string("instantiate: ") + e.what());
-        return {};
-    }
-    for (auto& o : objects) {
-        o->scene_ = currentScene_;
-        adopt(std::move(o));
+    auto kept = pools_.find(tmpl.data());
+    CopyPool* pool = kept == pools_.end() ? nullptr : &kept->second;
+    if (pool) root = layKeptCopy(*pool);
+    if (!root) {
+        std::vector<std::unique_ptr<Object>> objects;
+        try {
+            objects = library_->build(*tmpl.data(), root);
+        } catch (const LoadError& e) {
+            Log::warning(std::string("instantiate: ") + e.what());
+            return {};
+        }
+        if (pool) keepNewCopy(*pool, *objects.front()->madeFrom_, objects);
+        for (auto& o : objects) {
+            o->scene_ = currentScene_;
+            adopt(std::move(o));
+        }
     }
     if (parent) root->setParent(parent, false);
     place(*root);
-    commitBuilt({root});
+    Object* const built[] = {root};
+    commitBuilt(built);
     return root->ref();
 }
 
@@ -467,7 +577,9 @@ bool Engine::buildScene(int index, ParsedScene* parsed) {
         o->scene_ = index;
         adopt(std::move(o));
     }
+    for (auto& [tmpl, pool] : pools_) pool.claimed = false;
     commitBuilt(roots);
+    dropKeptCopies(true);   // those the new scene does not keep
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneChanged();
     heapReturnDue_ = time_.frameCount + 3;
     return true;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -35,10 +36,29 @@
 namespace rollway {
 
 class PrefsStore;
+class Prototype;
 class Input;
 class SceneLibrary;
 struct ParsedScene;
 struct AsyncParse;
+
+// A copy of a kept template (Engine::keepCopies): its objects stay allocated when they
+// leave play, to be laid again as the template's next copy.
+struct KeptCopy {
+    struct CopyPool* pool = nullptr;              // its template's
+    const Prototype* prototype = nullptr;
+    std::vector<Object*> objects;                 // by copy number
+    std::vector<std::unique_ptr<Object>> away;    // those out of play, by copy number
+    std::size_t awayCount = 0;
+    bool spoilt = false;                          // grew past what laying again restores: freed when away
+};
+
+// A kept template's copies.
+struct CopyPool {
+    std::vector<std::unique_ptr<KeptCopy>> copies;
+    std::vector<KeptCopy*> ready;   // wholly away: to be laid again
+    bool claimed = true;            // kept again by the scene being built
+};
 
 // The completion flag of an asynchronous scene load.
 class SceneLoad {
@@ -89,6 +109,18 @@ public:
     // spare); false, with nothing logged, when it cannot be: the copy or the read that needs
     // it then reports why, with the file and the place.
     bool compileAhead(const TemplateRef& tmpl);
+    // From now on, copies of `tmpl` are kept when destroyed, whole or
+    // in parts, and laid again by instantiate(): the same objects and behaviours, back to
+    // what a fresh copy holds, in the same order, with fresh handles (those to the old copy
+    // test dead) and their "created" and "started" steps again, allocating nothing once
+    // as many copies as are in play at once have been made. A scene load keeps those of the
+    // templates its scene keeps again as it is built (a retry); the others go. False,
+    // nothing kept, for no
+    // template or one that holds a class that cannot be laid again (known once compiled;
+    // one found so when its first copy is made is not kept either).
+    bool keepCopies(const TemplateRef& tmpl);
+    // Copies kept for `tmpl`, in play or away (tests, benchmarks).
+    std::size_t keptCopies(const TemplateRef& tmpl) const;
     // The object survives scene loads (with its subtree). Roots only; a child's root is marked.
     void keepAcrossLoads(Object* object);
 
@@ -179,7 +211,7 @@ public:
     // --- for Object and the loader ------------------------------------------------------------------
     void objectActivated(Object& object);   // runs "created" for behaviours not yet created
     void registerBehaviour(Behaviour& b);
-    void commitBuilt(const std::vector<Object*>& roots);
+    void commitBuilt(std::span<Object* const> roots);
     void adopt(std::unique_ptr<Object> object);
     std::uint64_t nextSerial() { return ++serial_; }
     Slots& slots() { return slots_; }
@@ -207,6 +239,11 @@ private:
     void supersedePendingLoad();
     bool buildScene(int index, ParsedScene* parsed);
     void compactDispatch();
+    Object* layKeptCopy(CopyPool& pool);   // null when none is ready
+    void keepNewCopy(CopyPool& pool, const Prototype& prototype, const std::vector<std::unique_ptr<Object>>& objects);
+    void putAway(Object* object, std::unique_ptr<Object> owned);
+    void throwAway(KeptCopy& copy);   // frees its objects that are away; those in play go on as plain ones
+    void dropKeptCopies(bool unclaimedOnly);
     ObjectRef instantiateWith(const TemplateRef& tmpl, Object* parent, const std::function<void(Object&)>& place);
 
     EngineConfig config_;
@@ -234,6 +271,11 @@ private:
     void buryDestroyed();
     std::size_t deadInDispatch_ = 0;
     std::vector<ObjectRef> toDestroy_;   // handles: a scene load may free them first
+    std::unordered_map<const TemplateData*, CopyPool> pools_;   // by template
+    std::vector<Object*> commitOrder_;   // commitBuilt's scratch
+    // The lists a pass works through while its own list fills for the next (kept for their room).
+    std::vector<Behaviour*> startBatch_;
+    std::vector<ObjectRef> destroyBatch_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<RoutineEntry> routines_;
     std::vector<DelayedCall> delayed_;

@@ -7,14 +7,22 @@
 
 namespace rollway {
 
-Object::Object(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {
-    Slots::Claim claim = engine.slots().acquire(this);
+Object::Object(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) { claimSlot(); }
+
+Object::~Object() { releaseSlot(); }
+
+void Object::claimSlot() {
+    Slots::Claim claim = engine_.slots().acquire(this);
     slot_ = claim.index;
     generation_ = claim.generation;
-    serial_ = engine.nextSerial();
+    serial_ = engine_.nextSerial();
+    holdsSlot_ = true;
 }
 
-Object::~Object() { engine_.slots().release(slot_); }
+void Object::releaseSlot() {
+    if (holdsSlot_) engine_.slots().release(slot_);
+    holdsSlot_ = false;
+}
 
 void Object::setActive(bool active) {
     if (activeSelf_ == active) return;
@@ -27,8 +35,9 @@ void Object::refreshActive(bool parentActive) {
     bool was = activeInHierarchy_;
     activeInHierarchy_ = now;
     if (now && !was && built_) engine_.objectActivated(*this);
-    std::vector<Object*> children = children_;  // "created" may add children
-    for (Object* c : children) c->refreshActive(activeInHierarchy_);
+    // By index: "created" may add children, which took their state from this object already.
+    const std::size_t n = children_.size();
+    for (std::size_t i = 0; i < n && i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
 }
 
 Vec3 Object::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }

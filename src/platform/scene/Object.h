@@ -17,6 +17,7 @@ namespace rollway {
 
 class Engine;
 class Prototype;
+struct KeptCopy;
 
 class Object {
 public:
@@ -125,6 +126,10 @@ private:
     friend class Prototype;
     void refreshActive(bool parentActive);
     void moved() { transformStamp_ = ++transformClock_; }
+    // A slot in the handle table and a creation serial, as a new object takes them; given
+    // back when it is freed, or put away in a kept copy (handles to it then test dead).
+    void claimSlot();
+    void releaseSlot();
     void setSceneRecursive(int scene, bool survives);
 
     Engine& engine_;
@@ -143,6 +148,8 @@ private:
     int scene_ = -1;
     const Prototype* madeFrom_ = nullptr;
     std::uint32_t copyNumber_ = 0;
+    KeptCopy* keptIn_ = nullptr;    // the kept copy it belongs to (Engine::keepCopies), else null
+    bool holdsSlot_ = false;
 
     std::uint64_t transformStamp_ = 0;
     inline static std::uint64_t transformClock_ = 1;   // main thread only

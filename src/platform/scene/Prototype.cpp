@@ -123,6 +123,47 @@ std::vector<std::unique_ptr<Object>> Prototype::instantiate(Engine& engine) cons
     return out;
 }
 
+bool Prototype::keepable() const {
+    return std::all_of(pieces_.begin(), pieces_.end(), [](const Piece& p) { return bool(p.info->layAgain); });
+}
+
+void Prototype::layAgain(const std::vector<Object*>& copy) const {
+    // The steps of instantiate(), on the objects already there.
+    for (std::size_t n = 0; n < objects_.size(); ++n) {
+        const Node& node = objects_[n];
+        Object* o = copy[n];
+        o->claimSlot();
+        o->activeSelf_ = o->activeInHierarchy_ = true;
+        o->built_ = o->dying_ = o->survivesLoads_ = false;
+        o->scene_ = -1;
+        o->name_ = node.name;
+        o->tag_ = node.tag;
+        o->localPosition_ = Vec3{};
+        o->localRotation_ = Quat{};
+        o->localScale_ = Vec3::one();
+        if (node.parent != none) o->setParent(copy[node.parent], false);
+        o->setActive(node.active);
+        o->setLocalPosition(node.position);
+        o->setLocalRotation(node.rotation);
+        o->setLocalScale(node.scale);
+        for (std::uint32_t k = 0; k < node.pieceCount; ++k) {
+            const Piece& piece = pieces_[node.firstPiece + k];
+            Behaviour& b = *o->behaviours_[k];
+            piece.info->layAgain(b, *piece.values);
+            b.self_ = o->ref();
+            b.owner_ = o;
+            b.created_ = b.started_ = b.framing_ = false;
+            b.createdInFrame_ = 0;
+        }
+    }
+    if (aims_)
+        for (std::size_t n = 0; n < objects_.size(); ++n) {
+            const Node& node = objects_[n];
+            for (std::uint32_t k = 0; k < node.pieceCount; ++k)
+                for (const FieldAim& a : pieces_[node.firstPiece + k].aims) a(copy[n]->behaviours()[k].get(), copy);
+        }
+}
+
 Prototype::Part Prototype::part(std::size_t number) const {
     const Node& n = objects_[number];
     return {n.active, n.aimedAt, n.position, n.rotation, n.scale, n.parent};

@@ -29,6 +29,15 @@ public:
     // handed to the engine, its behaviours neither created nor started.
     std::vector<std::unique_ptr<Object>> instantiate(Engine& engine) const;
 
+    // Whether a copy may be kept and laid again (Engine::keepCopies): every class in it can
+    // be assigned from its record.
+    bool keepable() const;
+    // Lays a kept copy again (`copy`: its objects by number, none of them in the engine):
+    // every object and behaviour back to what instantiate() would make, in the same order
+    // (handle slots, serials, transforms, activity, settings, run state, references),
+    // allocating nothing. Behaviours are neither created nor started.
+    void layAgain(const std::vector<Object*>& copy) const;
+
     // The root's first behaviour of exactly class `cls`, holding the file's values, or null.
     // A record to read, never a live behaviour: it belongs to no object.
     const Behaviour* rootBehaviour(const ClassInfo& cls) const;
