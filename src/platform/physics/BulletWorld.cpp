@@ -100,6 +100,20 @@ void store(std::vector<std::unique_ptr<Slot>>& list, std::unique_ptr<Slot> s) {
     list.push_back(std::move(s));
 }
 
+// A part put away keeps its slot aside (its `stored_`) for the next copy that takes it back.
+template <class Held, class Slot>
+void keepAside(Held& stored, std::unique_ptr<Slot> s, std::vector<std::unique_ptr<Slot>>& kept) {
+    if (!s) return;
+    stored = s.get();
+    store(kept, std::move(s));
+}
+
+template <class Held, class Slot>
+void dropKept(Held& stored, std::vector<std::unique_ptr<Slot>>& kept) {
+    if (Slot* s = stored) takeFrom(kept, s);
+    stored = nullptr;
+}
+
 // Whether a shape built from `a` serves for `b`; one built from a size that was not
 // positive (and said so) is made again, so that it says so again.
 bool sameShape(const ColliderShape& a, const ColliderShape& b) {
@@ -279,24 +293,14 @@ void World::add(Collider& c) {
 
 void World::remove(Collider& c) { detach(c); }
 
-void World::putAway(Collider& c) {
-    std::unique_ptr<ColliderSlot> s = detach(c);
-    if (!s) return;
-    c.stored_ = s.get();
-    store(storedColliders, std::move(s));
-}
+void World::putAway(Collider& c) { keepAside(c.stored_, detach(c), storedColliders); }
 
 void World::reserve(Collider& c) {
     if (c.slot_ || c.stored_) return;
-    auto s = std::make_unique<ColliderSlot>();
-    c.stored_ = s.get();
-    store(storedColliders, std::move(s));
+    keepAside(c.stored_, std::make_unique<ColliderSlot>(), storedColliders);
 }
 
-void World::throwAway(Collider& c) {
-    if (ColliderSlot* s = c.stored_) takeFrom(storedColliders, s);
-    c.stored_ = nullptr;
-}
+void World::throwAway(Collider& c) { dropKept(c.stored_, storedColliders); }
 
 std::unique_ptr<ColliderSlot> World::detach(Collider& c) {
     ColliderSlot* s = c.slot_;
@@ -357,17 +361,9 @@ void World::add(RigidBody& r) {
 
 void World::remove(RigidBody& r) { detach(r); }
 
-void World::putAway(RigidBody& r) {
-    std::unique_ptr<BodySlot> b = detach(r);
-    if (!b) return;
-    r.stored_ = b.get();
-    store(storedBodies, std::move(b));
-}
+void World::putAway(RigidBody& r) { keepAside(r.stored_, detach(r), storedBodies); }
 
-void World::throwAway(RigidBody& r) {
-    if (BodySlot* b = r.stored_) takeFrom(storedBodies, b);
-    r.stored_ = nullptr;
-}
+void World::throwAway(RigidBody& r) { dropKept(r.stored_, storedBodies); }
 
 std::unique_ptr<BodySlot> World::detach(RigidBody& r) {
     BodySlot* b = r.slot_;
