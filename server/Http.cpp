@@ -41,6 +41,20 @@ std::string decodeUrl(std::string_view text, bool plusIsSpace) {
     return out;
 }
 
+std::string encodeUrl(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c)) out += char(c);
+        else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 const std::string& Request::get_header_value(const std::string& name) const {
     auto it = headers.find(name);
     return it == headers.end() ? none : it->second;

@@ -54,5 +54,7 @@ struct Response {
 
 // %XX decoded to its byte (a malformed escape stays as written); '+' to a space when asked.
 std::string decodeUrl(std::string_view text, bool plusIsSpace);
+// Every byte but letters and digits as %XX, for a query value in a link.
+std::string encodeUrl(std::string_view text);
 
 }  // namespace rollway::server

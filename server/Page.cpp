@@ -1,6 +1,6 @@
 #include "Page.h"
 
-#include <cctype>
+#include "Http.h"
 
 namespace rollway::server {
 namespace {
@@ -121,21 +121,6 @@ constexpr const char* script = R"js("use strict";
 })();
 )js";
 
-// Every byte but letters and digits as %XX, for a query value in a link.
-std::string urlEncoded(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c)) out += char(c);
-        else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string escapeHtml(std::string_view text) {
@@ -168,7 +153,7 @@ std::string_view boardScript() { return script; }
 
 std::string leaderboardPage(const PageView& view) {
     std::string page = head;
-    std::string who = view.player ? "&amp;player=" + escapeHtml(urlEncoded(*view.player)) : "";
+    std::string who = view.player ? "&amp;player=" + escapeHtml(encodeUrl(*view.player)) : "";
     page += "<nav><a href=\"/?period=week" + who + "\" data-period=\"week\"" + (view.week ? " class=\"on\"" : "") +
             ">This week</a><a href=\"/?period=all_time" + who + "\" data-period=\"all_time\"" +
             (view.week ? "" : " class=\"on\"") + ">All time</a></nav>\n";

@@ -66,7 +66,7 @@ TEST_F(RunningServer, ANameIsLookedUpRegisteredAndThenTakenInAnyCase) {
     }
     EXPECT_EQ(api.rename(ann, "rOLLy").status, 200) << "its owner may change its case";
     EXPECT_EQ(api.rename(bob, "Zoë the 2nd").status, 200);
-    EXPECT_EQ(api.get("/v1/accounts?display_name=" + urlEncode("ZOË THE 2ND"), ann).body["display_name"],
+    EXPECT_EQ(api.get("/v1/accounts?display_name=" + encodeUrl("ZOË THE 2ND"), ann).body["display_name"],
               "Zoë the 2nd");
 }
 

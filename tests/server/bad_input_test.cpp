@@ -91,7 +91,7 @@ const BadRequest badRequests[] = {
     {"lookup: no name", "GET", "/v1/accounts", "", Ticket::valid, 400, "invalid_request"},
     {"lookup: too short", "GET", "/v1/accounts?display_name=ab", "", Ticket::valid, 400, "invalid_name"},
     {"lookup: not UTF-8", "GET", "/v1/accounts?display_name=%FF%FE%FD", "", Ticket::valid, 400, "invalid_name"},
-    {"lookup: SQL finds nothing", "GET", "/v1/accounts?display_name=" + urlEncode("' OR '1'='1"), "", Ticket::valid,
+    {"lookup: SQL finds nothing", "GET", "/v1/accounts?display_name=" + encodeUrl("' OR '1'='1"), "", Ticket::valid,
      404, "not_found"},
     // Statistics.
     {"statistics: not JSON", "POST", "/v1/me/statistics", "{\"statistics\": [", Ticket::valid, 400, "invalid_json"},
@@ -187,7 +187,7 @@ TEST_F(BadInput, NamesFullOfSqlAndMarkupAreKeptAsTheTextTheyAre) {
             continue;
         }
         ASSERT_EQ(r.status, 200) << r.text;
-        EXPECT_EQ(api.get("/v1/accounts?display_name=" + urlEncode(n), ticket).body["display_name"], n);
+        EXPECT_EQ(api.get("/v1/accounts?display_name=" + encodeUrl(n), ticket).body["display_name"], n);
         api.postScore(ticket, 7);
     }
     auto board = rows(api.top(api.login("reader"), 0, 100));

@@ -90,18 +90,4 @@ std::vector<std::pair<std::string, long long>> rows(const Reply& board) {
     return out;
 }
 
-std::string urlEncode(const std::string& text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c)) out += char(c);
-        else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
-}
-
 }  // namespace rollway::test

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Http.h"
+
 namespace rollway::test {
 
 struct Reply {
@@ -51,7 +53,7 @@ private:
 // The names and values of a board reply's entries, in order.
 std::vector<std::pair<std::string, long long>> rows(const Reply& board);
 
-// URL-encodes every byte but letters and digits.
-std::string urlEncode(const std::string& text);
+// Query values encoded as the server's own page encodes them.
+using server::encodeUrl;
 
 }  // namespace rollway::test
