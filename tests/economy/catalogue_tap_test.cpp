@@ -24,6 +24,19 @@ struct Tap {
     bool selects;
 };
 
+// The shipped menu with the terms agreed, the name left for later and PLAY tapped: the
+// catalogue is open.
+void openCatalogue(TestWorld& world) {
+    Engine& e = world.engine();
+    e.prefs().setInt("TOS_Agreed", 1);
+    ASSERT_TRUE(e.loadSceneNow(1)) << e.lastLoadError();
+    world.frames(3);
+    mainMenuManager::instance->inputNamePanel_Object.setActive(false);
+    for (Button* b : e.findAll<Button>())
+        if (b->boundTo("uiClickSound.tapToStart_Sound")) b->click();
+    world.frames(30);
+}
+
 TEST(CatalogueTap, AQuickTapJustAfterPagingSelectsWhereverOnTheControlItLands) {
     Log::setEcho(false);
     const Tap taps[] = {
@@ -37,14 +50,7 @@ TEST(CatalogueTap, AQuickTapJustAfterPagingSelectsWhereverOnTheControlItLands) {
     for (const Tap& t : taps) {
         TestWorld world({}, ROLLWAY_ASSET_DIR);
         Engine& e = world.engine();
-        e.prefs().setInt("TOS_Agreed", 1);
-        ASSERT_TRUE(e.loadSceneNow(1)) << e.lastLoadError();
-        world.frames(3);
-        // A first start asks for a name over the menu: left for later.
-        mainMenuManager::instance->inputNamePanel_Object.setActive(false);
-        for (Button* b : e.findAll<Button>())
-            if (b->boundTo("uiClickSound.tapToStart_Sound")) b->click();   // PLAY opens the catalogue
-        world.frames(30);
+        ASSERT_NO_FATAL_FAILURE(openCatalogue(world));
         EnviornmentSelection* catalogue = EnviornmentSelection::instance.get();
         ASSERT_NE(catalogue, nullptr);
         catalogue->NextItem();   // desert
@@ -78,13 +84,7 @@ TEST(CatalogueTap, ASecondThumbOnTheSelectControlWhileTheFirstPagesCounts) {
     for (int overlap : {1, 2}) {
         TestWorld world({}, ROLLWAY_ASSET_DIR);
         Engine& e = world.engine();
-        e.prefs().setInt("TOS_Agreed", 1);
-        ASSERT_TRUE(e.loadSceneNow(1)) << e.lastLoadError();
-        world.frames(3);
-        mainMenuManager::instance->inputNamePanel_Object.setActive(false);
-        for (Button* b : e.findAll<Button>())
-            if (b->boundTo("uiClickSound.tapToStart_Sound")) b->click();
-        world.frames(30);
+        ASSERT_NO_FATAL_FAILURE(openCatalogue(world));
         UiSystem& ui = UiSystem::of(e);
         ui.layout();
         auto next = ui.clickPoint("EnviornmentSelection.NextItem");
